@@ -1,0 +1,90 @@
+#pragma once
+
+// The one object that deals with the Matroska file: whether the MKVToolNix
+// tools are there, loading a file's report (mkvinfo) into a tree, building
+// and queueing the mkvextract command lines, and watching and steering the
+// running extraction. All of it runs on the caller's (the UI) thread; only
+// the runner works on a thread of its own.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vessora/model/segment.h"
+#include "vessora/runner/console_redirector.h"
+
+namespace vessora {
+
+class TMkvExtractor {
+ public:
+  // Uses the tools in platform::FindToolFolder() (the application's folder
+  // first, then PATH).
+  TMkvExtractor();
+  // Uses the tools in `toolFolder` (ending in a path separator).
+  explicit TMkvExtractor(std::string toolFolder);
+  // Destroys the runner (a running tool is ended and reaped first).
+  ~TMkvExtractor();
+  TMkvExtractor(const TMkvExtractor&) = delete;
+  TMkvExtractor& operator=(const TMkvExtractor&) = delete;
+
+  // Whether a folder holds both tools (see platform::FindToolFolder).
+  static bool IsMkvtoolnixHere();
+
+  // Runs mkvinfo on `fileName` and parses its report into `info`. Returns
+  // false, changing nothing, when no file exists there. Otherwise the file
+  // name is emptied, the tool run and the report parsed; true when the tree
+  // then has at least one node and the tool did not report an error (exit
+  // status 2 or a signal), and FMKVFileName becomes the absolute path.
+  bool LoadFromFile(const std::string& fileName);
+
+  // Builds one mkvextract command line for `mode` ("tracks", "attachments",
+  // "chapters" or "tags") and the comma-separated item numbers in `tracks`,
+  // with every output file under `path` (used as a plain prefix: the caller
+  // supplies the trailing separator). Records it in CommandsPassedToConsole
+  // and, unless `simulate`, queues it on the runner (making a new runner when
+  // none is working). Returns the output path built for the last usable
+  // entry; empty when none was usable.
+  std::string Extract(std::string_view mode, std::string_view tracks,
+                      const std::string& path, bool simulate);
+
+  // The latest percentage the running tool printed; 0 when none is readable.
+  int Progress();
+  // True while a runner exists and has not terminated.
+  bool IsProcessActive() const;
+  void Pause();
+  void Resume();
+  void Abort();
+  bool IsPaused() const { return FPaused; }
+
+  // The mkvinfo command line for `fileName` (quoted; made absolute first).
+  std::string InfoCommandLine(const std::string& fileName) const;
+
+  // Full path of the loaded file; empty while none is loaded.
+  std::string FMKVFileName;
+  bool FPaused = false;
+  // The id mkvextract gives the first track: 0 for tools above 5.2.0.0.
+  int TrackIndexBase = 1;
+  // Write chapters (and tags) in the simple OGM form instead of XML.
+  bool OGM_Chapters = false;
+  TMkvInfo info;
+  std::unique_ptr<TConsoleRedirector> Console;
+  std::vector<std::string> CommandsPassedToConsole;
+
+  // The folder of the tools, ending in a separator.
+  std::string ToolFolder;
+  // The suite's version as read from mkvextract (packed; 0 if unreadable).
+  std::uint32_t ToolVersion = 0;
+};
+
+// The output-file name part for an attachment's stored name: its last path
+// component; an empty, ".", ".." or separator-only name gives
+// "attachment_N" (N the item number).
+std::string SafeAttachmentFileName(std::string_view storedName, int itemNumber);
+
+// A language value made safe for use inside a file name the same way;
+// "eng" when nothing usable is left.
+std::string SafeLanguagePart(std::string_view language);
+
+}  // namespace vessora

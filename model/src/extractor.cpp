@@ -1,0 +1,237 @@
+#include "vessora/model/extractor.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "vessora/model/codec_table.h"
+#include "vessora/model/report_names.h"
+#include "vessora/platform/command_line.h"
+#include "vessora/platform/process.h"
+#include "vessora/platform/system.h"
+#include "vessora/platform/version.h"
+
+namespace vessora {
+namespace {
+
+using platform::QuoteArgument;
+
+// mkvinfo knew --no-gui only from 9.0.0 up to the 20.x series; before and
+// after, it takes the switch for a second file name and refuses to run.
+bool InfoTakesNoGui(std::uint32_t version) {
+  return version >= platform::PackVersion(9, 0, 0, 0) &&
+         version < platform::PackVersion(21, 0, 0, 0);
+}
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// The last component of a stored name, whichever separator it uses.
+std::string_view LastComponent(std::string_view name) {
+  while (!name.empty() && IsSeparator(name.back())) name.remove_suffix(1);
+  std::size_t cut = name.find_last_of("/\\");
+  return cut == std::string_view::npos ? name : name.substr(cut + 1);
+}
+
+bool IsUnusableName(std::string_view name) {
+  return name.empty() || name == "." || name == "..";
+}
+
+// The file name without folder and last extension: "/a/movie.mkv" -> "movie".
+std::string BaseName(const std::string& path) {
+  std::size_t slash = path.find_last_of(platform::PathSeparator());
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.erase(dot);
+  return name;
+}
+
+// An entry read as an integer; 1 when it is not a valid one.
+int EntryNumber(std::string_view entry) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(entry.data(), entry.data() + entry.size(), value);
+  if (ec != std::errc() || end != entry.data() + entry.size()) return 1;
+  return value;
+}
+
+// The node at 0-based `index` among `parent`'s children, or nullptr.
+TSegment* ChildAt(TSegment* parent, long index) {
+  if (!parent || index < 0 || index >= parent->Count()) return nullptr;
+  return parent->Get(static_cast<int>(index));
+}
+
+}  // namespace
+
+std::string SafeAttachmentFileName(std::string_view storedName, int itemNumber) {
+  std::string_view last = LastComponent(storedName);
+  if (IsUnusableName(last)) return "attachment_" + std::to_string(itemNumber);
+  return std::string(last);
+}
+
+std::string SafeLanguagePart(std::string_view language) {
+  std::string_view last = LastComponent(language);
+  if (IsUnusableName(last)) return "eng";
+  return std::string(last);
+}
+
+TMkvExtractor::TMkvExtractor() : TMkvExtractor(platform::FindToolFolder()) {}
+
+TMkvExtractor::TMkvExtractor(std::string toolFolder) : ToolFolder(std::move(toolFolder)) {
+  ToolVersion = platform::FileVersionNumber(
+      ToolFolder + platform::ExecutableName("mkvextract"));
+  // Tools above 5.2.0.0 count tracks from 0; the comparison is strict.
+  if (ToolVersion > 0x05020000u) TrackIndexBase = 0;
+}
+
+TMkvExtractor::~TMkvExtractor() = default;
+
+bool TMkvExtractor::IsMkvtoolnixHere() { return !platform::FindToolFolder().empty(); }
+
+std::string TMkvExtractor::InfoCommandLine(const std::string& fileName) const {
+  std::string cmd = QuoteArgument(ToolFolder + platform::ExecutableName("mkvinfo"));
+  if (InfoTakesNoGui(ToolVersion)) cmd += " --no-gui";
+  cmd += " --ui-language " + platform::EnglishUiLanguage() + " --output-charset utf-8 ";
+  // Absolute, so that a file named "-x.mkv" can never read as an option.
+  cmd += QuoteArgument(platform::AbsolutePath(fileName));
+  return cmd;
+}
+
+bool TMkvExtractor::LoadFromFile(const std::string& fileName) {
+  if (!platform::FileExists(fileName)) return false;
+  FMKVFileName.clear();
+  platform::CaptureResult run = platform::ExecuteAndCapture(InfoCommandLine(fileName));
+  bool ok = info.ParseFromText(NormalizeReportNames(run.output)) && info.Count() > 0;
+  // mkvinfo prints its complaint about a file that is not Matroska on
+  // standard output and exits with 2; that text must not pass for a report.
+  if (run.exit.signal != 0 || run.exit.exitStatus >= 2) ok = false;
+  if (ok) FMKVFileName = platform::AbsolutePath(fileName);
+  return ok;
+}
+
+std::string TMkvExtractor::Extract(std::string_view mode, std::string_view tracks,
+                                   const std::string& path, bool simulate) {
+  const std::string base = QuoteArgument(ToolFolder + platform::ExecutableName("mkvextract")) +
+                           " --ui-language " + platform::EnglishUiLanguage();
+  const std::string baseName = BaseName(FMKVFileName);
+  const std::string source = QuoteArgument(platform::AbsolutePath(FMKVFileName));
+  const bool itemMode = mode == "tracks" || mode == "attachments";
+  const bool chapterMode = mode == "chapters" || mode == "tags";
+
+  std::string cmd;
+  std::string lastOutput;
+  std::string_view rest = tracks;
+  while (!rest.empty()) {
+    std::size_t cut = rest.find_first_of(", \t\r\n");
+    std::string_view entry = rest.substr(0, cut);
+    rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+    if (entry.empty()) continue;
+
+    const int number = EntryNumber(entry);
+    const long index = static_cast<long>(number) - 1;
+    const long itemId = index + TrackIndexBase;
+    TSegment* segment = info.Segments();
+    if (itemMode) {
+      TSegment* parent = segment ? segment->Get(mode == "tracks" ? "Segment tracks"
+                                                                   : "Attachments")
+                                 : nullptr;
+      TSegment* node = ChildAt(parent, index);
+      if (!node) continue;
+      std::string output = path;
+      if (mode == "tracks") {
+        std::string language = node->GetValue("Language");
+        char name[64];
+        std::snprintf(name, sizeof name, "_track%d_", number);
+        output += baseName + name + SafeLanguagePart(language.empty() ? "eng" : language) +
+                  "." + CodecToExtension(node->GetValue("Codec ID"));
+      } else {
+        output += SafeAttachmentFileName(node->GetValue("File name"), number);
+      }
+      if (cmd.empty()) cmd = base + " " + std::string(mode) + " " + source;
+      // Current tools number attachments from 1 whatever their version;
+      // only track ids moved to 0.
+      const long id = mode == "tracks" ? itemId : number;
+      cmd += " " + std::to_string(id) + ":" + QuoteArgument(output);
+      lastOutput = output;
+    } else if (chapterMode) {
+      std::string output = path + baseName + "_" + std::string(mode) +
+                           (OGM_Chapters ? ".ogm" : ".xml");
+      if (cmd.empty())
+        cmd = base + " " + std::string(mode) + " " + source + " --redirect-output " +
+              QuoteArgument(output) + " " + (OGM_Chapters ? " --simple" : "");
+      lastOutput = output;
+    }
+  }
+
+  if (!simulate) {
+    const std::string item = std::string(mode) + "=" + cmd;
+    bool handed = false;
+    if (Console) {
+      std::lock_guard guard(Console->Locker());
+      if (!Console->Terminated()) {
+        Console->Run(item);
+        handed = true;
+      }
+    }
+    if (!handed) {
+      Console.reset();  // waits for the ended thread, which is immediate
+      Console = std::make_unique<TConsoleRedirector>();
+      Console->Run(item);
+    }
+  }
+  CommandsPassedToConsole.push_back(cmd);
+  return lastOutput;
+}
+
+int TMkvExtractor::Progress() {
+  if (!Console) return 0;
+  // The progress line of interest is at the very end; copying only a tail
+  // keeps each tick cheap however much the tool has printed.
+  constexpr std::size_t kTailBytes = 19 * 4;
+  std::string text;
+  {
+    std::lock_guard guard(Console->Locker());
+    const std::string& out = Console->Output;
+    text = out.size() > kTailBytes ? out.substr(out.size() - kTailBytes) : out;
+  }
+  // Only an occurrence that begins among the last 19 characters counts:
+  // that is the latest progress line when the output ends with one. With 18
+  // characters or fewer nothing is searched.
+  std::size_t chars = 0;
+  std::size_t windowStart = text.size();
+  for (std::size_t i = text.size(); i > 0 && chars < 19; --i) {
+    if ((static_cast<unsigned char>(text[i - 1]) & 0xC0) != 0x80) {
+      ++chars;
+      windowStart = i - 1;
+    }
+  }
+  if (chars < 19) return 0;
+  std::size_t at = text.find("Progress:", windowStart);
+  if (at == std::string::npos) return 0;
+  std::string_view after = TrimBlanks(std::string_view(text).substr(at + 9));
+  if (after.empty()) return 0;
+  // Drop the last character (the per cent sign, whatever it is).
+  std::size_t last = after.size() - 1;
+  while (last > 0 && (static_cast<unsigned char>(after[last]) & 0xC0) == 0x80) --last;
+  after = after.substr(0, last);
+  int value = 0;
+  auto [end, ec] = std::from_chars(after.data(), after.data() + after.size(), value);
+  if (ec != std::errc() || end != after.data() + after.size()) return 0;
+  return value;
+}
+
+bool TMkvExtractor::IsProcessActive() const { return Console && !Console->Terminated(); }
+
+void TMkvExtractor::Pause() {
+  if (Console) Console->SuspendProcess();
+  FPaused = true;
+}
+
+void TMkvExtractor::Resume() {
+  if (Console) Console->ResumeProcess();
+  FPaused = false;
+}
+
+void TMkvExtractor::Abort() {
+  FPaused = false;
+  if (Console) Console->Abort();
+}
+
+}  // namespace vessora

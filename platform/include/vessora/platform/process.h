@@ -1,0 +1,113 @@
+#pragma once
+
+// Child processes, as the runner and the report loader need them.
+//
+// One neutral interface; the implementation lives in one file per OS
+// (posix/process_posix.cpp today). A child is started from a whole command
+// line, never through a shell: the line is split into words with the rules of
+// command_line.h, and the first word names the program.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace vessora::platform {
+
+// How a child ended. Valid once ChildProcess::PollExit or WaitExit said so.
+struct ExitInfo {
+  // The child's exit status when it returned normally, else -1.
+  int exitStatus = -1;
+  // The signal that ended it (0 when it exited normally).
+  int signal = 0;
+  // True when the child was ended by Kill() from this side.
+  bool killed = false;
+};
+
+enum class StartResult {
+  Started,
+  PipeFailed,   // a pipe could not be made; nothing was started
+  SpawnFailed,  // the program could not be run (missing, not executable, empty line)
+};
+
+// One child process with piped standard streams.
+//
+// The child gets its own process group (so suspending and killing reach
+// everything it starts) and is killed when the thread that started it dies.
+// Thread safety: Suspend(), Resume() and Pid() may be called from any thread
+// while one other thread drives the child; all other members belong to that
+// one thread. A reaped child is never signalled.
+class ChildProcess {
+ public:
+  enum class Streams {
+    // stdin from a pipe (WriteInput), stdout and stderr into one pipe.
+    MergedWithInput,
+    // stdin from the null device, stdout and stderr into separate pipes.
+    SeparateNoInput,
+  };
+  enum class Pipe { Output, Error };
+
+  ChildProcess();
+  ~ChildProcess();  // kills and reaps a child that still runs
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // Starts `commandLine`. On failure `error` (when given) receives the
+  // system's reason. Precondition: no child started yet by this object.
+  StartResult Start(const std::string& commandLine, Streams streams,
+                    std::string* error = nullptr);
+
+  // Bytes that can be read from `pipe` right now without blocking.
+  std::size_t BytesWaiting(Pipe pipe = Pipe::Output) const;
+
+  // Reads at most `max` bytes that are waiting; never blocks. Returns the
+  // number read, 0 when nothing is waiting or the pipe has ended.
+  std::size_t Read(char* buffer, std::size_t max, Pipe pipe = Pipe::Output);
+
+  // Waits up to `timeoutMs` until a pipe has data or has ended (-1: no
+  // limit). Returns false when every pipe has ended.
+  bool WaitReadable(int timeoutMs);
+
+  // True once `pipe` reported its end (all writers closed).
+  bool AtEnd(Pipe pipe = Pipe::Output) const;
+
+  // Writes as much of `data` as the input pipe takes without blocking and
+  // returns how much that was. 0 when there is no input pipe or it is closed.
+  std::size_t WriteInput(const char* data, std::size_t size);
+
+  // Non-blocking: true (and `info` filled) once the child has ended; the
+  // child is then reaped. Keeps returning true with the same info.
+  bool PollExit(ExitInfo* info);
+
+  // Blocks until the child has ended and reaps it.
+  ExitInfo WaitExit();
+
+  // Ends the child and everything in its process group at once (a stopped
+  // child included) and reaps it. Does nothing when it has already been reaped.
+  void Kill();
+
+  // Stop and continue the child's whole process group. No-ops when no child
+  // runs or it has been reaped.
+  void Suspend();
+  void Resume();
+
+  // The child's process id while it runs and is not reaped, else 0.
+  long Pid() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// What ExecuteAndCapture returns.
+struct CaptureResult {
+  bool started = false;
+  std::string output;  // everything the child wrote to standard output
+  ExitInfo exit;
+};
+
+// Runs `commandLine` to its end with standard input from the null device and
+// returns its standard output. Standard error is read side by side (so the
+// child never blocks on a full pipe) and thrown away. Blocks the caller.
+CaptureResult ExecuteAndCapture(const std::string& commandLine);
+
+}  // namespace vessora::platform

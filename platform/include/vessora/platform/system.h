@@ -1,0 +1,45 @@
+#pragma once
+
+// Files, folders and facts about the running system that differ per OS.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vessora::platform {
+
+// The path separator of this OS ('/' on POSIX).
+char PathSeparator();
+
+// The folder of the running executable, ending in a path separator.
+std::string ApplicationFolder();
+
+// The executable file name of a tool on this OS: "mkvinfo" -> "mkvinfo"
+// (POSIX) or "mkvinfo.exe" (Windows).
+std::string ExecutableName(std::string_view tool);
+
+// The value the MKVToolNix tools accept for English messages.
+std::string EnglishUiLanguage();
+
+// True when `path` names an existing regular file (a folder does not count).
+bool FileExists(const std::string& path);
+
+// True when `path` names an existing folder.
+bool DirectoryExists(const std::string& path);
+
+// `path` made absolute against the current folder (no symlinks resolved).
+// An empty path stays empty.
+std::string AbsolutePath(const std::string& path);
+
+// The folder that holds both MKVToolNix tools: the application's folder when
+// both lie there, else the first folder on PATH that holds both. Ends in a
+// path separator; empty when no folder holds both.
+std::string FindToolFolder();
+
+// The file version number of an executable (major<<24 + minor<<16 +
+// release<<8 + build, added without masking). Our own executable gives the
+// project version; a tool of the MKVToolNix suite gives the version it
+// prints for --version. A missing or unreadable file gives 0.
+std::uint32_t FileVersionNumber(const std::string& executablePath);
+
+}  // namespace vessora::platform

@@ -1,0 +1,106 @@
+#include "vessora/platform/system.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "vessora/platform/command_line.h"
+#include "vessora/platform/process.h"
+#include "vessora/platform/version.h"
+#include "vessora/version.h"
+
+namespace vessora::platform {
+namespace {
+
+std::string WithSeparator(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+bool BothToolsIn(const std::string& folder) {
+  return FileExists(folder + ExecutableName("mkvinfo")) &&
+         FileExists(folder + ExecutableName("mkvextract"));
+}
+
+std::string OwnExecutablePath() {
+  std::vector<char> buffer(4096);
+  for (;;) {
+    ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n < 0) return {};
+    if (static_cast<std::size_t>(n) < buffer.size())
+      return std::string(buffer.data(), static_cast<std::size_t>(n));
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+}  // namespace
+
+char PathSeparator() { return '/'; }
+
+std::string ApplicationFolder() {
+  std::string exe = OwnExecutablePath();
+  std::size_t slash = exe.rfind('/');
+  if (slash == std::string::npos) return "./";
+  return exe.substr(0, slash + 1);
+}
+
+std::string ExecutableName(std::string_view tool) { return std::string(tool); }
+
+// Unix builds of MKVToolNix know no plain "en" and refuse to start with it.
+std::string EnglishUiLanguage() { return "en_US"; }
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string AbsolutePath(const std::string& path) {
+  if (path.empty()) return {};
+  std::error_code ec;
+  auto absolute = std::filesystem::absolute(path, ec);
+  if (ec) return path;
+  return absolute.lexically_normal().string();
+}
+
+std::string FindToolFolder() {
+  std::string appFolder = ApplicationFolder();
+  if (BothToolsIn(appFolder)) return appFolder;
+  const char* pathEnv = std::getenv("PATH");
+  if (!pathEnv) return {};
+  std::string_view rest(pathEnv);
+  while (true) {
+    std::size_t colon = rest.find(':');
+    std::string_view entry = rest.substr(0, colon);
+    // An empty entry means the current folder; we only trust absolute ones,
+    // so a hostile working folder can never supply the tools.
+    if (!entry.empty() && entry.front() == '/') {
+      std::string folder = WithSeparator(std::string(entry));
+      if (BothToolsIn(folder)) return folder;
+    }
+    if (colon == std::string_view::npos) break;
+    rest.remove_prefix(colon + 1);
+  }
+  return {};
+}
+
+std::uint32_t FileVersionNumber(const std::string& executablePath) {
+  if (!FileExists(executablePath)) return 0;
+  std::error_code ec;
+  if (std::filesystem::equivalent(executablePath, OwnExecutablePath(), ec))
+    return PackVersion(VESSORA_VERSION_MAJOR, VESSORA_VERSION_MINOR,
+                       VESSORA_VERSION_PATCH, VESSORA_VERSION_TWEAK);
+  if (access(executablePath.c_str(), X_OK) != 0) return 0;
+  CaptureResult run = ExecuteAndCapture(QuoteArgument(executablePath) + " --version");
+  if (!run.started) return 0;
+  return ParseToolVersion(run.output);
+}
+
+}  // namespace vessora::platform

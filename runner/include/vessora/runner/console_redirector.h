@@ -1,0 +1,141 @@
+#pragma once
+
+// A background worker that runs queued console command lines one after
+// another as child processes, collects their output, can feed them input,
+// stop and continue them, and be aborted.
+//
+// A queue item is "name=command line": the name labels the work for display,
+// the command line (everything after the first "=") is run without a shell.
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace vessora {
+
+namespace platform {
+class ChildProcess;
+}
+
+// Runner error codes (ErrorCode()).
+enum RunnerErrorCode : int {
+  kRunnerNoOutcome = 0,     // stopped before its child ended, or nothing ran
+  kRunnerPipeError = 1,     // a pipe could not be made; the command did not start
+  kRunnerProcessError = 2,  // the child could not be started; the runner terminated
+  kRunnerChildEnded = 3,    // the child ended, whatever its exit status
+};
+
+// How one command of the queue ended. Kept for every command the runner
+// took up, so that the owner can judge the whole run and not only the last
+// command.
+struct CommandResult {
+  std::string name;         // the queue item's name
+  int errorCode = kRunnerNoOutcome;
+  int exitStatus = -1;      // the child's exit status; -1 unless it exited
+  int signal = 0;           // the signal that ended the child, 0 if none
+  bool killed = false;      // ended by us (abort or destruction)
+  std::string lastErrorLine;  // the tool's last error line, if it printed one
+  std::string startError;     // the system's reason for codes 1 and 2
+};
+
+class TConsoleRedirector {
+ public:
+  // Creates the runner with its thread not started.
+  TConsoleRedirector();
+  // Stops the thread (a command in hand is ended, its child killed and
+  // reaped), waits for it, then releases the queue.
+  ~TConsoleRedirector();
+  TConsoleRedirector(const TConsoleRedirector&) = delete;
+  TConsoleRedirector& operator=(const TConsoleRedirector&) = delete;
+
+  // Appends a queue item and starts the thread if it has not started. An
+  // item handed to a terminated runner is never run.
+  void Run(const std::string& cmd);
+
+  // Empties the queue, marks the runner aborted and makes it end the running
+  // child within one poll cycle; the runner then terminates.
+  void Abort();
+
+  // Stop / continue the child that runs now (its whole process group).
+  // Nothing happens when no child runs.
+  void SuspendProcess();
+  void ResumeProcess();
+
+  // How the last command ended (RunnerErrorCode).
+  int ErrorCode() const { return FErrorCode.load(); }
+
+  // The name of the front queue item, empty when the queue is empty.
+  std::string CurrentQueueItemName();
+
+  // Queues `text` followed by CR LF for the child's standard input; written
+  // in the next poll cycle.
+  void SendBuff(std::string_view text);
+
+  // True once the queue is worked off, after Abort, or after a child could
+  // not be started. Stays true.
+  bool Terminated() const { return FTerminated.load(); }
+  bool Aborted() const { return FAborted.load(); }
+
+  // The lock guarding Queue, Output, SendCmd and the results. Re-entrant.
+  std::recursive_mutex& Locker() { return FLocker; }
+
+  // Process id of the child that runs now, 0 when none.
+  long ProcessId() const { return FChildPid.load(); }
+
+  // Every command's result so far, in the order they ran (takes the lock).
+  std::vector<CommandResult> Results();
+
+  // Guarded by Locker(). Output holds what the running (or last) command
+  // printed on standard output and standard error, in one stream; it is
+  // emptied when the next command starts.
+  std::string Output;
+  std::string SendCmd;
+  std::deque<std::string> Queue;
+
+  // The name and the command line of a queue item.
+  static std::string ItemName(std::string_view item);
+  static std::string ItemCommand(std::string_view item);
+
+  // The poll period: changes are noticed within about one period.
+  static constexpr int kPollMilliseconds = 100;
+  // The size of one read from the child's output.
+  static constexpr std::size_t kPieceSize = 512;
+
+ private:
+  void Execute();  // the thread body
+  void RunCommand(const std::string& name, const std::string& cmd);
+  void CollectWaitingOutput(platform::ChildProcess& child, std::string& local);
+  void AppendOutput(std::string text);
+  void Terminate();
+  // Sleeps one poll period; returns early when the runner is terminated.
+  void SleepOnePeriod();
+
+  std::recursive_mutex FLocker;
+  std::atomic<bool> FTerminated{false};
+  std::atomic<bool> FAborted{false};
+  std::atomic<int> FErrorCode{kRunnerNoOutcome};
+  std::atomic<long> FChildPid{0};
+  std::string FCmdPath;
+  std::vector<CommandResult> FResults;  // guarded by FLocker
+
+  // The child in hand, for Suspend/Resume from the owner's thread.
+  std::mutex FChildLock;
+  platform::ChildProcess* FChild = nullptr;
+
+  std::mutex FWakeLock;
+  std::condition_variable FWake;
+
+  bool FStarted = false;  // guarded by FLocker
+  std::thread FThread;
+};
+
+// Finds the line a failing tool ended with: its last line that starts with
+// "Error:", else its last non-blank line that is not a progress line.
+std::string LastErrorLine(std::string_view output);
+
+}  // namespace vessora

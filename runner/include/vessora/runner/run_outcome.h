@@ -1,0 +1,35 @@
+#pragma once
+
+// The outcome of a whole extraction run, decided in one place from the
+// runner's flags and the exit status of every command it ran.
+
+#include <string>
+
+namespace vessora {
+
+class TConsoleRedirector;
+
+enum class RunOutcomeKind {
+  Success,       // every command ran and exited 0
+  Warnings,      // every command ran; the worst exit status was 1
+  Failed,        // a command exited with 2 or more, or was ended by a signal
+  PipeError,     // a command could not get its pipes
+  ProcessError,  // a command could not be started
+  Aborted,       // the user aborted the run
+  NoOutcome,     // nothing ran, or the run was stopped without an abort
+};
+
+struct RunOutcome {
+  RunOutcomeKind kind = RunOutcomeKind::NoOutcome;
+  // For Failed: the tool's last error line (or what ended it); for
+  // PipeError/ProcessError: the runner's text for the code.
+  std::string detail;
+};
+
+// Precondition: the runner has terminated (nothing changes any more).
+RunOutcome ClassifyRun(TConsoleRedirector& runner);
+
+// The status-line text for an outcome, as the window shows it.
+std::string OutcomeStatusText(const RunOutcome& outcome);
+
+}  // namespace vessora

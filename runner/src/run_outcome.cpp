@@ -1,0 +1,75 @@
+#include "vessora/runner/run_outcome.h"
+
+#include <string>
+
+#include "vessora/runner/console_redirector.h"
+
+namespace vessora {
+namespace {
+
+// Higher is worse; the run takes the worst of its commands.
+int Severity(RunOutcomeKind kind) {
+  switch (kind) {
+    case RunOutcomeKind::Success: return 0;
+    case RunOutcomeKind::Warnings: return 1;
+    case RunOutcomeKind::Failed: return 2;
+    case RunOutcomeKind::NoOutcome: return 3;
+    case RunOutcomeKind::PipeError: return 4;
+    case RunOutcomeKind::ProcessError: return 5;
+    case RunOutcomeKind::Aborted: return 6;
+  }
+  return 3;
+}
+
+RunOutcome Judge(const CommandResult& r) {
+  switch (r.errorCode) {
+    case kRunnerPipeError:
+      return {RunOutcomeKind::PipeError, "Pipe Error."};
+    case kRunnerProcessError:
+      return {RunOutcomeKind::ProcessError, "Process Error."};
+    case kRunnerChildEnded:
+      if (r.signal != 0)
+        return {RunOutcomeKind::Failed,
+                r.lastErrorLine.empty()
+                    ? "mkvextract ended by signal " + std::to_string(r.signal)
+                    : r.lastErrorLine};
+      if (r.exitStatus == 0) return {RunOutcomeKind::Success, {}};
+      if (r.exitStatus == 1) return {RunOutcomeKind::Warnings, r.lastErrorLine};
+      return {RunOutcomeKind::Failed,
+              r.lastErrorLine.empty()
+                  ? "exit status " + std::to_string(r.exitStatus)
+                  : r.lastErrorLine};
+    default:
+      return {RunOutcomeKind::NoOutcome, {}};
+  }
+}
+
+}  // namespace
+
+RunOutcome ClassifyRun(TConsoleRedirector& runner) {
+  if (runner.Aborted()) return {RunOutcomeKind::Aborted, {}};
+  std::vector<CommandResult> results = runner.Results();
+  if (results.empty()) return {RunOutcomeKind::NoOutcome, {}};
+  RunOutcome worst{RunOutcomeKind::Success, {}};
+  for (const CommandResult& r : results) {
+    RunOutcome judged = Judge(r);
+    // The first command of the worst kind names the fault.
+    if (Severity(judged.kind) > Severity(worst.kind)) worst = judged;
+  }
+  return worst;
+}
+
+std::string OutcomeStatusText(const RunOutcome& outcome) {
+  switch (outcome.kind) {
+    case RunOutcomeKind::Success: return "提取成功!";
+    case RunOutcomeKind::Warnings: return "提取完成，但有警告。";
+    case RunOutcomeKind::Failed:
+    case RunOutcomeKind::PipeError:
+    case RunOutcomeKind::ProcessError: return "提取失败: " + outcome.detail;
+    case RunOutcomeKind::Aborted: return "中止.";
+    case RunOutcomeKind::NoOutcome: return "Error.";
+  }
+  return "Error.";
+}
+
+}  // namespace vessora

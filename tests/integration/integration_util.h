@@ -1,0 +1,108 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "vessora/model/extractor.h"
+#include "vessora/platform/command_line.h"
+#include "vessora/platform/process.h"
+
+namespace vessora::testing {
+
+namespace fs = std::filesystem;
+
+inline std::string Media(const std::string& name) {
+  return std::string(VESSORA_TEST_MEDIA) + "/" + name;
+}
+
+inline std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A fresh folder below the build tree, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    static int counter = 0;
+    path_ = fs::path(VESSORA_TEST_MEDIA) / "tmp" /
+            (std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+  // The folder as a prefix for Extract: with its trailing separator.
+  std::string prefix() const { return path_.string() + "/"; }
+
+ private:
+  fs::path path_;
+};
+
+// Every file below `root`, as paths relative to it.
+inline std::set<std::string> FilesBelow(const fs::path& root) {
+  std::set<std::string> files;
+  for (auto& entry : fs::recursive_directory_iterator(root))
+    if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), root).string());
+  return files;
+}
+
+// Runs a command line built from words and returns its output.
+inline platform::CaptureResult RunWords(std::initializer_list<std::string> words) {
+  std::string line;
+  for (const std::string& w : words) line += platform::QuoteArgument(w) + " ";
+  return platform::ExecuteAndCapture(line);
+}
+
+// Waits (bounded) for the extractor's run to end.
+inline bool WaitForRun(TMkvExtractor& extractor, int seconds = 60) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (extractor.IsProcessActive()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// Waits (bounded) until `done` holds; false on time-out.
+template <typename Predicate>
+bool WaitUntil(Predicate done, int seconds = 5) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// The pids of our own child processes that still exist (zombies included).
+inline std::set<long> OurChildren() {
+  std::set<long> children;
+  const long self = ::getpid();
+  for (auto& entry : fs::directory_iterator("/proc")) {
+    std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string stat = ReadFile(entry.path() / "stat");
+    std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    long ppid = 0;
+    if (std::sscanf(stat.c_str() + close + 1, " %c %ld", &state, &ppid) == 2 && ppid == self)
+      children.insert(std::stol(name));
+  }
+  return children;
+}
+
+}  // namespace vessora::testing

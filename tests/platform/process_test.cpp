@@ -1,0 +1,203 @@
+#include "vessora/platform/process.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "vessora/platform/command_line.h"
+
+namespace vessora::platform {
+namespace {
+
+const std::string kChild = QuoteArgument(VESSORA_TEST_CHILD);
+
+// Reads everything until the output pipe ends.
+std::string Drain(ChildProcess& child) {
+  std::string all;
+  char buffer[4096];
+  while (child.WaitReadable(5000)) {
+    std::size_t n;
+    while ((n = child.Read(buffer, sizeof buffer)) > 0) all.append(buffer, n);
+    while (child.Read(buffer, sizeof buffer, ChildProcess::Pipe::Error) > 0) {
+    }
+  }
+  return all;
+}
+
+bool ProcessExists(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0; }
+
+char ProcessState(long pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  std::size_t close = line.rfind(')');
+  return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
+}
+
+TEST(Process, StartFailuresAreReportedNotRun) {
+  struct Case {
+    std::string line;
+    StartResult expected;
+  } cases[] = {
+      {"", StartResult::SpawnFailed},
+      {"   ", StartResult::SpawnFailed},
+      {"\"/nonexistent/tool\" --x", StartResult::SpawnFailed},
+      {"/etc/hostname", StartResult::SpawnFailed},  // not executable
+      {"\"unterminated", StartResult::SpawnFailed},
+  };
+  for (const Case& c : cases) {
+    ChildProcess child;
+    std::string error;
+    EXPECT_EQ(child.Start(c.line, ChildProcess::Streams::MergedWithInput, &error), c.expected)
+        << c.line;
+    EXPECT_FALSE(error.empty()) << c.line;
+    EXPECT_EQ(child.Pid(), 0);
+  }
+}
+
+TEST(Process, MergesStderrIntoTheOutputPipe) {
+  ChildProcess child;
+  ASSERT_EQ(child.Start(kChild + " stderr 3 exit 0", ChildProcess::Streams::MergedWithInput),
+            StartResult::Started);
+  EXPECT_EQ(Drain(child), "012done\n");
+  EXPECT_EQ(child.WaitExit().exitStatus, 0);
+}
+
+TEST(Process, ReportsExitStatusAndSignal) {
+  ChildProcess exits;
+  ASSERT_EQ(exits.Start(kChild + " exit 2", ChildProcess::Streams::MergedWithInput),
+            StartResult::Started);
+  ExitInfo e = exits.WaitExit();
+  EXPECT_EQ(e.exitStatus, 2);
+  EXPECT_EQ(e.signal, 0);
+  EXPECT_FALSE(e.killed);
+
+  ChildProcess crashes;
+  ASSERT_EQ(crashes.Start(kChild + " crash", ChildProcess::Streams::MergedWithInput),
+            StartResult::Started);
+  ExitInfo c = crashes.WaitExit();
+  EXPECT_EQ(c.exitStatus, -1);
+  EXPECT_EQ(c.signal, SIGABRT);
+}
+
+TEST(Process, EchoesInputWrittenToIt) {
+  ChildProcess child;
+  ASSERT_EQ(child.Start(kChild + " echo", ChildProcess::Streams::MergedWithInput),
+            StartResult::Started);
+  EXPECT_EQ(child.WriteInput("abc\r\n", 5), 5u);
+  // Reading the echo back: wait until it arrives.
+  std::string got;
+  char buffer[64];
+  for (int i = 0; i < 100 && got.size() < 5; ++i) {
+    child.WaitReadable(100);
+    std::size_t n = child.Read(buffer, sizeof buffer);
+    got.append(buffer, n);
+  }
+  EXPECT_EQ(got, "abc\r\n");
+  child.Kill();
+}
+
+TEST(Process, KillEndsAChildThatIgnoresSigtermAndReapsIt) {
+  ChildProcess child;
+  ASSERT_EQ(child.Start(kChild + " ignore-term 60000", ChildProcess::Streams::MergedWithInput),
+            StartResult::Started);
+  long pid = child.Pid();
+  ASSERT_GT(pid, 0);
+  child.Kill();
+  EXPECT_EQ(child.Pid(), 0);
+  EXPECT_FALSE(ProcessExists(pid));  // gone and reaped, not a zombie
+  ExitInfo info;
+  EXPECT_TRUE(child.PollExit(&info));
+  EXPECT_TRUE(info.killed);
+  EXPECT_EQ(info.signal, SIGKILL);
+}
+
+TEST(Process, SuspendStopsAndResumeContinuesTheChild) {
+  ChildProcess child;
+  ASSERT_EQ(child.Start(kChild + " sleep 5000", ChildProcess::Streams::MergedWithInput),
+            StartResult::Started);
+  long pid = child.Pid();
+  child.Suspend();
+  char state = '?';
+  for (int i = 0; i < 50 && (state = ProcessState(pid)) != 'T'; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(state, 'T');
+  child.Resume();
+  for (int i = 0; i < 50 && (state = ProcessState(pid)) == 'T'; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_NE(state, 'T');
+  // A suspended child is killed without being resumed first.
+  child.Suspend();
+  child.Kill();
+  EXPECT_FALSE(ProcessExists(pid));
+}
+
+TEST(Process, ReapedChildIsNeverSignalled) {
+  ChildProcess child;
+  ASSERT_EQ(child.Start(kChild + " exit 0", ChildProcess::Streams::MergedWithInput),
+            StartResult::Started);
+  child.WaitExit();
+  EXPECT_EQ(child.Pid(), 0);
+  child.Suspend();  // must be no-ops now: the pid may belong to someone else
+  child.Resume();
+  child.Kill();
+}
+
+TEST(Process, DestructorKillsARunningChild) {
+  long pid;
+  {
+    ChildProcess child;
+    ASSERT_EQ(child.Start(kChild + " sleep 60000", ChildProcess::Streams::MergedWithInput),
+              StartResult::Started);
+    pid = child.Pid();
+  }
+  EXPECT_FALSE(ProcessExists(pid));
+}
+
+TEST(Process, ChildRunsInItsOwnProcessGroup) {
+  ChildProcess child;
+  ASSERT_EQ(child.Start(kChild + " pid", ChildProcess::Streams::MergedWithInput),
+            StartResult::Started);
+  std::string line;
+  char buffer[64];
+  for (int i = 0; i < 100 && line.find('\n') == std::string::npos; ++i) {
+    child.WaitReadable(100);
+    line.append(buffer, child.Read(buffer, sizeof buffer));
+  }
+  long pid = 0, group = 0;
+  ASSERT_EQ(std::sscanf(line.c_str(), "%ld %ld", &pid, &group), 2);
+  EXPECT_EQ(pid, child.Pid());
+  EXPECT_EQ(group, pid);
+  EXPECT_NE(group, static_cast<long>(::getpgrp()));
+  child.Kill();
+}
+
+TEST(Capture, ReturnsStdoutAndSurvivesAFloodOnStderr) {
+  // Far more than a pipe buffer on stderr before stdout: reading only one
+  // pipe at a time would deadlock here.
+  CaptureResult run = ExecuteAndCapture(kChild + " stderr 1000000 print 5");
+  ASSERT_TRUE(run.started);
+  EXPECT_EQ(run.output, "done\n01234");
+  EXPECT_EQ(run.exit.exitStatus, 0);
+}
+
+TEST(Capture, CollectsLargeOutputWhole) {
+  CaptureResult run = ExecuteAndCapture(kChild + " print 3000000");
+  ASSERT_TRUE(run.started);
+  EXPECT_EQ(run.output.size(), 3000000u);
+}
+
+TEST(Capture, AMissingProgramGivesNothing) {
+  CaptureResult run = ExecuteAndCapture("\"/nonexistent/mkvinfo\" x");
+  EXPECT_FALSE(run.started);
+  EXPECT_TRUE(run.output.empty());
+}
+
+}  // namespace
+}  // namespace vessora::platform

@@ -1,0 +1,61 @@
+#include "vessora/runner/run_outcome.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "runner_test_util.h"
+#include "vessora/runner/console_redirector.h"
+
+namespace vessora {
+namespace {
+
+using testing::Child;
+using testing::WaitTerminated;
+
+TEST(RunOutcome, JudgesTheWholeRunByEveryCommandsExit) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> items;
+    RunOutcomeKind kind;
+    const char* status;
+  } cases[] = {
+      {"all exit 0", {"a=" + Child("exit 0"), "b=" + Child("exit 0")}, RunOutcomeKind::Success,
+       "提取成功!"},
+      {"a warning", {"a=" + Child("exit 0"), "b=" + Child("exit 1 \"Warning: w\"")},
+       RunOutcomeKind::Warnings, "提取完成，但有警告。"},
+      {"an early failure is not hidden by a later success",
+       {"a=" + Child("exit 2 \"Error: bad\""), "b=" + Child("exit 0")}, RunOutcomeKind::Failed,
+       "提取失败: Error: bad"},
+      {"failure beats warning",
+       {"a=" + Child("exit 1 \"Warning: w\""), "b=" + Child("exit 2 \"Error: e\"")},
+       RunOutcomeKind::Failed, "提取失败: Error: e"},
+      {"a crash", {"a=" + Child("crash")}, RunOutcomeKind::Failed,
+       "提取失败: about to crash"},
+      {"a tool that cannot start", {"a=\"/nonexistent/mkvextract\""},
+       RunOutcomeKind::ProcessError, "提取失败: Process Error."},
+  };
+  for (const Case& c : cases) {
+    TConsoleRedirector runner;
+    for (const std::string& item : c.items) runner.Run(item);
+    ASSERT_TRUE(WaitTerminated(runner)) << c.label;
+    RunOutcome outcome = ClassifyRun(runner);
+    EXPECT_EQ(outcome.kind, c.kind) << c.label;
+    EXPECT_EQ(OutcomeStatusText(outcome), c.status) << c.label;
+  }
+}
+
+TEST(RunOutcome, AnAbortedRunIsAbortedWhateverRanBefore) {
+  TConsoleRedirector runner;
+  runner.Run("a=" + Child("exit 0"));
+  runner.Run("b=" + Child("sleep 60000"));
+  ASSERT_GT(testing::WaitForChild(runner), 0);
+  runner.Abort();
+  ASSERT_TRUE(WaitTerminated(runner));
+  RunOutcome outcome = ClassifyRun(runner);
+  EXPECT_EQ(outcome.kind, RunOutcomeKind::Aborted);
+  EXPECT_EQ(OutcomeStatusText(outcome), "中止.");
+}
+
+}  // namespace
+}  // namespace vessora
