@@ -11,6 +11,10 @@
 #include "vessora/model/report_names.h"
 #include "vessora/model/segment.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 using vessora::NormalizeReportNames;
@@ -148,11 +152,26 @@ void Finish(benchmark::State& state, const Report& report) {
   state.counters["lines"] = static_cast<double>(report.lines);
 }
 
+// Each iteration parses into a tree freed beforehand and hands the freed
+// memory back to the system, as when a file is opened in a running program.
+// Without that, small reports would run on memory reused from the previous
+// iteration while the largest, measured in a single iteration, would pay for
+// every fresh page; the sizes would not compare.
+void ReleaseTree(benchmark::State& state, TMkvInfo& info) {
+  state.PauseTiming();
+  info.Clear();
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+  state.ResumeTiming();
+}
+
 // What loading a file costs once mkvinfo has printed: rename, then parse.
 void BM_NormalizeAndParse(benchmark::State& state) {
   const Report& report = CurrentReport(state.range(0));
   TMkvInfo info;
   for (auto _ : state) {
+    ReleaseTree(state, info);
     benchmark::DoNotOptimize(info.ParseFromText(NormalizeReportNames(report.text)));
     benchmark::DoNotOptimize(info.Count());
   }
@@ -163,6 +182,7 @@ void BM_Parse(benchmark::State& state) {
   const Report& report = NormalizedReport(state.range(0));
   TMkvInfo info;
   for (auto _ : state) {
+    ReleaseTree(state, info);
     benchmark::DoNotOptimize(info.ParseFromText(report.text));
     benchmark::DoNotOptimize(info.Count());
   }

@@ -1,5 +1,6 @@
 #include "vessora/model/segment.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <utility>
@@ -41,6 +42,11 @@ struct ReportLine {
 // dropped here because the parser would skip them at every level anyway.
 std::vector<ReportLine> SplitLines(std::string_view text) {
   std::vector<ReportLine> lines;
+  // Sized up front: growing a table of a million lines step by step costs
+  // more than this extra pass.
+  lines.reserve(static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(),
+                    [](char c) { return c == '\n' || c == '\r'; }) + 1));
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t end = pos;
@@ -59,10 +65,11 @@ std::vector<ReportLine> SplitLines(std::string_view text) {
 // keeps the work linear in the report size for any fixed depth.
 //
 // A child's lines are not always contiguous in the parent's list: lines
-// shallower than the parent's block and empty headers at its depth fall
-// between them. Both are at most as deep as `floor` (the parent's depth), and
-// the child's depth is greater than that, so the child ignores them as
-// shallower lines; handing it the whole range is therefore the same.
+// shallower than the parent's block and header lines of the parent's depth
+// (its own header, empty headers before it) fall between them. All are at
+// most as deep as `floor` (the parent's depth) while the child's depth is
+// greater, so the child ignores them as shallower lines; handing it the whole
+// range is therefore the same.
 struct SegmentBuilder {
   static void Build(TSegment& node, std::span<const ReportLine> lines,
                     int floor) {
@@ -71,10 +78,18 @@ struct SegmentBuilder {
     if (first == lines.size()) return;  // nothing deeper: an empty text
 
     const int depth = lines[first].depth;
+    // At most one child per line at this depth (empty headers open none).
+    const auto headers = static_cast<std::size_t>(std::count_if(
+        lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end(),
+        [depth](const ReportLine& line) { return line.depth == depth; }));
+    node.SubSegments.reserve(headers);
+    node.Strings.reserve(headers);
+
     std::string pending;
     std::size_t collectedFrom = first;
     for (std::size_t i = first; i < lines.size(); ++i) {
-      if (lines[i].depth != depth) continue;  // deeper: collected; shallower: ignored
+      // Deeper lines belong to the pending header; shallower ones to nobody.
+      if (lines[i].depth != depth) continue;
       if (!pending.empty()) {
         AddChild(node, std::move(pending),
                  lines.subspan(collectedFrom, i - collectedFrom), depth);

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Benchmarks of the core, figures printed to standard output:
+#  1. report parsing (Google Benchmark) on 1k..1M-line reports;
+#  2. wall time of `vessora-cli extract --all` against running the same
+#     mkvextract command lines directly, on a generated file of ~300 MB;
+#  3. peak memory (maximum resident set) of `vessora-cli list` and `extract`.
+# Builds in Release into build-bench/; media goes to build-bench/media.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+command -v hyperfine >/dev/null || echo "(hyperfine missing: timing with a plain loop)"
+
+build=build-bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DVESSORA_BUILD_TESTS=OFF -DVESSORA_BUILD_GUI=OFF >/dev/null
+cmake --build "$build" --target vessora-cli vessora_bench_parse >/dev/null
+
+echo "== 1. ParseFromText"
+"$build/bin/vessora_bench_parse" --benchmark_min_time=0.2
+
+media="$build/media"
+mkdir -p "$media"
+big="$media/bench_300mb.mkv"
+if [ ! -s "$big" ]; then
+  echo "== making a ~300 MB file"
+  tmp="$media/src"
+  mkdir -p "$tmp"
+  ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=320x240:rate=25 -t 60 \
+    -c:v libx264 -preset ultrafast -pix_fmt yuv420p "$tmp/video.mkv"
+  head -c 270M /dev/urandom |
+    ffmpeg -nostdin -v error -y -f s16le -ar 48000 -ac 2 -i - -c:a pcm_s16le "$tmp/pcm.mka"
+  ffmpeg -nostdin -v error -y -f lavfi -i sine=frequency=440:sample_rate=48000 -t 60 \
+    -c:a aac "$tmp/aac.mka"
+  for i in $(seq 1 60); do
+    printf '%d\n00:%02d:%02d,000 --> 00:%02d:%02d,500\nLine %d\n\n' "$i" 0 $((i-1)) 0 $((i-1)) "$i"
+  done > "$tmp/subs.srt"
+  head -c 20M /dev/urandom > "$tmp/blob.bin"
+  {
+    echo '<?xml version="1.0"?><Chapters><EditionEntry>'
+    for i in $(seq 0 59); do
+      printf '<ChapterAtom><ChapterTimeStart>00:00:%02d.000</ChapterTimeStart></ChapterAtom>' "$i"
+    done
+    echo '</EditionEntry></Chapters>'
+  } > "$tmp/chapters.xml"
+  mkvmerge -q -o "$big" "$tmp/video.mkv" "$tmp/pcm.mka" "$tmp/aac.mka" "$tmp/subs.srt" \
+    --attachment-mime-type application/octet-stream --attach-file "$tmp/blob.bin" \
+    --chapters "$tmp/chapters.xml"
+  rm -rf "$tmp"
+fi
+ls -l "$big" | awk '{printf "file: %s (%.0f MB)\n", $NF, $5/1048576}'
+
+out="$media/out"
+rm -rf "$out"; mkdir -p "$out"
+cli="$build/bin/vessora-cli"
+"$cli" extract "$big" --all --out "$out" --dry-run > "$media/direct.sh"
+echo "== 2. extract --all vs the same mkvextract lines run directly"
+echo "command lines:"; sed 's/^/  /' "$media/direct.sh"
+if command -v hyperfine >/dev/null; then
+  hyperfine --warmup 1 --runs 5 --export-json "$media/extract.json" \
+    --prepare "rm -rf '$out' && mkdir -p '$out'" \
+    -n vessora-cli "'$cli' extract '$big' --all --out '$out' 2>/dev/null" \
+    -n direct "sh '$media/direct.sh' >/dev/null"
+  python3 - "$media/extract.json" <<'PY'
+import json, sys
+r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
+a, b = r["vessora-cli"]["median"], r["direct"]["median"]
+print(f"median: vessora-cli {a:.3f} s, direct {b:.3f} s, ratio {a/b:.3f}")
+PY
+else
+  for name in vessora-cli direct; do
+    rm -rf "$out"; mkdir -p "$out"
+    start=$(date +%s.%N)
+    if [ $name = direct ]; then sh "$media/direct.sh" >/dev/null; else "$cli" extract "$big" --all --out "$out" 2>/dev/null; fi
+    echo "$name: $(echo "$(date +%s.%N) - $start" | bc) s"
+  done
+fi
+
+echo "== 3. peak memory (maximum resident set size)"
+rm -rf "$out"; mkdir -p "$out"
+/usr/bin/time -f "vessora-cli list:    %M KiB" "$cli" list "$big" >/dev/null
+/usr/bin/time -f "vessora-cli extract: %M KiB (vessora-cli itself; mkvextract runs as a child)" \
+  "$cli" extract "$big" --all --out "$out" 2>&1 >/dev/null | grep KiB
+/usr/bin/time -f "mkvinfo alone:       %M KiB" mkvinfo --ui-language en_US "$big" >/dev/null
+rm -rf "$out"
