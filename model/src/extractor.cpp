@@ -62,7 +62,7 @@ TSegment* ChildAt(TSegment* parent, long index) {
 
 std::string SafeAttachmentFileName(std::string_view storedName, int itemNumber) {
   std::string_view last = LastComponent(storedName);
-  if (IsUnusableName(last)) return "attachment_" + std::to_string(itemNumber);
+  if (IsUnusableName(last)) return std::string("attachment_").append(std::to_string(itemNumber));
   return std::string(last);
 }
 
@@ -88,7 +88,7 @@ bool TMkvExtractor::IsMkvtoolnixHere() { return !platform::FindToolFolder().empt
 std::string TMkvExtractor::InfoCommandLine(const std::string& fileName) const {
   std::string cmd = QuoteArgument(ToolFolder + platform::ExecutableName("mkvinfo"));
   if (InfoTakesNoGui(ToolVersion)) cmd += " --no-gui";
-  cmd += " --ui-language " + platform::EnglishUiLanguage() + " --output-charset utf-8 ";
+  cmd.append(" --ui-language ").append(platform::EnglishUiLanguage()).append(" --output-charset utf-8 ");
   // Absolute, so that a file named "-x.mkv" can never read as an option.
   cmd += QuoteArgument(platform::AbsolutePath(fileName));
   return cmd;
@@ -108,8 +108,9 @@ bool TMkvExtractor::LoadFromFile(const std::string& fileName) {
 
 std::string TMkvExtractor::Extract(std::string_view mode, std::string_view tracks,
                                    const std::string& path, bool simulate) {
-  const std::string base = QuoteArgument(ToolFolder + platform::ExecutableName("mkvextract")) +
-                           " --ui-language " + platform::EnglishUiLanguage();
+  const std::string base = QuoteArgument(ToolFolder + platform::ExecutableName("mkvextract"))
+                               .append(" --ui-language ")
+                               .append(platform::EnglishUiLanguage());
   const std::string baseName = BaseName(FMKVFileName);
   const std::string source = QuoteArgument(platform::AbsolutePath(FMKVFileName));
   const bool itemMode = mode == "tracks" || mode == "attachments";
@@ -144,15 +145,15 @@ std::string TMkvExtractor::Extract(std::string_view mode, std::string_view track
       } else {
         output += SafeAttachmentFileName(node->GetValue("File name"), number);
       }
-      if (cmd.empty()) cmd = base + " " + std::string(mode) + " " + source;
+      if (cmd.empty()) cmd.append(base).append(" ").append(mode).append(" ").append(source);
       // Current tools number attachments from 1 whatever their version;
       // only track ids moved to 0.
       const long id = mode == "tracks" ? itemId : number;
-      cmd += " " + std::to_string(id) + ":" + QuoteArgument(output);
+      cmd.append(" ").append(std::to_string(id)).append(":").append(QuoteArgument(output));
       lastOutput = output;
     } else if (chapterMode) {
-      std::string output = path + baseName + "_" + std::string(mode) +
-                           (OGM_Chapters ? ".ogm" : ".xml");
+      std::string output = path;
+      output.append(baseName).append("_").append(mode).append(OGM_Chapters ? ".ogm" : ".xml");
       if (cmd.empty())
         cmd = base + " " + std::string(mode) + " " + source + " --redirect-output " +
               QuoteArgument(output) + " " + (OGM_Chapters ? " --simple" : "");

@@ -8,11 +8,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/eventfd.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -46,9 +49,10 @@ std::string ResolveProgram(const std::string& name) {
   std::string_view rest = pathEnv ? pathEnv : "/usr/local/bin:/usr/bin:/bin";
   while (true) {
     std::size_t colon = rest.find(':');
-    std::string folder(rest.substr(0, colon));
-    if (folder.empty()) folder = ".";
-    std::string candidate = folder + "/" + name;
+    std::string candidate(rest.substr(0, colon));
+    if (candidate.empty()) candidate.push_back('.');
+    candidate += '/';
+    candidate += name;
     if (::access(candidate.c_str(), X_OK) == 0 && FileExists(candidate))
       return candidate;
     if (colon == std::string_view::npos) break;
@@ -78,6 +82,10 @@ struct ChildProcess::Impl {
   int inFd = -1;
   int outFd = -1;
   int errFd = -1;
+  // Readable once the child has ended (Linux 5.3+; -1 where unsupported).
+  int exitFd = -1;
+  // Readable once Interrupt() was called.
+  int wakeFd = -1;
   bool outEnded = true;
   bool errEnded = true;
 
@@ -124,13 +132,17 @@ struct ChildProcess::Impl {
   }
 };
 
-ChildProcess::ChildProcess() : impl_(std::make_unique<Impl>()) {}
+ChildProcess::ChildProcess() : impl_(std::make_unique<Impl>()) {
+  impl_->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+}
 
 ChildProcess::~ChildProcess() {
   if (impl_->started) Kill();
   CloseFd(impl_->inFd);
   CloseFd(impl_->outFd);
   CloseFd(impl_->errFd);
+  CloseFd(impl_->exitFd);
+  CloseFd(impl_->wakeFd);
 }
 
 StartResult ChildProcess::Start(const std::string& commandLine, Streams streams,
@@ -236,6 +248,7 @@ StartResult ChildProcess::Start(const std::string& commandLine, Streams streams,
     if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
 
   std::lock_guard guard(impl_->lock);
+  impl_->exitFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
   impl_->pid = pid;
   impl_->started = true;
   impl_->inFd = in[1];
@@ -311,6 +324,27 @@ ExitInfo ChildProcess::WaitExit() {
   impl_->WaitAndReap();
   std::lock_guard guard(impl_->lock);
   return impl_->exit;
+}
+
+void ChildProcess::WaitForExitOrInterrupt(int timeoutMs) {
+  pollfd fds[2];
+  nfds_t count = 0;
+  if (impl_->wakeFd >= 0) fds[count++] = {impl_->wakeFd, POLLIN, 0};
+  {
+    std::lock_guard guard(impl_->lock);
+    if (impl_->reaped) return;
+  }
+  if (impl_->exitFd >= 0) fds[count++] = {impl_->exitFd, POLLIN, 0};
+  while (::poll(fds, count, timeoutMs) < 0 && errno == EINTR) {
+  }
+}
+
+void ChildProcess::Interrupt() {
+  if (impl_->wakeFd >= 0) {
+    std::uint64_t one = 1;
+    ssize_t ignored = ::write(impl_->wakeFd, &one, sizeof one);
+    (void)ignored;
+  }
 }
 
 void ChildProcess::Kill() {

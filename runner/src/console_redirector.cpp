@@ -1,6 +1,5 @@
 #include "vessora/runner/console_redirector.h"
 
-#include <chrono>
 #include <cstring>
 
 #include "vessora/platform/process.h"
@@ -76,17 +75,10 @@ TConsoleRedirector::~TConsoleRedirector() {
 }
 
 void TConsoleRedirector::Terminate() {
-  {
-    std::lock_guard wake(FWakeLock);
-    FTerminated = true;
-  }
-  FWake.notify_all();
-}
-
-void TConsoleRedirector::SleepOnePeriod() {
-  std::unique_lock wake(FWakeLock);
-  FWake.wait_for(wake, std::chrono::milliseconds(kPollMilliseconds),
-                 [this] { return FTerminated.load(); });
+  FTerminated = true;
+  // Cut the poll period short so that the child is ended at once.
+  std::lock_guard guard(FChildLock);
+  if (FChild) FChild->Interrupt();
 }
 
 void TConsoleRedirector::Run(const std::string& cmd) {
@@ -184,7 +176,8 @@ void TConsoleRedirector::RunCommand(const std::string& name, const std::string& 
       FChildPid = child.Pid();
       std::string local;
       while (!FTerminated) {
-        SleepOnePeriod();
+        // One poll period, cut short when the child ends or we are aborted.
+        child.WaitForExitOrInterrupt(kPollMilliseconds);
         platform::ExitInfo exit;
         if (child.PollExit(&exit)) {
           // What the child printed just before it ended is still in the

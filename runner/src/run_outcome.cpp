@@ -31,13 +31,13 @@ RunOutcome Judge(const CommandResult& r) {
       if (r.signal != 0)
         return {RunOutcomeKind::Failed,
                 r.lastErrorLine.empty()
-                    ? "mkvextract ended by signal " + std::to_string(r.signal)
+                    ? std::string("mkvextract ended by signal ").append(std::to_string(r.signal))
                     : r.lastErrorLine};
       if (r.exitStatus == 0) return {RunOutcomeKind::Success, {}};
       if (r.exitStatus == 1) return {RunOutcomeKind::Warnings, r.lastErrorLine};
       return {RunOutcomeKind::Failed,
               r.lastErrorLine.empty()
-                  ? "exit status " + std::to_string(r.exitStatus)
+                  ? std::string("exit status ").append(std::to_string(r.exitStatus))
                   : r.lastErrorLine};
     default:
       return {RunOutcomeKind::NoOutcome, {}};

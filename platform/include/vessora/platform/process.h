@@ -81,6 +81,15 @@ class ChildProcess {
   // Blocks until the child has ended and reaps it.
   ExitInfo WaitExit();
 
+  // Waits up to `timeoutMs` for the child to end or for Interrupt(); does not
+  // reap. Returns at once when either has happened already. Used as the
+  // runner's poll period, so that an ended child or an abort is seen at once.
+  void WaitForExitOrInterrupt(int timeoutMs);
+
+  // Ends a WaitForExitOrInterrupt() in progress (and every later one).
+  // Callable from any thread while the object lives.
+  void Interrupt();
+
   // Ends the child and everything in its process group at once (a stopped
   // child included) and reaps it. Does nothing when it has already been reaped.
   void Kill();

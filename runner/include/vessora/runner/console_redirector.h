@@ -8,7 +8,6 @@
 // the command line (everything after the first "=") is run without a shell.
 
 #include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -101,7 +100,8 @@ class TConsoleRedirector {
   static std::string ItemName(std::string_view item);
   static std::string ItemCommand(std::string_view item);
 
-  // The poll period: changes are noticed within about one period.
+  // The poll period: output and pending input are handled once a period;
+  // the child's end and an abort are noticed at once.
   static constexpr int kPollMilliseconds = 100;
   // The size of one read from the child's output.
   static constexpr std::size_t kPieceSize = 512;
@@ -112,8 +112,6 @@ class TConsoleRedirector {
   void CollectWaitingOutput(platform::ChildProcess& child, std::string& local);
   void AppendOutput(std::string text);
   void Terminate();
-  // Sleeps one poll period; returns early when the runner is terminated.
-  void SleepOnePeriod();
 
   std::recursive_mutex FLocker;
   std::atomic<bool> FTerminated{false};
@@ -126,9 +124,6 @@ class TConsoleRedirector {
   // The child in hand, for Suspend/Resume from the owner's thread.
   std::mutex FChildLock;
   platform::ChildProcess* FChild = nullptr;
-
-  std::mutex FWakeLock;
-  std::condition_variable FWake;
 
   bool FStarted = false;  // guarded by FLocker
   std::thread FThread;
