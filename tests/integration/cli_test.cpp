@@ -92,30 +92,70 @@ TEST(Cli, AFailingToolGivesExitStatus2AndItsError) {
   EXPECT_NE(run.output.find("提取失败: Error:"), std::string::npos) << run.output;
 }
 
-// A copy of vessora-cli next to stand-in tools: the application's folder is
-// searched before PATH, and a tool's warning exit reaches the exit status.
-TEST(Cli, ToolsBesideTheProgramWinAndAWarningGivesExitStatus1) {
-  TempDir dir;
-  const fs::path cli = dir.path() / "vessora-cli";
-  fs::copy_file(VESSORA_CLI, cli);
-  const std::string report =
-      RunWords({platform::FindToolFolder() + "mkvinfo", "--ui-language", "en_US", "--output-charset",
-           "utf-8", Media("basic.mkv")})
-          .output;
-  ASSERT_FALSE(report.empty());
-  auto script = [&](const char* name, const std::string& body) {
-    std::ofstream(dir.path() / name) << "#!/bin/sh\n" << body;
-    fs::permissions(dir.path() / name, fs::perms::owner_all);
-  };
-  script("mkvinfo", "cat <<'EOF'\n" + report + "EOF\n");
-  script("mkvextract",
-         "case \"$1\" in --version) echo 'mkvextract v74.0.0 (fake)'; exit 0;; esac\n"
-         "echo 'Warning: the stand-in tool warns'\nexit 1\n");
+// A copy of vessora-cli in a folder of its own, next to stand-in tools: the
+// application's folder is searched before PATH. The stand-in mkvinfo prints
+// the real report of basic.mkv; the stand-in mkvextract runs `extractBody`.
+class FakeTools {
+ public:
+  explicit FakeTools(const std::string& extractBody) {
+    fs::copy_file(VESSORA_CLI, cli());
+    const std::string report =
+        RunWords({platform::FindToolFolder() + "mkvinfo", "--ui-language", "en_US",
+                  "--output-charset", "utf-8", Media("basic.mkv")})
+            .output;
+    EXPECT_FALSE(report.empty());
+    Script("mkvinfo", "cat <<'EOF'\n" + report + "EOF\n");
+    Script("mkvextract",
+           "case \"$1\" in --version) echo 'mkvextract v74.0.0 (stand-in)'; exit 0;; esac\n" +
+               extractBody);
+  }
+  std::string cli() const { return (dir_.path() / "vessora-cli").string(); }
+
+ private:
+  void Script(const char* name, const std::string& body) {
+    std::ofstream(dir_.path() / name) << "#!/bin/sh\n" << body;
+    fs::permissions(dir_.path() / name, fs::perms::owner_all);
+  }
+  TempDir dir_;
+};
+
+TEST(Cli, AToolsWarningGivesExitStatus1) {
+  FakeTools tools("echo 'Warning: the stand-in tool warns'\nexit 1\n");
   TempDir out;
   platform::CaptureResult run =
-      Cli({"extract", Media("basic.mkv"), "--all", "--out", out.path().string()}, cli.string());
+      Cli({"extract", Media("basic.mkv"), "--all", "--out", out.path().string()}, tools.cli());
   EXPECT_EQ(run.exit.exitStatus, 1) << run.output;
   EXPECT_NE(run.output.find("提取完成，但有警告。"), std::string::npos) << run.output;
+}
+
+// A killed vessora-cli must not leave its tool running. The stand-in tool
+// ignores hang-ups and would run on for a minute if nothing ended it.
+TEST(Cli, AKilledProgramTakesItsToolWithIt) {
+  FakeTools tools("trap '' HUP TERM\nexec sleep 60\n");
+  TempDir out;
+  platform::ChildProcess cli;
+  ASSERT_EQ(cli.Start(platform::QuoteArgument(tools.cli()) + " extract " +
+                          platform::QuoteArgument(Media("basic.mkv")) + " --all --out " +
+                          platform::QuoteArgument(out.path().string()),
+                      platform::ChildProcess::Streams::MergedWithInput),
+            platform::StartResult::Started);
+  const long cliPid = cli.Pid();
+  std::set<long> running;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        running = OurChildren(cliPid);
+        for (long pid : running)
+          if (ReadFile("/proc/" + std::to_string(pid) + "/cmdline").find("sleep") !=
+              std::string::npos)
+            return true;
+        return false;
+      },
+      20));
+  ::kill(static_cast<pid_t>(cliPid), SIGKILL);
+  cli.WaitExit();
+  for (long pid : running)
+    EXPECT_TRUE(WaitUntil([pid] { return ::kill(static_cast<pid_t>(pid), 0) != 0; }, 10))
+        << "tool " << pid << " outlived vessora-cli";
 }
 
 }  // namespace

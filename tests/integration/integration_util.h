@@ -87,10 +87,11 @@ bool WaitUntil(Predicate done, int seconds = 5) {
   return true;
 }
 
-// The pids of our own child processes that still exist (zombies included).
-inline std::set<long> OurChildren() {
+// The pids of the child processes of `parent` that still exist (zombies
+// included); by default our own.
+inline std::set<long> OurChildren(long parent = ::getpid()) {
   std::set<long> children;
-  const long self = ::getpid();
+  const long self = parent;
   for (auto& entry : fs::directory_iterator("/proc")) {
     std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
