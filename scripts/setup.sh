@@ -10,6 +10,17 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # the tools the program drives, and ffmpeg to make test media
   mkvtoolnix ffmpeg
+  # the window: Qt 6 Widgets and D-Bus, the INI library, X11 key grabs
+  qt6-base-dev qt6-base-dev-tools libqt6dbus6 libsimpleini-dev
+  libxcb1-dev libxcb-keysyms1-dev qt6-qpa-plugins qt6-gtk-platformtheme
+  # sound playback of the picture window
+  qt6-multimedia-dev
+  # fonts that show the Chinese interface texts
+  fonts-noto-cjk
+  # window tests: a virtual X server, a window manager, key presses, a
+  # private session bus, the clipboard, desktop-entry checks
+  xvfb xauth openbox xdotool x11-utils dbus-daemon dbus-x11 xclip
+  desktop-file-utils appstream
   # measuring peak memory in the benchmark script
   time
 )

@@ -1,0 +1,655 @@
+#include "frmmain.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QThread>
+#include <algorithm>
+#include <vector>
+
+#include "anchors.h"
+#include "box_icons.h"
+#include "hotkeys/global_hotkeys.h"
+#include "ui_frmmain.h"
+#include "vessora/app/profile_file.h"
+#include "vessora/auxwindows/about.h"
+#include "vessora/auxwindows/egg.h"
+#include "vessora/auxwindows/textview.h"
+#include "vessora/model/extractor.h"
+#include "vessora/model/item_list.h"
+#include "vessora/platform/system.h"
+#include "vessora/platform/version.h"
+#include "vessora/runner/run_outcome.h"
+
+namespace vessora {
+namespace {
+
+constexpr const char* kSection = "General";
+constexpr const char* kTitleTag = "Kestrow";
+// The size of the area above the status line at design time; the anchors
+// measure every resize against it.
+constexpr QSize kDesignCentralSize(444, 387);
+
+// File names pass between Qt and the core as the bytes the OS uses.
+std::string ToNative(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString FromNative(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+// Blank in the old sense: nothing but spaces and control characters.
+bool IsBlank(const QString& text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0x20; });
+}
+
+// The folder part of a path, with its trailing separator; empty when the
+// path names no folder.
+QString FolderOf(const QString& path) {
+  const int cut = path.lastIndexOf(QLatin1Char(platform::PathSeparator()));
+  return cut < 0 ? QString() : path.left(cut + 1);
+}
+
+// The extension with its dot ("movie.Mkv" -> ".Mkv"); empty when the file
+// name has no dot.
+QString ExtensionOf(const QString& path) {
+  const int slash = path.lastIndexOf(QLatin1Char(platform::PathSeparator()));
+  const int dot = path.lastIndexOf(QLatin1Char('.'));
+  return dot > slash ? path.mid(dot) : QString();
+}
+
+QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const MessageRequest& request) {
+  QMessageBox box(request.icon, request.caption, request.text, request.buttons, parent);
+  // The texts around the buttons are Chinese and name them ("点击 \"确定\""),
+  // so the buttons say the same whatever the desktop's language.
+  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setText(QStringLiteral("确定"));
+  if (QAbstractButton* cancel = box.button(QMessageBox::Cancel))
+    cancel->setText(QStringLiteral("取消"));
+  return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+}  // namespace
+
+QString ComposeTitle(const QString& caption, std::uint32_t version) {
+  return QStringLiteral("%1-%2 (\"%3\")")
+      .arg(caption, FromUtf8(platform::FormatVersion(version)), QLatin1String(kTitleTag));
+}
+
+TfrmMain::TfrmMain(TfrmMainOptions options, QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TfrmMain>()), FOptions(std::move(options)) {
+  ui->setupUi(this);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+
+  // One plain text area; a label (not showMessage) so that nothing else the
+  // status bar does can replace the text, and long texts never widen the
+  // window.
+  FStatusText = new QLabel(ui->StatusBar1);
+  FStatusText->setObjectName(QStringLiteral("StatusText"));
+  FStatusText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  ui->StatusBar1->addWidget(FStatusText, 1);
+
+  // The design size is the client area with the status line at the bottom.
+  resize(kDesignCentralSize.width(),
+         kDesignCentralSize.height() + ui->StatusBar1->sizeHint().height());
+  setMinimumSize(kMinClientWidth, kMinClientHeight);
+  new AnchorRules(ui->centralwidget, kDesignCentralSize);
+
+  // The paths only arrive through the dialogs, drops, the command line and
+  // the settings; the edits look like the labels of a form.
+  for (QLineEdit* edit : {ui->edInput, ui->edOutput}) {
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    edit->setPalette(palette);
+  }
+
+  ui->SpeedButton3->setIcon(StackedBoxesIcon(false));
+  ui->SpeedButton4->setIcon(StackedBoxesIcon(true));
+  ui->LinkLabel1->setText(QStringLiteral("<a href=\"%1\">进入官方网站</a>&nbsp;&nbsp;")
+                              .arg(QLatin1String(VESSORA_PROJECT_PAGE)));
+  ui->LinkLabel1->setAccessibleName(QStringLiteral("进入官方网站  "));
+
+  // The buttons follow their actions' hints but not their enabled state:
+  // a run disables the buttons while the shortcuts go on working.
+  const std::pair<QAbstractButton*, QAction*> bound[] = {
+      {ui->SpeedButton1, ui->atnInputFile},
+      {ui->SpeedButton2, ui->atnOutputDir},
+      {ui->SpeedButton4, ui->atnCheckAll},
+      {ui->SpeedButton3, ui->atnUncheckAll},
+  };
+  for (auto [button, action] : bound) {
+    button->setToolTip(action->toolTip());
+    connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
+    addAction(action);
+  }
+  connect(ui->atnInputFile, &QAction::triggered, this, &TfrmMain::atnInputFileExecute);
+  connect(ui->atnOutputDir, &QAction::triggered, this, &TfrmMain::atnOutputDirExecute);
+  connect(ui->atnCheckAll, &QAction::triggered, this, &TfrmMain::atnCheckAllExecute);
+  connect(ui->atnUncheckAll, &QAction::triggered, this, &TfrmMain::atnUncheckAllExecute);
+
+  connect(ui->edInput, &QLineEdit::textChanged, this, &TfrmMain::edInputChange);
+  // Like the check box's click event, this also follows changes the program
+  // makes (loading the settings).
+  connect(ui->cbSource, &QCheckBox::toggled, this, &TfrmMain::cbSourceClick);
+  connect(ui->LinkLabel1, &QLabel::linkActivated, this, &TfrmMain::LinkLabel1LinkClick);
+  connect(ui->CheckListBox1, &QListWidget::itemChanged, this, &TfrmMain::OnItemChanged);
+  connect(ui->btnExtract, &QPushButton::clicked, this, &TfrmMain::btnExtractClick);
+  connect(ui->btnPause, &QPushButton::clicked, this, &TfrmMain::btnPauseClick);
+  connect(ui->btnAbort, &QPushButton::clicked, this, &TfrmMain::btnAbortClick);
+  connect(ui->btnBatch, &QPushButton::clicked, this, &TfrmMain::btnBatchClick);
+  connect(ui->Button1, &QPushButton::clicked, this, &TfrmMain::Button1Click);
+
+  Timer1.setInterval(500);
+  connect(&Timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
+
+  // Key preview: the window sees its keys before the focused control.
+  qApp->installEventFilter(this);
+
+  FormCreate();
+}
+
+TfrmMain::~TfrmMain() {
+  if (QCoreApplication::instance()) qApp->removeEventFilter(this);
+  Timer1.stop();
+  FHotkeys.reset();
+  FExtractor.reset();
+}
+
+void TfrmMain::FormCreate() {
+  RegisterTrackHotkeys();
+  FAboutShown = false;
+  const QString title = ComposeTitle(
+      windowTitle(),
+      platform::FileVersionNumber(ToNative(QCoreApplication::applicationFilePath())));
+  setWindowTitle(title);
+  TaskbarState(tbpsNone);
+
+  if (!ToolsPresent()) {
+    const QString text =
+        QStringLiteral("请将程序放在\"Mkvtoolnix\"的目录中运行!\n\n"
+                       "如果没有\"Mkvtoolnix\"程序，请点击 \"确定\" 从以下网站下载:\n") +
+        QLatin1String(kToolsDownloadPage);
+    if (Message(title, text, QMessageBox::Critical, QMessageBox::Ok | QMessageBox::Cancel) ==
+        QMessageBox::Ok) {
+      if (FOptions.services.openUrl)
+        FOptions.services.openUrl(QUrl(QLatin1String(kToolsDownloadPage)));
+      else
+        QDesktopServices::openUrl(QUrl(QLatin1String(kToolsDownloadPage)));
+    }
+    FTerminated = true;
+    return;
+  }
+
+  setAcceptDrops(true);
+  FExtractor = FOptions.toolFolder ? std::make_unique<TMkvExtractor>(*FOptions.toolFolder)
+                                   : std::make_unique<TMkvExtractor>();
+  FExtList.clear();
+  FTrackCaptionList.clear();
+  FSettingsPath = FOptions.settingsPath ? *FOptions.settingsPath : SettingsFilePath();
+  LoadSettings();
+  if (!FOptions.firstArgument.isEmpty())
+    OpenFile(FromNative(platform::AbsolutePath(ToNative(FOptions.firstArgument))));
+  SetControlsEnabled(true);
+  UpdateSourceControls();
+}
+
+bool TfrmMain::ToolsPresent() const {
+  if (!FOptions.toolFolder) return TMkvExtractor::IsMkvtoolnixHere();
+  const std::string& folder = *FOptions.toolFolder;
+  return platform::FileExists(folder + platform::ExecutableName("mkvinfo")) &&
+         platform::FileExists(folder + platform::ExecutableName("mkvextract"));
+}
+
+QMessageBox::StandardButton TfrmMain::Message(const QString& caption, const QString& text,
+                                              QMessageBox::Icon icon,
+                                              QMessageBox::StandardButtons buttons) {
+  const MessageRequest request{caption, text, icon, buttons};
+  if (FOptions.services.messageBox) return FOptions.services.messageBox(this, request);
+  return ShowMessageBox(this, request);
+}
+
+void TfrmMain::Beep() {
+  if (FOptions.services.beep)
+    FOptions.services.beep();
+  else
+    QApplication::beep();
+}
+
+void TfrmMain::TaskbarState(TTaskBarProgressState state) {
+  if (FOptions.services.taskbarState)
+    FOptions.services.taskbarState(state);
+  else
+    SetTaskbarProgressState(state);
+}
+
+void TfrmMain::TaskbarValue(std::uint64_t completed, std::uint64_t total) {
+  if (FOptions.services.taskbarValue)
+    FOptions.services.taskbarValue(completed, total);
+  else
+    SetTaskbarProgressValue(completed, total);
+}
+
+// --- control states ---------------------------------------------------------
+
+void TfrmMain::SetControlsEnabled(bool enabled) {
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           ui->SpeedButton1, ui->SpeedButton2, ui->CheckListBox1, ui->cbSource, ui->btnExtract,
+           ui->edInput, ui->edOutput, ui->SpeedButton3, ui->SpeedButton4})
+    w->setEnabled(enabled);
+  ui->btnPause->setEnabled(!enabled);
+  ui->btnAbort->setEnabled(!enabled);
+  for (QWidget* w : std::initializer_list<QWidget*>{ui->btnBatch, ui->Label3, ui->cmbChapFormat})
+    w->setEnabled(enabled);
+}
+
+void TfrmMain::UpdateSourceControls() {
+  const bool toSource = ui->cbSource->isChecked();
+  ui->edOutput->setEnabled(!toSource);
+  ui->SpeedButton2->setEnabled(!toSource);
+  ui->btnExtract->setEnabled(!IsBlank(ui->edInput->text()));
+  UpdatePauseCaption();
+}
+
+void TfrmMain::UpdatePauseCaption() {
+  const bool paused = FExtractor && FExtractor->IsPaused();
+  ui->btnPause->setText(paused ? QStringLiteral("恢复") : QStringLiteral("暂停"));
+}
+
+void TfrmMain::Status(const QString& s) {
+  FStatusText->setText(s);
+  QCoreApplication::processEvents();
+}
+
+void TfrmMain::LinkLabel1LinkClick(const QString& link) {
+  if (FOptions.services.openUrl)
+    FOptions.services.openUrl(QUrl(link));
+  else
+    QDesktopServices::openUrl(QUrl(link));
+}
+
+// --- keys, close, show, drops -------------------------------------------------
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+    return QMainWindow::eventFilter(watched, event);
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || widget->window() != this) return QMainWindow::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+
+  if (type == QEvent::ShortcutOverride) {
+    // A focused edit would take Ctrl+A or Ctrl+U for itself; the window's
+    // actions come first, whichever control has the focus.
+    const QKeySequence pressed(key->keyCombination());
+    for (QAction* action : actions()) {
+      if (action->isEnabled() && action->shortcut() == pressed) {
+        event->ignore();
+        return true;
+      }
+    }
+    return false;
+  }
+
+  const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+  const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+  if (!enter || mods != Qt::NoModifier) return false;
+  // Enter presses the focused push button, otherwise the default button.
+  auto* target = qobject_cast<QPushButton*>(QApplication::focusWidget());
+  if (!target || target->window() != this) target = ui->btnExtract;
+  if (target->isEnabled() && target->isVisible()) target->click();
+  return true;
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+  if (FTerminated || FClosed) {
+    event->accept();
+    return;
+  }
+  if (!FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
+  FormClose();
+  event->accept();
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (FFirstShow) {
+    FFirstShow = false;
+    ui->CheckListBox1->setFocus();
+  }
+}
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent* event) {
+  QStringList names;
+  for (const QUrl& url : event->mimeData()->urls()) names << url.toLocalFile();
+  event->acceptProposedAction();
+  WMDropFiles(names);
+}
+
+bool TfrmMain::FormCloseQuery() {
+  if (!Timer1.isActive()) return true;
+  const bool yes = Message(QStringLiteral("警告"),
+                           QStringLiteral("提取过程将被中止，是否立即中止程序？"),
+                           QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel) ==
+                   QMessageBox::Ok;
+  if (yes) {
+    FExtractor->Abort();
+    // Gives the runner time to stop the tool before the window goes.
+    QThread::msleep(200);
+  }
+  return yes;
+}
+
+void TfrmMain::FormClose() {
+  UnregisterTrackHotkeys();
+  SaveSettings();
+  // No tick may reach the freed extractor while the application winds down.
+  Timer1.stop();
+  FExtractor.reset();
+  FExtList.clear();
+  FTrackCaptionList.clear();
+  FClosed = true;
+}
+
+// --- file opening and the item list -----------------------------------------
+
+void TfrmMain::OpenFile(const QString& fileName) {
+  ui->edInput->setText(fileName);
+  if (ui->edOutput->text().isEmpty()) ui->edOutput->setText(FolderOf(ui->edInput->text()));
+
+  FTrackCaptionList.clear();
+  ui->CheckListBox1->clear();
+  FExtList.clear();
+
+  const std::string path = ToNative(ui->edInput->text());
+  if (!platform::FileExists(path)) {
+    Status(QStringLiteral("打开文件时出错."));
+    Message(QStringLiteral("Error"), QStringLiteral("文件不存在！"), QMessageBox::Critical);
+    return;
+  }
+
+  Status(QStringLiteral("正在读取文件信息..."));
+  TaskbarState(tbpsIndeterminate);
+  QCoreApplication::processEvents();
+  if (!FExtractor->LoadFromFile(path)) {
+    Status(QStringLiteral("打开文件时出错."));
+    TaskbarState(tbpsError);
+    Message(QStringLiteral("Error"), QStringLiteral("mkvinfo 无法识别该文件！"),
+            QMessageBox::Critical);
+    return;
+  }
+  TaskbarState(tbpsNone);
+
+  const TrackItems items = ComposeTrackItems(FExtractor->info);
+  for (const std::string& caption : items.Captions) FTrackCaptionList << FromUtf8(caption);
+  for (const std::string& key : items.Keys) FExtList << FromUtf8(key);
+
+  Status(QString());
+  RefreshTrackList();
+  ui->CheckListBox1->setFocus();
+}
+
+void TfrmMain::RefreshTrackList() {
+  QListWidget* list = ui->CheckListBox1;
+  std::vector<bool> marks(static_cast<std::size_t>(FTrackCaptionList.size()), false);
+  for (int i = 0; i < FTrackCaptionList.size() && i < list->count(); ++i)
+    marks[static_cast<std::size_t>(i)] = list->item(i)->checkState() == Qt::Checked;
+  const int selected = list->currentRow();
+
+  ++FInternalChange;
+  list->clear();
+  for (int i = 0; i < FTrackCaptionList.size(); ++i) {
+    const bool mark = marks[static_cast<std::size_t>(i)];
+    // A screen reader reads the line's text, not its check box.
+    const QString prefix = FScreenReader && mark ? QStringLiteral("[check] ") : QString();
+    auto* item = new QListWidgetItem(prefix + FTrackCaptionList[i]);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(mark ? Qt::Checked : Qt::Unchecked);
+    list->addItem(item);
+  }
+  list->setCurrentRow(selected);
+  --FInternalChange;
+}
+
+void TfrmMain::OnItemChanged() {
+  if (FInternalChange > 0) return;
+  // The list is rebuilt after the click that changed the mark has been
+  // handled completely, never under the feet of the view that reports it.
+  QMetaObject::invokeMethod(this, &TfrmMain::CheckListBox1ClickCheck, Qt::QueuedConnection);
+}
+
+void TfrmMain::CheckAllTracks(bool checked) {
+  ++FInternalChange;
+  for (int i = 0; i < ui->CheckListBox1->count(); ++i)
+    ui->CheckListBox1->item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+  --FInternalChange;
+  RefreshTrackList();
+}
+
+int TfrmMain::CheckedCount() const {
+  int count = 0;
+  for (int i = 0; i < ui->CheckListBox1->count(); ++i)
+    if (ui->CheckListBox1->item(i)->checkState() == Qt::Checked) ++count;
+  return count;
+}
+
+void TfrmMain::RegisterTrackHotkeys() {
+  if (!FHotkeys)
+    FHotkeys = std::make_unique<GlobalDigitHotkeys>([this](int digit) { WMHotKey(digit); });
+  FHotkeys->Register();
+}
+
+void TfrmMain::UnregisterTrackHotkeys() {
+  if (FHotkeys) FHotkeys->Unregister();
+}
+
+void TfrmMain::WMHotKey(int digit) {
+  QListWidget* list = ui->CheckListBox1;
+  const int index = digit - 1;
+  if (index >= 0 && index < list->count()) {
+    ++FInternalChange;
+    QListWidgetItem* item = list->item(index);
+    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    --FInternalChange;
+  } else {
+    Beep();
+  }
+  RefreshTrackList();
+}
+
+void TfrmMain::WMDropFiles(const QStringList& fileNames) {
+  if (fileNames.isEmpty()) return;
+  const QString name = fileNames.first();
+  const QString extension = ExtensionOf(name).toUpper();
+  if (extension == QLatin1String(".MKV") || extension == QLatin1String(".MKA")) {
+    OpenFile(FromNative(platform::AbsolutePath(ToNative(name))));
+  } else {
+    Message(QStringLiteral("Error"), QStringLiteral("仅支持 matroska 类型文件!"),
+            QMessageBox::Critical);
+  }
+}
+
+void TfrmMain::atnInputFileExecute() {
+  QFileDialog dialog(this);
+  // Qt reads the patterns from the parentheses; the description before them
+  // is what the list shows.
+  dialog.setNameFilter(QStringLiteral("*.mkv; *.mka (*.mkv *.mka)"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  // A typed name of a missing file is allowed; OpenFile says it is missing.
+  dialog.setFileMode(QFileDialog::AnyFile);
+  const QString current = ui->edInput->text();
+  if (!current.isEmpty()) dialog.selectFile(current);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  OpenFile(dialog.selectedFiles().first());
+}
+
+void TfrmMain::atnOutputDirExecute() {
+  const QString current = ui->edOutput->text();
+  const QString start =
+      platform::DirectoryExists(ToNative(current)) ? current : QString();
+  const QString chosen = QFileDialog::getExistingDirectory(
+      this, QStringLiteral("选择输出路径:"), start,
+      // Read-only: the dialog offers no button that makes a folder.
+      QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
+  if (!chosen.isEmpty()) ui->edOutput->setText(chosen);
+}
+
+// --- the extraction run -------------------------------------------------------
+
+std::string TfrmMain::OutputFolder() const {
+  if (ui->cbSource->isChecked()) return ToNative(FolderOf(ui->edInput->text()));
+  // The separator is added even after one that is already there; the tool
+  // reads the doubled separator as one.
+  return ToNative(ui->edOutput->text()) + platform::PathSeparator();
+}
+
+void TfrmMain::btnExtractClick() {
+  if (CheckedCount() == 0) {
+    Message(QStringLiteral("检查轨道："), QStringLiteral("轨道列表中无提取项目!"),
+            QMessageBox::Critical);
+    return;
+  }
+  DoExtract(false);
+}
+
+void TfrmMain::DoExtract(bool simulate) {
+  Status(QString());
+  FExtractor->OGM_Chapters = ui->cmbChapFormat->currentIndex() == 1;
+  const std::string folder = OutputFolder();
+
+  std::vector<std::string> checkedKeys;
+  for (int i = 0; i < ui->CheckListBox1->count() && i < FExtList.size(); ++i)
+    if (ui->CheckListBox1->item(i)->checkState() == Qt::Checked)
+      checkedKeys.push_back(FExtList[i].toStdString());
+  for (const ExtractCall& call : GroupCheckedKeys(checkedKeys))
+    FExtractor->Extract(call.Mode, call.Tracks, folder, simulate);
+  if (simulate) return;
+
+  SetControlsEnabled(false);
+  Timer1.start();
+  Timer1Timer();
+  TaskbarState(tbpsNormal);
+  TaskbarValue(0, 100);
+  Status(QStringLiteral("提取队列等候..."));
+}
+
+void TfrmMain::Timer1Timer() {
+  if (!FExtractor) {
+    Timer1.stop();
+    return;
+  }
+  if (FExtractor->IsProcessActive()) {
+    const char* hint = FExtractor->IsPaused() ? "[点击恢复继续]" : "";
+    const int percent = FExtractor->Progress();
+    const std::string name =
+        FExtractor->Console ? FExtractor->Console->CurrentQueueItemName() : std::string();
+    Status(QString::asprintf("提取 %s: %d%% %s", name.c_str(), percent, hint));
+    TaskbarValue(static_cast<std::uint64_t>(std::max(percent, 0)), 100);
+    return;
+  }
+
+  SetControlsEnabled(true);
+  UpdateSourceControls();
+  Timer1.stop();
+  TaskbarState(tbpsNone);
+  // The outcome judges every command's exit status, not only whether the
+  // tool ran to its end.
+  const RunOutcome outcome =
+      FExtractor->Console ? ClassifyRun(*FExtractor->Console) : RunOutcome{};
+  if (outcome.kind == RunOutcomeKind::Aborted) {
+    Status(QStringLiteral("中止."));
+  } else {
+    Beep();
+    Status(FromUtf8(OutcomeStatusText(outcome)));
+  }
+}
+
+void TfrmMain::btnPauseClick() {
+  if (FExtractor->IsPaused()) {
+    FExtractor->Resume();
+    TaskbarState(tbpsNormal);
+  } else {
+    FExtractor->Pause();
+    TaskbarState(tbpsPaused);
+  }
+  UpdatePauseCaption();
+  Timer1Timer();
+}
+
+void TfrmMain::btnAbortClick() { FExtractor->Abort(); }
+
+void TfrmMain::SetAuxWindows(TfrmTextView* textView, TfrmEgg* egg) {
+  FTextView = textView;
+  FEgg = egg;
+}
+
+void TfrmMain::btnBatchClick() {
+  if (!FExtractor) return;
+  // Emptied first, so the preview never shows lines of an earlier run.
+  FExtractor->CommandsPassedToConsole.clear();
+  if (CheckedCount() != 0)
+    DoExtract(true);
+  else
+    FExtractor->CommandsPassedToConsole.push_back("没有处理命令!");
+  if (FTextView) FTextView->Execute(JoinCommandLines(FExtractor->CommandsPassedToConsole));
+}
+
+void TfrmMain::Button1Click() {
+  if (!FAboutShown)
+    Message(QStringLiteral("概 要..."), AboutText(), QMessageBox::Information);
+  else if (FEgg)
+    FEgg->Execute();
+  FAboutShown = true;
+}
+
+// --- settings -----------------------------------------------------------------
+
+void TfrmMain::LoadSettings() {
+  const ProfileFile ini(FSettingsPath);
+  const int left = ini.ReadInteger(kSection, "Left", x());
+  const int top = ini.ReadInteger(kSection, "Top", y());
+  const int width = ini.ReadInteger(kSection, "Width", this->width());
+  const int height = ini.ReadInteger(kSection, "Height", this->height());
+  move(left, top);
+  resize(std::max(width, minimumWidth()), std::max(height, minimumHeight()));
+  ui->cbSource->setChecked(ini.ReadBool(kSection, "Source", ui->cbSource->isChecked()));
+  ui->edOutput->setText(
+      FromUtf8(ini.ReadString(kSection, "Output", ui->edOutput->text().toStdString())));
+  const int format = ini.ReadInteger(kSection, "ChapterFormat", 0);
+  ui->cmbChapFormat->setCurrentIndex(format == 0 || format == 1 ? format : -1);
+  FScreenReader = ini.ReadBool(kSection, "ScreenReader", false);
+}
+
+void TfrmMain::SaveSettings() {
+  ProfileFile ini(FSettingsPath);
+  ini.WriteInteger(kSection, "Left", x());
+  ini.WriteInteger(kSection, "Top", y());
+  ini.WriteInteger(kSection, "Width", width());
+  ini.WriteInteger(kSection, "Height", height());
+  ini.WriteBool(kSection, "Source", ui->cbSource->isChecked());
+  ini.WriteString(kSection, "Output", ui->edOutput->text().toStdString());
+  ini.WriteInteger(kSection, "ChapterFormat", ui->cmbChapFormat->currentIndex());
+  if (!ini.Save())
+    Message(QStringLiteral("Permission problems"),
+            QStringLiteral("无法保存设置的 ini-文件, 抱歉."), QMessageBox::Warning);
+}
+
+}  // namespace vessora

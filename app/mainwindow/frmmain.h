@@ -1,0 +1,199 @@
+#pragma once
+
+// The main window: open a Matroska file, list its tracks, attachments and
+// chapters as checkable lines, extract the checked ones with the progress in
+// the status line and on the taskbar, and keep the window's place and the
+// output choices in the settings file.
+//
+// All of it runs on the UI thread; only the extraction's runner has a thread
+// of its own, which the window polls with Timer1.
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "vessora/desktop/taskbar.h"
+
+class QLabel;
+class QListWidgetItem;
+
+namespace Ui {
+class TfrmMain;
+}
+
+namespace vessora {
+
+class TMkvExtractor;
+class GlobalDigitHotkeys;
+class TfrmTextView;
+class TfrmEgg;
+
+// Where the MKVToolNix tools can be downloaded, offered when they are missing.
+inline constexpr const char* kToolsDownloadPage = "https://mkvtoolnix.download/downloads.html";
+
+// A message box as the window asks for it.
+struct MessageRequest {
+  QString caption;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+};
+
+// The window's ways out to the desktop. Each one left empty uses the real
+// thing; tests put recorders in their place.
+struct TfrmMainServices {
+  // Shows the box modally and returns the button chosen.
+  std::function<QMessageBox::StandardButton(QWidget* parent, const MessageRequest&)> messageBox;
+  std::function<void()> beep;
+  std::function<void(const QUrl&)> openUrl;
+  std::function<void(TTaskBarProgressState)> taskbarState;
+  std::function<void(std::uint64_t completed, std::uint64_t total)> taskbarValue;
+};
+
+struct TfrmMainOptions {
+  // The program's first command-line argument; empty when there is none.
+  QString firstArgument;
+  // The folder holding mkvinfo and mkvextract (with its trailing separator);
+  // unset: the application's folder, then PATH.
+  std::optional<std::string> toolFolder;
+  // The settings file; unset: SettingsFilePath().
+  std::optional<std::string> settingsPath;
+  TfrmMainServices services;
+};
+
+class TfrmMain : public QMainWindow {
+ public:
+  // Builds the window and runs FormCreate: without the tools it shows the
+  // missing-tools message, and Terminated() is true afterwards; the caller
+  // must then end the program without showing the window (nothing was set
+  // up, and closing it would write no settings anyway).
+  explicit TfrmMain(TfrmMainOptions options = {}, QWidget* parent = nullptr);
+  ~TfrmMain() override;
+
+  // True when FormCreate decided that the program must end.
+  bool Terminated() const { return FTerminated; }
+
+  // The command list window (batch preview) and the picture window, made
+  // once at start-up after this window and kept for the program's life.
+  // Either may be null (the button then shows nothing).
+  void SetAuxWindows(TfrmTextView* textView, TfrmEgg* egg);
+
+  // --- the window's operations -------------------------------------------
+  void SetControlsEnabled(bool enabled);
+  void UpdateSourceControls();
+  void UpdatePauseCaption();
+  // Shows `s` in the status line, then processes pending events: other
+  // handlers may run inside this call.
+  void Status(const QString& s);
+
+  void OpenFile(const QString& fileName);
+  void RefreshTrackList();
+  void CheckAllTracks(bool checked);
+  // The number of checked lines.
+  int CheckedCount() const;
+  void RegisterTrackHotkeys();
+  void UnregisterTrackHotkeys();
+  // A system-wide Ctrl+digit (1..9): toggles line digit-1, or beeps.
+  void WMHotKey(int digit);
+  // Files dropped on the window: only the first is looked at.
+  void WMDropFiles(const QStringList& fileNames);
+
+  // Builds one command line per kind of checked line; unless `simulate`,
+  // runs them and starts watching the run.
+  void DoExtract(bool simulate);
+
+  // Returns whether the window may close now (asks during a run; on yes the
+  // run is aborted first).
+  bool FormCloseQuery();
+  // The closing steps: hotkeys, settings, extractor.
+  void FormClose();
+
+  void LoadSettings();
+  void SaveSettings();
+
+  // --- event handlers ----------------------------------------------------
+  void atnInputFileExecute();
+  void atnOutputDirExecute();
+  void atnCheckAllExecute() { CheckAllTracks(true); }
+  void atnUncheckAllExecute() { CheckAllTracks(false); }
+  void edInputChange() { UpdateSourceControls(); }
+  void cbSourceClick() { UpdateSourceControls(); }
+  void CheckListBox1ClickCheck() { RefreshTrackList(); }
+  void LinkLabel1LinkClick(const QString& link);
+  void btnExtractClick();
+  void btnPauseClick();
+  void btnAbortClick();
+  void btnBatchClick();
+  void Button1Click();
+  void Timer1Timer();
+
+  // --- state the other parts of the program read ------------------------
+  // True once the about button has been pressed in this run.
+  bool AboutShown() const { return FAboutShown; }
+  // The extractor; null when the tools are missing or after FormClose.
+  TMkvExtractor* Extractor() const { return FExtractor.get(); }
+  // One item key per line ("tracks=N", "attachments=N", "chapters").
+  const QStringList& ExtList() const { return FExtList; }
+  // One caption per line, without the screen-reader prefix.
+  const QStringList& TrackCaptionList() const { return FTrackCaptionList; }
+  bool ScreenReader() const { return FScreenReader; }
+  // Enabled exactly while an extraction runs.
+  QTimer Timer1;
+  // The settings file in use.
+  const std::string& SettingsPath() const { return FSettingsPath; }
+  // The folder the next extraction writes to, with its trailing separator.
+  std::string OutputFolder() const;
+
+  // The smallest client size: the outer 452 x 330 less a typical frame.
+  static constexpr int kMinClientWidth = 444;
+  static constexpr int kMinClientHeight = 299;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void FormCreate();
+  bool ToolsPresent() const;
+  QMessageBox::StandardButton Message(const QString& caption, const QString& text,
+                                      QMessageBox::Icon icon,
+                                      QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+  void Beep();
+  void TaskbarState(TTaskBarProgressState state);
+  void TaskbarValue(std::uint64_t completed, std::uint64_t total);
+  void OnItemChanged();
+
+  std::unique_ptr<Ui::TfrmMain> ui;
+  QLabel* FStatusText = nullptr;
+  TfrmMainOptions FOptions;
+  std::string FSettingsPath;
+  std::unique_ptr<TMkvExtractor> FExtractor;
+  std::unique_ptr<GlobalDigitHotkeys> FHotkeys;
+  QStringList FExtList;
+  QStringList FTrackCaptionList;
+  bool FScreenReader = false;
+  bool FAboutShown = false;
+  TfrmTextView* FTextView = nullptr;
+  TfrmEgg* FEgg = nullptr;
+  bool FTerminated = false;
+  bool FClosed = false;
+  bool FFirstShow = true;
+  // Set while the window itself changes check marks, so that only the
+  // user's toggles count as CheckListBox1ClickCheck.
+  int FInternalChange = 0;
+};
+
+// The window title: "<caption>-<version> ("Kestrow")".
+QString ComposeTitle(const QString& caption, std::uint32_t version);
+
+}  // namespace vessora

@@ -1,0 +1,74 @@
+#pragma once
+
+// The settings file: a Windows-profile (INI) file read and written key by
+// key, which keeps the keys and comments it does not know.
+//
+// Value rules: integers are written in decimal and read as decimal or, with
+// a "0x" prefix, hexadecimal of at most eight digits, taken as the 32-bit
+// pattern it spells ("0xFFFFFFFF" is -1); anything else, a decimal number
+// outside the range of int included, counts as missing. Booleans are
+// written "1"/"0" and read as integers, any non-zero value being true.
+// Strings are written as they are and cut after 2047 characters (code
+// points; a UTF-8 sequence is never split) when read.
+
+#include <memory>
+#include <string>
+
+namespace vessora {
+
+class ProfileFile {
+ public:
+  // Reads `path` if it exists; a missing or unreadable file reads as empty.
+  explicit ProfileFile(std::string path);
+  ~ProfileFile();
+  ProfileFile(const ProfileFile&) = delete;
+  ProfileFile& operator=(const ProfileFile&) = delete;
+
+  const std::string& Path() const;
+
+  // Section and key names must not contain "[", "]", "=" or line breaks.
+  int ReadInteger(const char* section, const char* key, int defaultValue) const;
+  bool ReadBool(const char* section, const char* key, bool defaultValue) const;
+  std::string ReadString(const char* section, const char* key,
+                         const std::string& defaultValue) const;
+
+  void WriteInteger(const char* section, const char* key, int value);
+  void WriteBool(const char* section, const char* key, bool value);
+  // A line break cannot be stored in a profile line; the value is cut
+  // before the first one.
+  void WriteString(const char* section, const char* key, const std::string& value);
+
+  // Writes the whole file atomically: a temporary file beside it, flushed,
+  // then renamed over it, so a failed save leaves the old file untouched.
+  // Creates the file's folder when it is missing and keeps the old file's
+  // permission bits. Refuses to save over a file that exists but could not
+  // be read, which would lose the keys it holds.
+  // Returns false (with the system's reason in `error`) when it failed.
+  bool Save(std::string* error = nullptr);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Where the settings live: "vessora.ini" beside the executable when that
+// folder is writable (a portable copy, the build tree), otherwise
+// $XDG_CONFIG_HOME/vessora/vessora.ini (default ~/.config). The folder need
+// not exist yet; Save() creates it.
+std::string SettingsFilePath();
+
+// The facts SettingsFilePath() decides by, gathered from the running system.
+struct SettingsLocation {
+  std::string executableFolder;   // with or without a trailing separator
+  bool executableFolderWritable = false;
+  std::string configHome;         // $XDG_CONFIG_HOME; used only if absolute
+  std::string home;               // the user's home folder
+};
+
+// The decision of SettingsFilePath() without looking at the system. When no
+// configuration folder can be named (no usable $XDG_CONFIG_HOME and no home
+// folder), the file beside the executable is returned anyway, so that a
+// save fails visibly instead of writing to an unexpected place.
+std::string ChooseSettingsFilePath(const SettingsLocation& location);
+
+}  // namespace vessora

@@ -1,0 +1,309 @@
+#include "vessora/app/profile_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+// Only the narrow (UTF-8 in, UTF-8 out) variant is used, which needs none of
+// SimpleIni's converters. Debian's copy of the header keeps the template
+// bodies behind SI_IMPLEMENTATION (its shared library holds instances for
+// other converters); upstream's has them always, where the define is inert.
+// This is the only file that includes it, so the bodies exist once.
+#define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
+#include <SimpleIni.h>
+
+namespace vessora {
+namespace {
+
+constexpr std::size_t kMaxStringCodePoints = 2047;
+
+std::string Reason(const std::string& what, const std::string& path, int error) {
+  return what + " " + path + ": " + std::generic_category().message(error);
+}
+
+std::optional<int> ParseHex(std::string_view digits) {
+  if (digits.empty() || digits.size() > 8) return std::nullopt;
+  std::uint32_t value = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+std::optional<int> ParseDecimal(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  // from_chars would accept a second sign, which is no whole number.
+  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+  long long value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (negative) value = -value;
+  if (value < INT_MIN || value > INT_MAX) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+std::optional<int> ParseInteger(std::string_view text) {
+  if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+    return ParseHex(text.substr(2));
+  return ParseDecimal(text);
+}
+
+// Counts lead bytes, so a sequence is cut whole; invalid UTF-8 is counted
+// byte by byte and passed through.
+std::string CutToCodePoints(std::string text, std::size_t limit) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    bool continuation = (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+    if (continuation) continue;
+    if (count == limit) {
+      text.resize(i);
+      break;
+    }
+    ++count;
+  }
+  return text;
+}
+
+bool IsBlankOrComment(std::string_view line) {
+  std::size_t first = line.find_first_not_of(" \t\r");
+  return first == std::string_view::npos || line[first] == ';' || line[first] == '#';
+}
+
+// SimpleIni keeps a comment only with the section or key that follows it;
+// comment lines after the last key would be lost on the next save. Returns
+// them (from the first comment line on), or nothing when there are none.
+std::string TrailingComments(std::string_view data) {
+  std::size_t firstComment = std::string_view::npos;
+  for (std::size_t lineStart = 0; lineStart < data.size();) {
+    std::size_t end = data.find('\n', lineStart);
+    end = end == std::string_view::npos ? data.size() : end;
+    std::string_view line = data.substr(lineStart, end - lineStart);
+    if (!IsBlankOrComment(line))
+      firstComment = std::string_view::npos;
+    else if (firstComment == std::string_view::npos && line.find_first_not_of(" \t\r") != std::string_view::npos)
+      firstComment = lineStart;
+    lineStart = end + 1;
+  }
+  if (firstComment == std::string_view::npos) return {};
+  std::string trailer(data.substr(firstComment));
+  if (trailer.back() != '\n') trailer += '\n';
+  return trailer;
+}
+
+// Reads the whole file into `data`. A missing file is empty, not an error.
+// Returns why an existing file could not be read, or "" on success.
+std::string ReadWholeFile(const std::string& path, std::string* data) {
+  // O_NONBLOCK: a FIFO at the path must not hang the program at start-up.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return {};
+    return Reason("cannot read", path, errno);
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return "not a regular file: " + path;
+  }
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      std::string reason = Reason("cannot read", path, errno);
+      close(fd);
+      return reason;
+    }
+    data->append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return {};
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// A settings file reached through a symbolic link stays a link: the new
+// contents go to the file it names.
+std::string ResolveTarget(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string resolved(real);
+  std::free(real);
+  return resolved;
+}
+
+std::string ParentFolder(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+void SyncFolder(const std::string& folder) {
+  // Makes the rename itself durable; a folder that cannot be synced still
+  // holds a complete file, so a failure here is not reported.
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+struct ProfileFile::Impl {
+  std::string path;
+  CSimpleIniA ini{/*a_bIsUtf8=*/true, /*a_bMultiKey=*/false, /*a_bMultiLine=*/false};
+  // Why a file that exists at `path` could not be read; empty if it could.
+  std::string loadError;
+  std::string trailingComments;
+};
+
+ProfileFile::ProfileFile(std::string path) : impl_(std::make_unique<Impl>()) {
+  impl_->path = std::move(path);
+  // The profile format knows no quoting and no spaces around "=": values are
+  // exactly the text after the first "=".
+  impl_->ini.SetSpaces(false);
+  impl_->ini.SetQuotes(false);
+  std::string data;
+  impl_->loadError = ReadWholeFile(impl_->path, &data);
+  if (impl_->loadError.empty() && !data.empty()) {
+    impl_->ini.LoadData(data.data(), data.size());
+    impl_->trailingComments = TrailingComments(data);
+  }
+}
+
+ProfileFile::~ProfileFile() = default;
+
+const std::string& ProfileFile::Path() const { return impl_->path; }
+
+int ProfileFile::ReadInteger(const char* section, const char* key, int defaultValue) const {
+  const char* value = impl_->ini.GetValue(section, key, nullptr);
+  if (value == nullptr) return defaultValue;
+  return ParseInteger(value).value_or(defaultValue);
+}
+
+bool ProfileFile::ReadBool(const char* section, const char* key, bool defaultValue) const {
+  const char* value = impl_->ini.GetValue(section, key, nullptr);
+  if (value == nullptr) return defaultValue;
+  std::optional<int> number = ParseInteger(value);
+  return number ? *number != 0 : defaultValue;
+}
+
+std::string ProfileFile::ReadString(const char* section, const char* key,
+                                    const std::string& defaultValue) const {
+  const char* value = impl_->ini.GetValue(section, key, nullptr);
+  return CutToCodePoints(value != nullptr ? std::string(value) : defaultValue,
+                         kMaxStringCodePoints);
+}
+
+void ProfileFile::WriteInteger(const char* section, const char* key, int value) {
+  impl_->ini.SetValue(section, key, std::to_string(value).c_str());
+}
+
+void ProfileFile::WriteBool(const char* section, const char* key, bool value) {
+  impl_->ini.SetValue(section, key, value ? "1" : "0");
+}
+
+void ProfileFile::WriteString(const char* section, const char* key, const std::string& value) {
+  std::string line = value.substr(0, value.find_first_of("\r\n"));
+  impl_->ini.SetValue(section, key, line.c_str());
+}
+
+bool ProfileFile::Save(std::string* error) {
+  std::string ignored;
+  std::string& reason = error != nullptr ? *error : ignored;
+  reason.clear();
+
+  if (!impl_->loadError.empty()) {
+    reason = "not overwriting what could not be read (" + impl_->loadError + ")";
+    return false;
+  }
+
+  std::string contents;
+  if (impl_->ini.Save(contents, /*a_bAddSignature=*/false) < 0) {
+    reason = "cannot format the settings for " + impl_->path;
+    return false;
+  }
+  if (!impl_->trailingComments.empty()) {
+    if (!contents.empty()) contents += '\n';
+    contents += impl_->trailingComments;
+  }
+
+  const std::string target = ResolveTarget(impl_->path);
+  const std::string folder = ParentFolder(target);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    reason = "cannot create the folder " + folder + ": " + ec.message();
+    return false;
+  }
+
+  // mkstemp alone would leave 0600: a new file gets the usual rw-r--r--, a
+  // replaced one keeps its own bits.
+  mode_t mode = 0644;
+  struct stat old {};
+  if (stat(target.c_str(), &old) == 0) mode = old.st_mode & 07777;
+
+  std::vector<char> temporary(target.begin(), target.end());
+  const std::string suffix = ".XXXXXX";
+  temporary.insert(temporary.end(), suffix.begin(), suffix.end());
+  temporary.push_back('\0');
+  int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) {
+    reason = Reason("cannot create a temporary file beside", target, errno);
+    return false;
+  }
+
+  auto fail = [&](const char* what) {
+    int saved = errno;
+    if (fd >= 0) close(fd);
+    unlink(temporary.data());
+    reason = Reason(what, temporary.data(), saved);
+    return false;
+  };
+  if (!WriteAll(fd, contents)) return fail("cannot write");
+  if (fchmod(fd, mode) != 0) return fail("cannot set the permissions of");
+  if (fsync(fd) != 0) return fail("cannot flush");
+  int closed = close(fd);
+  fd = -1;
+  if (closed != 0) return fail("cannot close");
+  if (rename(temporary.data(), target.c_str()) != 0) {
+    int saved = errno;
+    unlink(temporary.data());
+    reason = Reason("cannot replace", target, saved);
+    return false;
+  }
+  SyncFolder(folder);
+  return true;
+}
+
+}  // namespace vessora

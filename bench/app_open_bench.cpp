@@ -1,0 +1,70 @@
+// OpenFile from the call to the filled list, against the mkvinfo run alone
+// on the same file (the part of the time that is ours).
+//
+//   vessora_bench_open RUNS FILE...
+//
+// Runs on any Qt platform; the script uses the offscreen one.
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "mainwindow/frmmain.h"
+#include "vessora/model/extractor.h"
+#include "vessora/platform/process.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <typename F>
+double MedianMs(int runs, F&& body) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = Clock::now();
+    body();
+    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s RUNS FILE...\n", argv[0]);
+    return 2;
+  }
+  const int runs = std::atoi(argv[1]);
+  QTemporaryDir settings;
+  vessora::TfrmMainOptions options;
+  options.settingsPath = (settings.path() + "/vessora.ini").toStdString();
+  options.services.messageBox = [](QWidget*, const vessora::MessageRequest& r) {
+    std::fprintf(stderr, "message: %s\n", qPrintable(r.text));
+    return QMessageBox::Ok;
+  };
+  options.services.beep = [] {};
+
+  const auto created = Clock::now();
+  vessora::TfrmMain form(std::move(options));
+  std::printf("TfrmMain construction: %.1f ms\n",
+              std::chrono::duration<double, std::milli>(Clock::now() - created).count());
+  if (form.Terminated()) return 1;
+  auto* list = form.findChild<QListWidget*>(QStringLiteral("CheckListBox1"));
+
+  for (int i = 2; i < argc; ++i) {
+    const QString file = QString::fromLocal8Bit(argv[i]);
+    const std::string command = form.Extractor()->InfoCommandLine(argv[i]);
+    const double tool = MedianMs(runs, [&] { vessora::platform::ExecuteAndCapture(command); });
+    const double open = MedianMs(runs, [&] { form.OpenFile(file); });
+    std::printf("%s: %d lines; OpenFile %.1f ms, mkvinfo alone %.1f ms, ours %.1f ms (%.0f%%)\n",
+                argv[i], list->count(), open, tool, open - tool, 100.0 * (open - tool) / tool);
+  }
+  return 0;
+}

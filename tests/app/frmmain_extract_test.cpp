@@ -1,0 +1,283 @@
+// The extraction run as the window drives it: the command lines DoExtract
+// asks for, the timer's outcome texts from real runs, pause, resume and
+// abort, and closing during a run.
+
+#include <QProcess>
+#include <QTest>
+
+#include "frmmain_harness.h"
+#include "vessora/model/extractor.h"
+
+using namespace vessora;
+using namespace vessora::testing;
+
+class FrmMainExtractTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void simulationBuildsOneCommandPerKind_data();
+  void simulationBuildsOneCommandPerKind();
+  void numbersGoInTextOrder();
+  void outputFolderRule_data();
+  void outputFolderRule();
+  void extractWithoutCheckedLineAsksForOne();
+  void runOutcome_data();
+  void runOutcome();
+  void pauseResumeAbort();
+  void closeDuringRun_data();
+  void closeDuringRun();
+
+ private:
+  QTemporaryDir manyDir_;
+  QString many_;  // eleven audio tracks
+};
+
+void FrmMainExtractTest::initTestCase() {
+  QStringList args{QStringLiteral("-q"), QStringLiteral("-o"),
+                   many_ = manyDir_.filePath(QStringLiteral("many.mkv"))};
+  for (int i = 0; i < 11; ++i) args << Media(QStringLiteral("src/audio_aac.mka"));
+  QProcess merge;
+  merge.start(QStringLiteral("mkvmerge"), args);
+  QVERIFY(merge.waitForFinished(60000));
+  // Exit status 1: warnings about the repeated track UIDs, which get new ones.
+  QVERIFY2(merge.exitStatus() == QProcess::NormalExit && merge.exitCode() <= 1,
+           merge.readAllStandardOutput().constData());
+}
+
+// Whether `needles` appear in `text` in this order.
+static bool InOrder(const QString& text, const QStringList& needles) {
+  qsizetype at = 0;
+  for (const QString& needle : needles) {
+    at = text.indexOf(needle, at);
+    if (at < 0) return false;
+    at += needle.size();
+  }
+  return true;
+}
+
+static QStringList Commands(const Harness& h) {
+  QStringList commands;
+  for (const std::string& c : h.form->Extractor()->CommandsPassedToConsole)
+    commands << QString::fromStdString(c);
+  return commands;
+}
+
+void FrmMainExtractTest::simulationBuildsOneCommandPerKind_data() {
+  QTest::addColumn<QList<int>>("lines");
+  QTest::addColumn<int>("format");
+  QTest::addColumn<QStringList>("modes");
+  QTest::addColumn<bool>("ogm");
+  // Lines of basic.mkv: 0-3 tracks, 4-5 attachments, 6 chapters.
+  QTest::newRow("chapters only, xml") << QList<int>{6} << 0 << QStringList{"chapters"} << false;
+  QTest::newRow("chapters, ogm") << QList<int>{6} << 1 << QStringList{"chapters"} << true;
+  QTest::newRow("chapters, no format chosen") << QList<int>{6} << -1 << QStringList{"chapters"}
+                                              << false;
+  QTest::newRow("attachment and track: tracks first")
+      << QList<int>{4, 2} << 0 << QStringList{"tracks", "attachments"} << false;
+  QTest::newRow("everything")
+      << QList<int>{0, 1, 2, 3, 4, 5, 6} << 1 << QStringList{"tracks", "attachments", "chapters"}
+      << true;
+}
+
+void FrmMainExtractTest::simulationBuildsOneCommandPerKind() {
+  QFETCH(QList<int>, lines);
+  QFETCH(int, format);
+  QFETCH(QStringList, modes);
+  QFETCH(bool, ogm);
+  Harness h(Media("basic.mkv"));
+  for (int line : lines) h.Check(line);
+  h.Get<QComboBox>("cmbChapFormat")->setCurrentIndex(format);
+  h.form->Status(QStringLiteral("old text"));
+  const qsizetype statesBefore = h.rec.states.size();
+
+  h.form->DoExtract(true);
+  QCOMPARE(h.form->Extractor()->OGM_Chapters, ogm);
+  const QStringList commands = Commands(h);
+  QCOMPARE(commands.size(), modes.size());
+  for (int i = 0; i < modes.size(); ++i)
+    QVERIFY2(commands[i].contains(QStringLiteral(" ") + modes[i] + QStringLiteral(" ")),
+             qPrintable(commands[i]));
+  if (modes.contains(QStringLiteral("chapters")))
+    QVERIFY(commands.last().contains(ogm ? QStringLiteral("_chapters.ogm")
+                                         : QStringLiteral("_chapters.xml")));
+  // A preview touches neither the run state nor the taskbar; it only
+  // clears the status line.
+  QVERIFY(!h.form->Timer1.isActive());
+  QVERIFY(!h.form->Extractor()->Console);
+  QVERIFY(h.Get<QPushButton>("btnExtract")->isEnabled());
+  QCOMPARE(h.rec.states.size(), statesBefore);
+  QCOMPARE(h.StatusText(), QString());
+}
+
+void FrmMainExtractTest::numbersGoInTextOrder() {
+  Harness h(many_);
+  QCOMPARE(h.List()->count(), 11);
+  for (int line : {0, 1, 9}) h.Check(line);
+  h.form->DoExtract(true);
+  const QStringList commands = Commands(h);
+  QCOMPARE(commands.size(), 1);
+  // Lines 1, 2 and 10 are asked for as "1,10,2,"; the tool numbers from 0.
+  QVERIFY2(InOrder(commands[0], {" 0:", "_track1_", " 9:", "_track10_", " 1:", "_track2_"}),
+           qPrintable(commands[0]));
+}
+
+void FrmMainExtractTest::outputFolderRule_data() {
+  QTest::addColumn<bool>("source");
+  QTest::addColumn<QString>("output");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("output folder") << false << "/x/out" << "/x/out/";
+  QTest::newRow("output folder ending in a separator") << false << "/x/out/" << "/x/out//";
+  QTest::newRow("source folder") << true << "/x/out" << Media(QString());
+}
+
+void FrmMainExtractTest::outputFolderRule() {
+  QFETCH(bool, source);
+  QFETCH(QString, output);
+  QFETCH(QString, expected);
+  Harness h(Media("basic.mkv"));
+  h.Get<QCheckBox>("cbSource")->setChecked(source);
+  h.Get<QLineEdit>("edOutput")->setText(output);
+  QCOMPARE(QString::fromStdString(h.form->OutputFolder()), expected);
+  h.Check(4);
+  h.form->DoExtract(true);
+  QVERIFY2(Commands(h)[0].contains(expected + QStringLiteral("cover.jpg")),
+           qPrintable(Commands(h)[0]));
+}
+
+void FrmMainExtractTest::extractWithoutCheckedLineAsksForOne() {
+  Harness h(Media("basic.mkv"));
+  h.form->btnExtractClick();
+  QCOMPARE(h.rec.messages.size(), 1);
+  QCOMPARE(h.rec.messages[0].caption, QStringLiteral("检查轨道："));
+  QCOMPARE(h.rec.messages[0].text, QStringLiteral("轨道列表中无提取项目!"));
+  QVERIFY(h.form->Extractor()->CommandsPassedToConsole.empty());
+  QVERIFY(!h.form->Timer1.isActive());
+}
+
+void FrmMainExtractTest::runOutcome_data() {
+  QTest::addColumn<QString>("output");  // empty: a fresh folder
+  QTest::addColumn<QString>("outcomePrefix");
+  QTest::newRow("success") << QString() << QStringLiteral("提取成功!");
+  QTest::newRow("the tool fails") << QStringLiteral("/proc") << QStringLiteral("提取失败: Error:");
+}
+
+void FrmMainExtractTest::runOutcome() {
+  QFETCH(QString, output);
+  QFETCH(QString, outcomePrefix);
+  Harness h(Media("basic.mkv"));
+  const QString folder = output.isEmpty() ? h.dir.filePath(QStringLiteral("out")) : output;
+  if (output.isEmpty()) QVERIFY(QDir().mkpath(folder));
+  h.Get<QLineEdit>("edOutput")->setText(folder);
+  h.form->CheckAllTracks(true);
+
+  h.form->btnExtractClick();
+  QVERIFY(h.form->Timer1.isActive());
+  QCOMPARE(h.form->Timer1.interval(), 500);
+  QVERIFY(!h.Get<QPushButton>("btnExtract")->isEnabled());
+  QVERIFY(h.Get<QPushButton>("btnAbort")->isEnabled());
+  QVERIFY(h.rec.states.contains(int(tbpsNormal)));
+  QVERIFY(h.rec.values.contains({0, 100}));
+
+  QTRY_VERIFY_WITH_TIMEOUT(!h.form->Timer1.isActive(), 60000);
+  QVERIFY2(h.StatusText().startsWith(outcomePrefix), qPrintable(h.StatusText()));
+  QCOMPARE(h.rec.beeps, 1);
+  QCOMPARE(h.rec.states.last(), int(tbpsNone));
+  QVERIFY(h.Get<QPushButton>("btnExtract")->isEnabled());
+  QVERIFY(!h.Get<QPushButton>("btnAbort")->isEnabled());
+  QCOMPARE(h.form->CheckedCount(), 7);  // marks stay for another try
+  if (output.isEmpty()) {
+    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(files, (QStringList{"basic_chapters.xml", "basic_track1_und.h264",
+                                 "basic_track2_ger.ac3", "basic_track3_jpn.aac",
+                                 "basic_track4_chi.srt", "cover.jpg", "notes.txt"}));
+    QFile cover(QDir(folder).filePath(QStringLiteral("cover.jpg")));
+    QVERIFY(cover.open(QIODevice::ReadOnly));
+    QCOMPARE(cover.readAll(), QByteArray("cover bytes\n"));
+  }
+}
+
+// Starts extracting the big file's audio and waits until the tool runs.
+static void StartBigRun(Harness& h) {
+  h.form->OpenFile(Media("big.mkv"));
+  QCOMPARE(h.List()->count(), 1);
+  h.Get<QLineEdit>("edOutput")->setText(h.dir.path());
+  h.Check(0);
+  h.form->btnExtractClick();
+  QTRY_VERIFY(h.form->Extractor()->Console && h.form->Extractor()->Console->ProcessId() != 0);
+}
+
+void FrmMainExtractTest::pauseResumeAbort() {
+  Harness h;
+  StartBigRun(h);
+  auto* pause = h.Get<QPushButton>("btnPause");
+  const QString hint = QStringLiteral("[点击恢复继续]");
+
+  pause->click();
+  QCOMPARE(pause->text(), QStringLiteral("恢复"));
+  QCOMPARE(h.rec.states.last(), int(tbpsPaused));
+  QVERIFY2(h.StatusText().startsWith(QStringLiteral("提取 tracks: ")), qPrintable(h.StatusText()));
+  QVERIFY2(h.StatusText().endsWith(QStringLiteral("% ") + hint), qPrintable(h.StatusText()));
+
+  pause->click();
+  QCOMPARE(pause->text(), QStringLiteral("暂停"));
+  QCOMPARE(h.rec.states.last(), int(tbpsNormal));
+  QVERIFY2(h.StatusText().endsWith(QStringLiteral("% ")), qPrintable(h.StatusText()));
+
+  // Abort while paused: the next tick ends the run quietly.
+  pause->click();
+  h.Get<QPushButton>("btnAbort")->click();
+  QTRY_VERIFY_WITH_TIMEOUT(!h.form->Timer1.isActive(), 10000);
+  QCOMPARE(h.StatusText(), QStringLiteral("中止."));
+  QCOMPARE(h.rec.beeps, 0);
+  QCOMPARE(pause->text(), QStringLiteral("暂停"));
+  QVERIFY(!pause->isEnabled());
+  QCOMPARE(h.rec.states.last(), int(tbpsNone));
+}
+
+void FrmMainExtractTest::closeDuringRun_data() {
+  QTest::addColumn<bool>("running");
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<bool>("closes");
+  QTest::newRow("idle closes without asking") << false << int(QMessageBox::Ok) << true;
+  QTest::newRow("Cancel keeps window and run") << true << int(QMessageBox::Cancel) << false;
+  QTest::newRow("OK aborts and closes") << true << int(QMessageBox::Ok) << true;
+}
+
+void FrmMainExtractTest::closeDuringRun() {
+  QFETCH(bool, running);
+  QFETCH(int, answer);
+  QFETCH(bool, closes);
+  Harness h;
+  h.form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
+  if (running) StartBigRun(h);
+  const long child = running ? h.form->Extractor()->Console->ProcessId() : 0;
+  h.rec.answer = QMessageBox::StandardButton(answer);
+
+  QCOMPARE(h.form->close(), closes);
+  QCOMPARE(h.rec.messages.size(), running ? 1 : 0);
+  if (running) {
+    QCOMPARE(h.rec.messages[0].caption, QStringLiteral("警告"));
+    QCOMPARE(h.rec.messages[0].text, QStringLiteral("提取过程将被中止，是否立即中止程序？"));
+    QCOMPARE(h.rec.messages[0].icon, QMessageBox::Warning);
+    QCOMPARE(h.rec.messages[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+  }
+  if (closes) {
+    // Settings saved, extractor (and with it the tool) gone.
+    QVERIFY(h.IniText().contains("ChapterFormat="));
+    QCOMPARE(h.form->Extractor(), nullptr);
+    QVERIFY(!h.form->Timer1.isActive());
+    if (child) QVERIFY(!QFile::exists(QStringLiteral("/proc/%1").arg(child)));
+  } else {
+    QVERIFY(h.form->isVisible());
+    QVERIFY(h.form->Timer1.isActive());
+    QVERIFY(h.form->Extractor()->IsProcessActive());
+    QVERIFY(!QFile::exists(h.ini));
+    h.form->btnAbortClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!h.form->Timer1.isActive(), 10000);
+  }
+}
+
+QTEST_MAIN(FrmMainExtractTest)
+#include "frmmain_extract_test.moc"

@@ -1,0 +1,242 @@
+// Opening real files made by the test run, the item list, the keys and the
+// hotkey handler.
+
+#include <QTest>
+
+#include "frmmain_harness.h"
+
+using namespace vessora;
+using namespace vessora::testing;
+
+class FrmMainOpenFileTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void listsEveryItemOfAFile();
+  void listsOtherFiles_data();
+  void listsOtherFiles();
+  void failedOpenEmptiesTheList_data();
+  void failedOpenEmptiesTheList();
+  void firstArgumentIsOpenedByAbsolutePath();
+  void droppedMatroskaFileIsOpened();
+  void reopeningDropsTheMarks();
+  void userToggleRebuildsTheList_data();
+  void userToggleRebuildsTheList();
+  void hotkeyTogglesALineOrBeeps_data();
+  void hotkeyTogglesALineOrBeeps();
+  void shortcutsActWhateverHasTheFocus();
+  void enterPressesTheExtractButton();
+};
+
+void FrmMainOpenFileTest::listsEveryItemOfAFile() {
+  Harness h;
+  const QList<int> atStart = h.rec.states;
+  h.form->OpenFile(Media("basic.mkv"));
+  QCOMPARE(h.form->TrackCaptionList(), kBasicCaptions);
+  QCOMPARE(h.form->ExtList(), kBasicKeys);
+  QCOMPARE(h.Lines(), kBasicCaptions);
+  QCOMPARE(h.Marks(), QList<bool>(7, false));
+  QCOMPARE(h.Input(), Media("basic.mkv"));
+  // An empty output folder takes the file's folder.
+  QCOMPARE(h.Get<QLineEdit>("edOutput")->text(), Media(QString()));
+  QCOMPARE(h.StatusText(), QString());
+  QVERIFY(h.rec.messages.isEmpty());
+  QCOMPARE(h.rec.states.mid(atStart.size()),
+           (QList<int>{tbpsIndeterminate, tbpsNone}));
+  QVERIFY(h.Get<QPushButton>("btnExtract")->isEnabled());
+}
+
+void FrmMainOpenFileTest::listsOtherFiles_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QStringList>("keys");
+  QTest::addColumn<QString>("lastCaption");
+  QTest::newRow("two editions count as two")
+      << "two_editions.mkv" << QStringList{"tracks=1", "chapters"} << QStringLiteral("章节: 2");
+  QTest::newRow("nothing to list") << "no_items.mkv" << QStringList{} << QString();
+}
+
+void FrmMainOpenFileTest::listsOtherFiles() {
+  QFETCH(QString, file);
+  QFETCH(QStringList, keys);
+  QFETCH(QString, lastCaption);
+  Harness h;
+  h.form->OpenFile(Media(file));
+  QCOMPARE(h.form->ExtList(), keys);
+  QCOMPARE(h.List()->count(), keys.size());
+  if (!keys.isEmpty()) QCOMPARE(h.Lines().last(), lastCaption);
+  QVERIFY(h.rec.messages.isEmpty());
+  QCOMPARE(h.rec.states.last(), int(tbpsNone));
+}
+
+void FrmMainOpenFileTest::failedOpenEmptiesTheList_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QList<int>>("states");
+  QTest::newRow("missing file") << Media("no_such_file.mkv") << QStringLiteral("文件不存在！")
+                                << QList<int>{};
+  QTest::newRow("not Matroska") << Media("not_matroska.mkv")
+                                << QStringLiteral("mkvinfo 无法识别该文件！")
+                                << QList<int>{tbpsIndeterminate, tbpsError};
+  QTest::newRow("empty file") << Media("empty.mkv") << QStringLiteral("mkvinfo 无法识别该文件！")
+                              << QList<int>{tbpsIndeterminate, tbpsError};
+}
+
+void FrmMainOpenFileTest::failedOpenEmptiesTheList() {
+  QFETCH(QString, file);
+  QFETCH(QString, message);
+  QFETCH(QList<int>, states);
+  Harness h;
+  h.form->OpenFile(Media("basic.mkv"));
+  QCOMPARE(h.List()->count(), 7);
+  const qsizetype before = h.rec.states.size();
+
+  h.form->OpenFile(file);
+  QCOMPARE(h.List()->count(), 0);
+  QVERIFY(h.form->ExtList().isEmpty());
+  QVERIFY(h.form->TrackCaptionList().isEmpty());
+  QCOMPARE(h.Input(), file);
+  QCOMPARE(h.StatusText(), QStringLiteral("打开文件时出错."));
+  QCOMPARE(h.rec.messages.size(), 1);
+  QCOMPARE(h.rec.messages[0].caption, QStringLiteral("Error"));
+  QCOMPARE(h.rec.messages[0].text, message);
+  QCOMPARE(h.rec.messages[0].icon, QMessageBox::Critical);
+  QCOMPARE(h.rec.messages[0].buttons, QMessageBox::Ok);
+  QCOMPARE(h.rec.states.mid(before), states);
+}
+
+void FrmMainOpenFileTest::firstArgumentIsOpenedByAbsolutePath() {
+  const QString relative = QDir::current().relativeFilePath(Media("basic.mkv"));
+  QVERIFY(!QDir::isAbsolutePath(relative));
+  Harness h(relative);
+  QCOMPARE(h.Input(), QDir::cleanPath(Media("basic.mkv")));
+  QCOMPARE(h.form->ExtList(), kBasicKeys);
+  // The controls are set up after the file is listed.
+  QVERIFY(h.Get<QPushButton>("btnExtract")->isEnabled());
+  QVERIFY(!h.Get<QPushButton>("btnPause")->isEnabled());
+}
+
+void FrmMainOpenFileTest::droppedMatroskaFileIsOpened() {
+  Harness h;
+  // The extension test ignores case; the content decides the rest.
+  const QString copy = h.dir.filePath(QStringLiteral("A.MKA"));
+  QVERIFY(QFile::copy(Media("basic.mkv"), copy));
+  h.form->WMDropFiles({copy, Media("two_editions.mkv")});
+  QCOMPARE(h.Input(), copy);
+  QCOMPARE(h.form->ExtList(), kBasicKeys);
+  QVERIFY(h.rec.messages.isEmpty());
+}
+
+void FrmMainOpenFileTest::reopeningDropsTheMarks() {
+  Harness h;
+  h.form->OpenFile(Media("basic.mkv"));
+  h.form->WMHotKey(2);
+  QCOMPARE(h.form->CheckedCount(), 1);
+  h.form->OpenFile(Media("basic.mkv"));
+  QCOMPARE(h.form->CheckedCount(), 0);
+}
+
+void FrmMainOpenFileTest::userToggleRebuildsTheList_data() {
+  QTest::addColumn<bool>("screenReader");
+  QTest::newRow("plain") << false;
+  QTest::newRow("screen reader") << true;
+}
+
+void FrmMainOpenFileTest::userToggleRebuildsTheList() {
+  QFETCH(bool, screenReader);
+  Harness h(Media("basic.mkv"),
+            screenReader ? QByteArray("[General]\nScreenReader=1\n") : QByteArray());
+  QCOMPARE(h.form->ScreenReader(), screenReader);
+  h.List()->setCurrentRow(3);
+
+  // As the user would, through the item; the window rebuilds afterwards.
+  h.Check(1);
+  h.Check(4);
+  const QString prefix = screenReader ? QStringLiteral("[check] ") : QString();
+  QTRY_COMPARE(h.Lines()[1], prefix + kBasicCaptions[1]);
+  QTRY_COMPARE(h.Lines()[4], prefix + kBasicCaptions[4]);
+  QCOMPARE(h.Lines()[0], kBasicCaptions[0]);
+  QCOMPARE(h.Marks(), (QList<bool>{false, true, false, false, true, false, false}));
+  QCOMPARE(h.List()->currentRow(), 3);
+
+  h.Check(1, false);
+  QTRY_COMPARE(h.Lines()[1], kBasicCaptions[1]);
+  QCOMPARE(h.form->CheckedCount(), 1);
+  QCOMPARE(h.List()->currentRow(), 3);
+
+  h.form->CheckAllTracks(true);
+  QCOMPARE(h.form->CheckedCount(), 7);
+  QCOMPARE(h.Lines()[6], prefix + kBasicCaptions[6]);
+  h.form->CheckAllTracks(false);
+  QCOMPARE(h.form->CheckedCount(), 0);
+  QCOMPARE(h.Lines(), kBasicCaptions);
+}
+
+void FrmMainOpenFileTest::hotkeyTogglesALineOrBeeps_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<int>("digit");
+  QTest::addColumn<QList<bool>>("marks");
+  QTest::addColumn<int>("beeps");
+  QTest::newRow("Ctrl+2 toggles the second line")
+      << "basic.mkv" << 2 << QList<bool>{false, true, false, false, false, false, false} << 0;
+  QTest::newRow("Ctrl+7 toggles the last line")
+      << "basic.mkv" << 7 << QList<bool>{false, false, false, false, false, false, true} << 0;
+  QTest::newRow("Ctrl+9 past the end beeps")
+      << "basic.mkv" << 9 << QList<bool>(7, false) << 1;
+  QTest::newRow("Ctrl+3 with two lines beeps")
+      << "two_editions.mkv" << 3 << QList<bool>{false, false} << 1;
+  QTest::newRow("Ctrl+1 with no lines beeps") << "no_items.mkv" << 1 << QList<bool>{} << 1;
+}
+
+void FrmMainOpenFileTest::hotkeyTogglesALineOrBeeps() {
+  QFETCH(QString, file);
+  QFETCH(int, digit);
+  QFETCH(QList<bool>, marks);
+  QFETCH(int, beeps);
+  Harness h(Media(file), QByteArray("[General]\nScreenReader=1\n"));
+  h.List()->setCurrentRow(0);
+  h.form->WMHotKey(digit);
+  QCOMPARE(h.Marks(), marks);
+  QCOMPARE(h.rec.beeps, beeps);
+  // The list was rebuilt: the marked line says so, the selection stays.
+  for (int i = 0; i < marks.size(); ++i)
+    QCOMPARE(h.Lines()[i].startsWith(QStringLiteral("[check] ")), marks[i]);
+  if (!marks.isEmpty()) QCOMPARE(h.List()->currentRow(), 0);
+  // A second press undoes the first.
+  h.form->WMHotKey(digit);
+  QCOMPARE(h.Marks(), QList<bool>(marks.size(), false));
+}
+
+void FrmMainOpenFileTest::shortcutsActWhateverHasTheFocus() {
+  Harness h(Media("basic.mkv"));
+  h.form->show();
+  QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+  QCOMPARE(QApplication::focusWidget(), h.List());
+
+  // An edit would take Ctrl+A as "select all" for itself.
+  auto* edit = h.Get<QLineEdit>("edInput");
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(h.form->CheckedCount(), 7);
+  QTest::keyClick(h.List(), Qt::Key_U, Qt::ControlModifier);
+  QCOMPARE(h.form->CheckedCount(), 0);
+  // Also while the controls are switched off for a run.
+  h.form->SetControlsEnabled(false);
+  QTest::keyClick(h.form.get(), Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(h.form->CheckedCount(), 7);
+  h.form->SetControlsEnabled(true);
+}
+
+void FrmMainOpenFileTest::enterPressesTheExtractButton() {
+  Harness h(Media("basic.mkv"));
+  h.form->show();
+  QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+  QTest::keyClick(h.List(), Qt::Key_Return);
+  QCOMPARE(h.rec.messages.size(), 1);
+  QCOMPARE(h.rec.messages[0].caption, QStringLiteral("检查轨道："));
+  QCOMPARE(h.rec.messages[0].text, QStringLiteral("轨道列表中无提取项目!"));
+  QCOMPARE(h.rec.messages[0].icon, QMessageBox::Critical);
+  QVERIFY(!h.form->Timer1.isActive());
+}
+
+QTEST_MAIN(FrmMainOpenFileTest)
+#include "frmmain_openfile_test.moc"

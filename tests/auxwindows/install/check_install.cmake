@@ -1,0 +1,68 @@
+# Installs the build into PREFIX and checks what a desktop needs to show and
+# start the program. Run with cmake -P; every -D of the add_test is needed.
+
+function(fail message)
+  message(FATAL_ERROR "${message}")
+endfunction()
+
+function(run_checker)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output
+                  ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    string(REPLACE ";" " " command "${ARGN}")
+    fail("${command} failed (${result}):\n${output}")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE "${PREFIX}")
+run_checker("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}")
+
+foreach(program IN ITEMS vessora vessora-cli)
+  if(NOT EXISTS "${PREFIX}/${BINDIR}/${program}")
+    fail("${BINDIR}/${program} was not installed")
+  endif()
+endforeach()
+
+# The desktop entry, valid, naming an icon that was installed.
+set(desktop_file "${PREFIX}/${DATADIR}/applications/vessora.desktop")
+if(NOT EXISTS "${desktop_file}")
+  fail("${DATADIR}/applications/vessora.desktop was not installed")
+endif()
+run_checker("${DESKTOP_FILE_VALIDATE}" "${desktop_file}")
+
+file(STRINGS "${desktop_file}" icon_lines REGEX "^Icon=")
+list(LENGTH icon_lines icon_line_count)
+if(NOT icon_line_count EQUAL 1)
+  fail("the desktop entry has ${icon_line_count} Icon= lines")
+endif()
+string(REGEX REPLACE "^Icon=" "" icon_name "${icon_lines}")
+
+# Every icon the source tree has, in the hicolor theme under the entry's
+# icon name; at least one.
+set(hicolor "${PREFIX}/${DATADIR}/icons/hicolor")
+set(expected_icons "")
+foreach(size IN ITEMS 16 32 48 64 128 256)
+  if(EXISTS "${RESOURCES_DIR}/icons/${size}x${size}/vessora.png")
+    list(APPEND expected_icons "${size}x${size}/apps/${icon_name}.png")
+  endif()
+endforeach()
+if(EXISTS "${RESOURCES_DIR}/icons/vessora.svg")
+  list(APPEND expected_icons "scalable/apps/${icon_name}.svg")
+endif()
+if(NOT expected_icons)
+  fail("the source tree has no icon under resources/icons")
+endif()
+foreach(icon IN LISTS expected_icons)
+  if(NOT EXISTS "${hicolor}/${icon}")
+    fail("icon ${icon} was not installed (the desktop entry names '${icon_name}')")
+  endif()
+endforeach()
+
+# The AppStream file under its component id, and consistent with the
+# installed desktop entry and icons.
+set(metainfo "${PREFIX}/${DATADIR}/metainfo/io.github.vessora.Vessora.metainfo.xml")
+if(NOT EXISTS "${metainfo}")
+  fail("${DATADIR}/metainfo/io.github.vessora.Vessora.metainfo.xml was not installed")
+endif()
+run_checker("${APPSTREAMCLI}" validate --no-net "${metainfo}")
+run_checker("${APPSTREAMCLI}" validate-tree --no-net "${PREFIX}")
