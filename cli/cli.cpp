@@ -79,7 +79,8 @@ RunOutcome WaitForRun(TMkvExtractor& extractor, std::ostream& err) {
       err << shown << std::flush;
       lastShown = shown;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Frequent enough that the end of the run costs next to nothing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   if (!lastShown.empty()) err << '\n';
   return ClassifyRun(*extractor.Console);

@@ -8,7 +8,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-command -v hyperfine >/dev/null || echo "(hyperfine missing: timing with a plain loop)"
 
 build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -55,30 +54,28 @@ cli="$build/bin/vessora-cli"
 "$cli" extract "$big" --all --out "$out" --dry-run > "$media/direct.sh"
 echo "== 2. extract --all vs the same mkvextract lines run directly"
 echo "command lines:"; sed 's/^/  /' "$media/direct.sh"
-if command -v hyperfine >/dev/null; then
-  hyperfine --warmup 1 --runs 5 --export-json "$media/extract.json" \
-    --prepare "rm -rf '$out' && mkdir -p '$out'" \
-    -n vessora-cli "'$cli' extract '$big' --all --out '$out' 2>/dev/null" \
-    -n direct "sh '$media/direct.sh' >/dev/null"
-  python3 - "$media/extract.json" <<'PY'
-import json, sys
-r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
-a, b = r["vessora-cli"]["median"], r["direct"]["median"]
-print(f"median: vessora-cli {a:.3f} s, direct {b:.3f} s, ratio {a/b:.3f}")
-PY
-else
-  for name in vessora-cli direct; do
-    rm -rf "$out"; mkdir -p "$out"
-    start=$(date +%s.%N)
-    if [ $name = direct ]; then sh "$media/direct.sh" >/dev/null; else "$cli" extract "$big" --all --out "$out" 2>/dev/null; fi
-    echo "$name: $(echo "$(date +%s.%N) - $start" | bc) s"
-  done
-fi
+hyperfine --warmup 1 --runs 7 --style basic \
+  --prepare "rm -rf '$out' && mkdir -p '$out'" \
+  -n vessora-cli "'$cli' extract '$big' --all --out '$out' 2>/dev/null" \
+  -n direct "sh '$media/direct.sh' >/dev/null"
 
-echo "== 3. peak memory (maximum resident set size)"
+echo "== 3. peak memory"
+# The program's own peak resident set (VmHWM), sampled until it exits; the
+# tools it runs are separate processes and not counted here.
+own_peak() {
+  "$@" >/dev/null 2>&1 &
+  local pid=$! hwm=0 v
+  while kill -0 "$pid" 2>/dev/null; do
+    v=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
+    [ -n "$v" ] && hwm=$v
+    sleep 0.002
+  done
+  wait "$pid" || true
+  echo "$hwm"
+}
 rm -rf "$out"; mkdir -p "$out"
-/usr/bin/time -f "vessora-cli list:    %M KiB" "$cli" list "$big" >/dev/null
-/usr/bin/time -f "vessora-cli extract: %M KiB (vessora-cli itself; mkvextract runs as a child)" \
-  "$cli" extract "$big" --all --out "$out" 2>&1 >/dev/null | grep KiB
+echo "vessora-cli list:    $(own_peak "$cli" list "$big") KiB"
+echo "vessora-cli extract: $(own_peak "$cli" extract "$big" --all --out "$out") KiB"
 /usr/bin/time -f "mkvinfo alone:       %M KiB" mkvinfo --ui-language en_US "$big" >/dev/null
+/usr/bin/time -f "mkvextract alone:    %M KiB (the tracks command)" sh -c "$(head -1 "$media/direct.sh")" >/dev/null
 rm -rf "$out"

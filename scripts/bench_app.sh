@@ -13,7 +13,7 @@ scripts/setup.sh
 
 build=build-bench-app
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DVESSORA_BUILD_TESTS=OFF -DVESSORA_BUILD_BENCH=ON ${BENCH_CMAKE_ARGS:-} >/dev/null
+  -DVESSORA_BUILD_TESTS=OFF -DVESSORA_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j 2 --target vessora vessora_bench_minimal_qt \
   vessora_bench_startup vessora_bench_open >/dev/null
 bin=$(realpath "$build/bin")
@@ -46,7 +46,8 @@ if [ ! -s "$large" ]; then
     echo '</EditionEntry></Chapters>'
   } > "$src/chapters.xml"
   # Exit status 1 is mkvmerge's warning about the repeated track UIDs.
-  mkvmerge -q -o "$large" "${tracks[@]}" "${atts[@]}" --chapters "$src/chapters.xml" || [ $? -eq 1 ]
+  mkvmerge -q -o "$large" "${tracks[@]}" "${atts[@]}" --chapters "$src/chapters.xml" \
+    | grep -v 'Could not keep a track' || [ "${PIPESTATUS[0]}" -le 1 ]
 fi
 
 # The program under test lives in a folder of its own, so that nothing it

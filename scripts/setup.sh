@@ -21,8 +21,8 @@ packages=(
   # private session bus, the clipboard, desktop-entry checks
   xvfb xauth openbox xdotool x11-utils dbus-daemon dbus-x11 xclip
   desktop-file-utils appstream
-  # measuring peak memory in the benchmark script
-  time
+  # the benchmark scripts: timing whole commands, peak memory
+  hyperfine time
 )
 
 missing=()
