@@ -1,6 +1,10 @@
 #include "vessora/runner/console_redirector.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <string>
 
@@ -63,6 +67,32 @@ TEST(Runner, AnItemThatCannotStartEndsTheRunWithCode2) {
     ASSERT_EQ(results.size(), 1u) << c.label;  // the others never started
     EXPECT_FALSE(results[0].startError.empty()) << c.label;
   }
+}
+
+// With no file descriptors left, the pipes cannot be made: that command
+// gets code 1 and, unlike a failed start, the queue goes on. Runs in a child
+// process of the test, whose descriptor limit it may lower freely; the exit
+// status tells which check failed.
+[[noreturn]] void RunQueueWithoutFreeDescriptors() {
+  TConsoleRedirector runner;
+  // Everything below the limit is in use: the next descriptor fails.
+  const int lowestFree = ::dup(0);
+  ::close(lowestFree);
+  const rlimit limit{static_cast<rlim_t>(lowestFree), static_cast<rlim_t>(lowestFree)};
+  if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) std::_Exit(10);
+  runner.Run("one=" + Child("exit 0"));
+  runner.Run("two=" + Child("exit 0"));
+  if (!WaitTerminated(runner)) std::_Exit(11);
+  const auto results = runner.Results();
+  if (results.size() != 2) std::_Exit(12);
+  for (const CommandResult& r : results)
+    if (r.errorCode != kRunnerPipeError || r.startError.empty()) std::_Exit(13);
+  if (runner.ErrorCode() != kRunnerPipeError) std::_Exit(14);
+  std::_Exit(0);
+}
+
+TEST(RunnerDeathTest, APipeFailureSkipsOnlyThatCommand) {
+  EXPECT_EXIT(RunQueueWithoutFreeDescriptors(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Runner, OutputPrintedJustBeforeTheEndIsKept) {
