@@ -35,10 +35,17 @@ void CloseFd(int& fd) {
 }
 
 // Writing to a pipe whose reader has gone raises SIGPIPE, whose default
-// action ends the whole program. We want the write to fail instead.
-void IgnoreSigpipeOnce() {
+// action ends the whole program: we want the write to fail instead. And a
+// SIGCHLD that whoever started us left ignored makes the kernel reap our
+// children behind our back, so that no exit status could ever be read.
+void PrepareSignalsOnce() {
   static std::once_flag once;
-  std::call_once(once, [] { ::signal(SIGPIPE, SIG_IGN); });
+  std::call_once(once, [] {
+    ::signal(SIGPIPE, SIG_IGN);
+    struct sigaction current {};
+    if (::sigaction(SIGCHLD, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+      ::signal(SIGCHLD, SIG_DFL);
+  });
 }
 
 // Resolves a program name the way a shell would, but in the parent, so that
@@ -147,7 +154,7 @@ ChildProcess::~ChildProcess() {
 
 StartResult ChildProcess::Start(const std::string& commandLine, Streams streams,
                                 std::string* error) {
-  IgnoreSigpipeOnce();
+  PrepareSignalsOnce();
   auto fail = [&](StartResult result, int err) {
     if (error) *error = std::strerror(err);
     return result;

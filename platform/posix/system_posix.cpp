@@ -43,7 +43,9 @@ char PathSeparator() { return '/'; }
 std::string ApplicationFolder() {
   std::string exe = OwnExecutablePath();
   std::size_t slash = exe.rfind('/');
-  if (slash == std::string::npos) return "./";
+  // Unknown (no /proc): never fall back to the working folder, which is no
+  // more trustworthy a place for the tools than a relative PATH entry.
+  if (slash == std::string::npos) return {};
   return exe.substr(0, slash + 1);
 }
 
@@ -67,12 +69,17 @@ std::string AbsolutePath(const std::string& path) {
   std::error_code ec;
   auto absolute = std::filesystem::absolute(path, ec);
   if (ec) return path;
-  return absolute.lexically_normal().string();
+  // "a/./b" and "x/../b" are tidied up only when the tidy path names the same
+  // file: with x a symbolic link, "x/.." is not the folder holding x.
+  auto normal = absolute.lexically_normal();
+  if (normal == absolute || std::filesystem::equivalent(absolute, normal, ec))
+    return normal.string();
+  return absolute.string();
 }
 
 std::string FindToolFolder() {
   std::string appFolder = ApplicationFolder();
-  if (BothToolsIn(appFolder)) return appFolder;
+  if (!appFolder.empty() && BothToolsIn(appFolder)) return appFolder;
   const char* pathEnv = std::getenv("PATH");
   if (!pathEnv) return {};
   std::string_view rest(pathEnv);

@@ -1,11 +1,16 @@
 #include "vessora/platform/command_line.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <string>
 #include <vector>
 
 #include "vessora/platform/process.h"
+#include "vessora/platform/system.h"
 
 namespace vessora::platform {
 namespace {
@@ -103,6 +108,26 @@ TEST(CommandLine, AShellReadsTheSameWords) {
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.output, "<" + name + ">") << QuoteArgument(name);
   }
+}
+
+// "x/.." is tidied away only where x is no symbolic link: removing it
+// blindly would name another file.
+TEST(AbsolutePath, TidiesDotsOnlyWhereTheFileStaysTheSame) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("vessora-abs-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "real" / "deep");
+  fs::create_directory_symlink(root / "real" / "deep", root / "link");
+  std::ofstream(root / "real" / "x.mkv") << "x";
+  std::ofstream(root / "x.mkv") << "decoy";
+  const std::string r = root.string();
+  EXPECT_EQ(AbsolutePath(r + "/real/./deep/../x.mkv"), r + "/real/x.mkv");
+  EXPECT_EQ(AbsolutePath(r + "/link/../x.mkv"), r + "/link/../x.mkv");
+  EXPECT_EQ(AbsolutePath(""), "");
+  fs::current_path(root);
+  EXPECT_EQ(AbsolutePath("x.mkv"), r + "/x.mkv");
+  fs::current_path("/");
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -176,6 +177,23 @@ TEST(Process, ChildRunsInItsOwnProcessGroup) {
   EXPECT_EQ(group, pid);
   EXPECT_NE(group, static_cast<long>(::getpgrp()));
   child.Kill();
+}
+
+// Started with SIGCHLD ignored (which a parent may leave us), the kernel
+// would reap our children itself and no exit status could be read. Runs in a
+// freshly started test process, since the set-up happens once per process.
+[[noreturn]] void RunChildWithSigchldIgnored() {
+  ::signal(SIGCHLD, SIG_IGN);
+  ChildProcess child;
+  if (child.Start(kChild + " exit 3", ChildProcess::Streams::MergedWithInput) !=
+      StartResult::Started)
+    std::_Exit(10);
+  std::_Exit(child.WaitExit().exitStatus == 3 ? 0 : 11);
+}
+
+TEST(ProcessDeathTest, ExitStatusIsReadEvenIfSigchldWasIgnored) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(RunChildWithSigchldIgnored(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Capture, ReturnsStdoutAndSurvivesAFloodOnStderr) {

@@ -11,7 +11,8 @@ namespace vessora::platform {
 // The path separator of this OS ('/' on POSIX).
 char PathSeparator();
 
-// The folder of the running executable, ending in a path separator.
+// The folder of the running executable, ending in a path separator; empty
+// when it cannot be found out.
 std::string ApplicationFolder();
 
 // The executable file name of a tool on this OS: "mkvinfo" -> "mkvinfo"
@@ -27,8 +28,9 @@ bool FileExists(const std::string& path);
 // True when `path` names an existing folder.
 bool DirectoryExists(const std::string& path);
 
-// `path` made absolute against the current folder (no symlinks resolved).
-// An empty path stays empty.
+// `path` made absolute against the current folder. Symbolic links are not
+// resolved; "." and ".." are removed only where that names the same existing
+// file. An empty path stays empty.
 std::string AbsolutePath(const std::string& path);
 
 // The folder that holds both MKVToolNix tools: the application's folder when
