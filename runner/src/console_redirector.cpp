@@ -91,9 +91,12 @@ void TConsoleRedirector::Run(const std::string& cmd) {
 }
 
 void TConsoleRedirector::Abort() {
-  FAborted = true;
   {
     std::lock_guard guard(FLocker);
+    // A runner that has worked off its queue has nothing left to abort, and
+    // its outcome must stay the one its commands gave.
+    if (FTerminated) return;
+    FAborted = true;
     Queue.clear();
   }
   Terminate();

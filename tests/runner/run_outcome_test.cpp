@@ -45,6 +45,17 @@ TEST(RunOutcome, JudgesTheWholeRunByEveryCommandsExit) {
   }
 }
 
+// The abort button stays enabled until the next tick: an abort that comes
+// after the run has ended must not turn its success into "中止.".
+TEST(RunOutcome, AnAbortAfterTheEndChangesNothing) {
+  TConsoleRedirector runner;
+  runner.Run("a=" + Child("exit 0"));
+  ASSERT_TRUE(WaitTerminated(runner));
+  runner.Abort();
+  EXPECT_FALSE(runner.Aborted());
+  EXPECT_EQ(ClassifyRun(runner).kind, RunOutcomeKind::Success);
+}
+
 TEST(RunOutcome, AnAbortedRunIsAbortedWhateverRanBefore) {
   TConsoleRedirector runner;
   runner.Run("a=" + Child("exit 0"));

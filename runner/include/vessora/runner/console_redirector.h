@@ -57,7 +57,8 @@ class TConsoleRedirector {
   void Run(const std::string& cmd);
 
   // Empties the queue, marks the runner aborted and makes it end the running
-  // child within one poll cycle; the runner then terminates.
+  // child at once; the runner then terminates. Does nothing on a runner that
+  // has already terminated.
   void Abort();
 
   // Stop / continue the child that runs now (its whole process group).
