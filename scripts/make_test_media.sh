@@ -70,6 +70,8 @@ hostile=(
   'quote"s and '"'"'single'"'"'.txt'
   '..'
   '-rf'
+  'hostile.mkv'
+  'other/nested.txt'
 )
 args=()
 for name in "${hostile[@]}"; do

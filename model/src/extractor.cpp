@@ -1,7 +1,8 @@
 #include "vessora/model/extractor.h"
 
 #include <charconv>
-#include <cstdio>
+#include <filesystem>
+#include <set>
 
 #include "vessora/model/codec_table.h"
 #include "vessora/model/report_names.h"
@@ -56,6 +57,34 @@ int EntryNumber(std::string_view entry) {
 TSegment* ChildAt(TSegment* parent, long index) {
   if (!parent || index < 0 || index >= parent->Count()) return nullptr;
   return parent->Get(static_cast<int>(index));
+}
+
+// "<base>_track<N>_<language>.<extension>" for the track node at item
+// number `number`.
+std::string TrackFileName(const TSegment& track, int number, const std::string& baseName) {
+  std::string language = track.GetValue("Language");
+  std::string name = baseName;
+  name.append("_track").append(std::to_string(number)).append("_");
+  name.append(SafeLanguagePart(language.empty() ? "eng" : language));
+  name.append(".").append(CodecToExtension(track.GetValue("Codec ID")));
+  return name;
+}
+
+// The names in the output folder that an attachment must not take: those
+// of every track and chapters/tags file this source gives, and the source's
+// own, since mkvextract would overwrite it.
+std::set<std::string> NamesOfOtherOutputs(const TMkvInfo& info, const std::string& source,
+                                          const std::string& baseName) {
+  std::set<std::string> names;
+  names.insert(source.substr(source.find_last_of(platform::PathSeparator()) + 1));
+  for (const char* mode : {"_chapters", "_tags"})
+    for (const char* extension : {".xml", ".ogm"})
+      names.insert(baseName + mode + extension);
+  TSegment* segment = info.Segments();
+  if (TSegment* tracks = segment ? segment->Get("Segment tracks") : nullptr)
+    for (int i = 0; i < tracks->Count(); ++i)
+      names.insert(TrackFileName(*tracks->Get(i), i + 1, baseName));
+  return names;
 }
 
 }  // namespace
@@ -118,6 +147,10 @@ std::string TMkvExtractor::Extract(std::string_view mode, std::string_view track
 
   std::string cmd;
   std::string lastOutput;
+  // Output names already given out by this call (and, for attachments,
+  // those of the other outputs): two items must never write one file.
+  std::set<std::string> taken;
+  if (mode == "attachments") taken = NamesOfOtherOutputs(info, FMKVFileName, baseName);
   std::string_view rest = tracks;
   while (!rest.empty()) {
     std::size_t cut = rest.find_first_of(", \t\r\n");
@@ -137,13 +170,26 @@ std::string TMkvExtractor::Extract(std::string_view mode, std::string_view track
       if (!node) continue;
       std::string output = path;
       if (mode == "tracks") {
-        std::string language = node->GetValue("Language");
-        char name[64];
-        std::snprintf(name, sizeof name, "_track%d_", number);
-        output += baseName + name + SafeLanguagePart(language.empty() ? "eng" : language) +
-                  "." + CodecToExtension(node->GetValue("Codec ID"));
+        output += TrackFileName(*node, number, baseName);
       } else {
-        output += SafeAttachmentFileName(node->GetValue("File name"), number);
+        std::string name = SafeAttachmentFileName(node->GetValue("File name"), number);
+        // A stored name may equal another output's (two attachments "a/f"
+        // and "b/f", or one named like a track file or the source itself,
+        // also reached through a linked folder): the attachment then gets
+        // its numbered name instead, so that nothing is overwritten.
+        auto clashes = [&](const std::string& candidate) {
+          std::error_code ec;
+          return taken.count(candidate) > 0 ||
+                 std::filesystem::equivalent(path + candidate, FMKVFileName, ec);
+        };
+        if (clashes(name)) {
+          const std::string numbered =
+              std::string("attachment_").append(std::to_string(number));
+          name = numbered;
+          for (int k = 2; clashes(name); ++k) name = numbered + "_" + std::to_string(k);
+        }
+        taken.insert(name);
+        output += name;
       }
       if (cmd.empty()) cmd.append(base).append(" ").append(mode).append(" ").append(source);
       // Current tools number attachments from 1 whatever their version;

@@ -160,7 +160,7 @@ TEST(RealTools, HostileAttachmentNamesStayInsideTheOutputFolder) {
   std::vector<std::string> attachments;
   for (const std::string& key : items.Keys)
     if (key.rfind("attachments=", 0) == 0) attachments.push_back(key);
-  ASSERT_EQ(attachments.size(), 7u);
+  ASSERT_EQ(attachments.size(), 9u);
   RunOutcome outcome = ExtractKeys(extractor, attachments, out.string() + "/");
   EXPECT_EQ(outcome.kind, RunOutcomeKind::Success) << outcome.detail;
 
@@ -170,7 +170,10 @@ TEST(RealTools, HostileAttachmentNamesStayInsideTheOutputFolder) {
                                     "$(touch pwned).txt",
                                     "quote\"s and 'single'.txt",
                                     "attachment_6",
-                                    "-rf"};
+                                    "-rf",
+                                    // named like the source, and a second "nested.txt"
+                                    "attachment_8",
+                                    "attachment_9"};
   EXPECT_EQ(FilesBelow(out), expected);
   // Nothing beside or above the output folder, nothing absolute, nothing run.
   EXPECT_EQ(FilesBelow(sandbox.path()).size(), expected.size());
@@ -178,6 +181,24 @@ TEST(RealTools, HostileAttachmentNamesStayInsideTheOutputFolder) {
   EXPECT_FALSE(fs::exists("pwned"));
   for (const std::string& name : expected)
     EXPECT_EQ(ReadFile(out / name), ReadFile(Media("src/notes.txt"))) << name;
+}
+
+// An attachment named like its own source file must not overwrite it, also
+// when the output folder is a link to the source's folder.
+TEST(RealTools, AnAttachmentNamedLikeTheSourceNeverOverwritesIt) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "src");
+  const fs::path source = dir.path() / "src" / "hostile.mkv";
+  fs::copy_file(Media("hostile.mkv"), source);
+  fs::create_directory_symlink(dir.path() / "src", dir.path() / "link");
+  const std::string before = ReadFile(source);
+  TMkvExtractor extractor;
+  ASSERT_TRUE(extractor.LoadFromFile(source.string()));
+  RunOutcome outcome =
+      ExtractKeys(extractor, {"attachments=8"}, (dir.path() / "link").string() + "/");
+  EXPECT_EQ(outcome.kind, RunOutcomeKind::Success) << outcome.detail;
+  EXPECT_EQ(ReadFile(source), before);
+  EXPECT_EQ(ReadFile(dir.path() / "src" / "attachment_8"), ReadFile(Media("src/notes.txt")));
 }
 
 TEST(RealTools, ASourceNamedLikeAnOptionWithShellSyntaxWorks) {

@@ -103,6 +103,35 @@ TEST_F(ExtractBuild, MissingLanguageGivesEngAndUnknownCodecEndsInADot) {
   EXPECT_EQ(extractor.Extract("tracks", "1,", "/out/", true), "/out/movie_track1_eng.");
 }
 
+// No two outputs of a run may be one file: an attachment whose name another
+// output has (or the source's) gets its numbered name.
+TEST(ExtractCommand, AttachmentsNeverShareAFileWithAnotherOutput) {
+  TMkvExtractor extractor(kNoTools);
+  ASSERT_TRUE(extractor.info.ParseFromText(
+      "+ EBML head\n+ Segment\n"
+      "|+ Segment tracks\n| + A track\n|  + Codec ID: V_MPEG4/ISO/AVC\n|  + Language: und\n"
+      "|+ Attachments\n"
+      "| + Attached\n|  + File name: x/f.txt\n"
+      "| + Attached\n|  + File name: y/f.txt\n"
+      "| + Attached\n|  + File name: movie_track1_und.h264\n"
+      "| + Attached\n|  + File name: movie.mkv\n"
+      "| + Attached\n|  + File name: movie_chapters.xml\n"
+      "| + Attached\n|  + File name: attachment_7\n"
+      "| + Attached\n|  + File name: ..\n"
+      "| + Attached\n|  + File name: cover.jpg\n"));
+  extractor.FMKVFileName = "/media/in/movie.mkv";
+  extractor.Extract("attachments", "1,2,3,4,5,6,7,8,", "/out/", true);
+  EXPECT_EQ(extractor.CommandsPassedToConsole.back(),
+            kBase + "attachments \"/media/in/movie.mkv\" 1:\"/out/f.txt\" "
+                    "2:\"/out/attachment_2\" 3:\"/out/attachment_3\" 4:\"/out/attachment_4\" "
+                    "5:\"/out/attachment_5\" 6:\"/out/attachment_7\" "
+                    "7:\"/out/attachment_7_2\" 8:\"/out/cover.jpg\"");
+  // Alone, an attachment keeps its name: only what this call writes counts.
+  extractor.Extract("attachments", "2,", "/out/", true);
+  EXPECT_EQ(extractor.CommandsPassedToConsole.back(),
+            kBase + "attachments \"/media/in/movie.mkv\" 2:\"/out/f.txt\"");
+}
+
 TEST(SafeNames, KeepOnlyTheLastComponentOfAStoredName) {
   struct Case {
     const char* stored;
