@@ -389,6 +389,8 @@ void TfrmMain::OpenFile(const QString& fileName) {
   Status(QStringLiteral("正在读取文件信息..."));
   TaskbarState(tbpsIndeterminate);
   QCoreApplication::processEvents();
+  // The window may have been closed while events were processed.
+  if (!FExtractor) return;
   if (!FExtractor->LoadFromFile(path)) {
     Status(QStringLiteral("打开文件时出错."));
     TaskbarState(tbpsError);
@@ -532,6 +534,8 @@ void TfrmMain::btnExtractClick() {
 
 void TfrmMain::DoExtract(bool simulate) {
   Status(QString());
+  // The window may have been closed while events were processed.
+  if (!FExtractor) return;
   FExtractor->OGM_Chapters = ui->cmbChapFormat->currentIndex() == 1;
   const std::string folder = OutputFolder();
 
