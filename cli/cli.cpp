@@ -147,8 +147,7 @@ int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     folder += platform::PathSeparator();
 
   extractor.OGM_Chapters = ogm;
-  for (const ExtractCall& call : GroupCheckedKeys(checked))
-    extractor.Extract(call.Mode, call.Tracks, folder, dryRun);
+  extractor.ExtractAll(GroupCheckedKeys(checked), folder, dryRun);
 
   if (dryRun) {
     for (const std::string& cmd : extractor.CommandsPassedToConsole) out << cmd << '\n';

@@ -543,8 +543,7 @@ void TfrmMain::DoExtract(bool simulate) {
   for (int i = 0; i < ui->CheckListBox1->count() && i < FExtList.size(); ++i)
     if (ui->CheckListBox1->item(i)->checkState() == Qt::Checked)
       checkedKeys.push_back(FExtList[i].toStdString());
-  for (const ExtractCall& call : GroupCheckedKeys(checkedKeys))
-    FExtractor->Extract(call.Mode, call.Tracks, folder, simulate);
+  FExtractor->ExtractAll(GroupCheckedKeys(checkedKeys), folder, simulate);
   if (simulate) return;
 
   SetControlsEnabled(false);

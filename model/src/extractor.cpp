@@ -227,6 +227,24 @@ std::string TMkvExtractor::Extract(std::string_view mode, std::string_view track
   return lastOutput;
 }
 
+void TMkvExtractor::ExtractAll(const std::vector<ExtractCall>& calls, const std::string& path,
+                               bool simulate) {
+  // Simulating, or joining a run still in progress: item by item. (A
+  // working runner may end while we hold its lock, and Extract would then
+  // destroy it under our hands.)
+  if (simulate || calls.empty() || (Console && !Console->Terminated())) {
+    for (const ExtractCall& call : calls) Extract(call.Mode, call.Tracks, path, simulate);
+    return;
+  }
+  Console.reset();  // waits for the ended thread, which is immediate
+  Console = std::make_unique<TConsoleRedirector>();
+  // The new runner's thread cannot take an item, nor end, before the lock is
+  // released; the lock is re-entrant, so Extract takes it again for its own
+  // test of Terminated.
+  std::lock_guard guard(Console->Locker());
+  for (const ExtractCall& call : calls) Extract(call.Mode, call.Tracks, path, false);
+}
+
 int TMkvExtractor::Progress() {
   if (!Console) return 0;
   // The progress line of interest is at the very end; copying only a tail

@@ -154,7 +154,7 @@ TEST(Cli, AKilledProgramTakesItsToolWithIt) {
   ::kill(static_cast<pid_t>(cliPid), SIGKILL);
   cli.WaitExit();
   for (long pid : running)
-    EXPECT_TRUE(WaitUntil([pid] { return ::kill(static_cast<pid_t>(pid), 0) != 0; }, 10))
+    EXPECT_TRUE(WaitUntil([pid] { return !StillRunning(pid); }, 10))
         << "tool " << pid << " outlived vessora-cli";
 }
 

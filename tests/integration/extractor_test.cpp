@@ -24,8 +24,7 @@ std::string ToolPath(const char* tool) { return kTools + tool; }
 // Extracts the checked keys of `file` into `out` the way the window does.
 RunOutcome ExtractKeys(TMkvExtractor& extractor, const std::vector<std::string>& keys,
                        const std::string& out) {
-  for (const ExtractCall& call : GroupCheckedKeys(keys))
-    extractor.Extract(call.Mode, call.Tracks, out, false);
+  extractor.ExtractAll(GroupCheckedKeys(keys), out, false);
   EXPECT_TRUE(WaitForRun(extractor));
   return ClassifyRun(*extractor.Console);
 }
@@ -228,6 +227,32 @@ TEST(RealTools, AFailingExtractionIsReportedWithTheToolsError) {
   EXPECT_EQ(outcome.kind, RunOutcomeKind::Failed);
   EXPECT_EQ(outcome.detail.rfind("Error:", 0), 0u) << outcome.detail;
   EXPECT_EQ(extractor.Console->ErrorCode(), kRunnerChildEnded);
+}
+
+// The commands of one run all go to one runner: a first command that fails
+// at once cannot end the runner before the others are queued, so the run's
+// outcome still reports it.
+TEST(RealTools, AllCommandsOfARunGoToOneRunner) {
+  TempDir dir;
+  // A stand-in mkvextract that fails its tracks command at once and
+  // succeeds otherwise.
+  std::ofstream(dir.path() / "mkvinfo") << "#!/bin/sh\nexit 0\n";
+  std::ofstream(dir.path() / "mkvextract")
+      << "#!/bin/sh\ncase \"$3\" in tracks) echo 'Error: stand-in'; exit 2;; esac\nexit 0\n";
+  for (const char* tool : {"mkvinfo", "mkvextract"})
+    fs::permissions(dir.path() / tool, fs::perms::owner_all);
+  for (int round = 0; round < 20; ++round) {
+    TMkvExtractor extractor(dir.prefix());
+    ASSERT_TRUE(extractor.info.ParseFromText(
+        "+ EBML head\n+ Segment\n|+ Segment tracks\n| + A track\n"
+        "|+ Attachments\n| + Attached\n|  + File name: a.txt\n"));
+    extractor.FMKVFileName = Media("basic.mkv");
+    extractor.ExtractAll({{"tracks", "1,"}, {"attachments", "1,"}, {"chapters", "0,"}},
+                         dir.prefix(), false);
+    ASSERT_TRUE(WaitForRun(extractor));
+    EXPECT_EQ(extractor.Console->Results().size(), 3u);
+    EXPECT_EQ(ClassifyRun(*extractor.Console).kind, RunOutcomeKind::Failed);
+  }
 }
 
 TEST(RealTools, AMissingToolIsAProcessError) {

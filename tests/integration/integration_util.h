@@ -87,6 +87,15 @@ bool WaitUntil(Predicate done, int seconds = 5) {
   return true;
 }
 
+// True while `pid` runs: a zombie waiting for whoever adopted it to reap it
+// has ended already.
+inline bool StillRunning(long pid) {
+  if (::kill(static_cast<pid_t>(pid), 0) != 0) return false;
+  std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  std::size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
 // The pids of the child processes of `parent` that still exist (zombies
 // included); by default our own.
 inline std::set<long> OurChildren(long parent = ::getpid()) {

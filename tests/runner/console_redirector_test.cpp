@@ -21,8 +21,8 @@ using testing::WaitTerminated;
 
 TEST(Runner, RunsQueuedItemsInOrderAndKeepsEachResult) {
   TConsoleRedirector runner;
-  runner.Run("first=" + Child("sleep 300 exit 0"));
-  runner.Run("second=" + Child("exit 1 \"Warning: something\""));
+  testing::RunAll(runner, {"first=" + Child("sleep 300 exit 0"),
+                           "second=" + Child("exit 1 \"Warning: something\"")});
   EXPECT_EQ(runner.CurrentQueueItemName(), "first");
   ASSERT_TRUE(WaitTerminated(runner));
   EXPECT_FALSE(runner.Aborted());
@@ -58,9 +58,7 @@ TEST(Runner, AnItemThatCannotStartEndsTheRunWithCode2) {
   };
   for (const Case& c : cases) {
     TConsoleRedirector runner;
-    runner.Run(c.first);
-    runner.Run("two=" + Child("exit 0"));
-    runner.Run("three=" + Child("exit 0"));
+    testing::RunAll(runner, {c.first, "two=" + Child("exit 0"), "three=" + Child("exit 0")});
     ASSERT_TRUE(WaitTerminated(runner)) << c.label;
     EXPECT_EQ(runner.ErrorCode(), kRunnerProcessError) << c.label;
     auto results = runner.Results();
@@ -80,8 +78,7 @@ TEST(Runner, AnItemThatCannotStartEndsTheRunWithCode2) {
   ::close(lowestFree);
   const rlimit limit{static_cast<rlim_t>(lowestFree), static_cast<rlim_t>(lowestFree)};
   if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) std::_Exit(10);
-  runner.Run("one=" + Child("exit 0"));
-  runner.Run("two=" + Child("exit 0"));
+  testing::RunAll(runner, {"one=" + Child("exit 0"), "two=" + Child("exit 0")});
   if (!WaitTerminated(runner)) std::_Exit(11);
   const auto results = runner.Results();
   if (results.size() != 2) std::_Exit(12);

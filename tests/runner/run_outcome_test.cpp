@@ -37,7 +37,7 @@ TEST(RunOutcome, JudgesTheWholeRunByEveryCommandsExit) {
   };
   for (const Case& c : cases) {
     TConsoleRedirector runner;
-    for (const std::string& item : c.items) runner.Run(item);
+    testing::RunAll(runner, c.items);
     ASSERT_TRUE(WaitTerminated(runner)) << c.label;
     RunOutcome outcome = ClassifyRun(runner);
     EXPECT_EQ(outcome.kind, c.kind) << c.label;
@@ -58,8 +58,7 @@ TEST(RunOutcome, AnAbortAfterTheEndChangesNothing) {
 
 TEST(RunOutcome, AnAbortedRunIsAbortedWhateverRanBefore) {
   TConsoleRedirector runner;
-  runner.Run("a=" + Child("exit 0"));
-  runner.Run("b=" + Child("sleep 60000"));
+  testing::RunAll(runner, {"a=" + Child("exit 0"), "b=" + Child("sleep 60000")});
   ASSERT_GT(testing::WaitForChild(runner), 0);
   runner.Abort();
   ASSERT_TRUE(WaitTerminated(runner));

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "vessora/platform/command_line.h"
 #include "vessora/runner/console_redirector.h"
@@ -13,6 +14,14 @@ namespace vessora::testing {
 
 inline std::string Child(const std::string& args) {
   return platform::QuoteArgument(VESSORA_TEST_CHILD) + " " + args;
+}
+
+// Hands over all items in one hold of the runner's lock, as the extractor
+// does with its test of Terminated: the runner cannot find its queue empty
+// (and end) between two of them, however quickly the first one fails.
+inline void RunAll(TConsoleRedirector& runner, const std::vector<std::string>& items) {
+  std::lock_guard guard(runner.Locker());
+  for (const std::string& item : items) runner.Run(item);
 }
 
 // Waits (bounded) until the runner has terminated; false on time-out.

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vessora/model/item_list.h"
 #include "vessora/model/segment.h"
 #include "vessora/runner/console_redirector.h"
 
@@ -48,6 +49,14 @@ class TMkvExtractor {
   // entry; empty when none was usable.
   std::string Extract(std::string_view mode, std::string_view tracks,
                       const std::string& path, bool simulate);
+
+  // One extraction run: Extract for each call, in order. Unless `simulate`,
+  // every command goes to one runner in one hold of its lock, so that none
+  // can end before the last is queued and the run's outcome covers them all
+  // (a first command that fails at once would otherwise end its runner, and
+  // the next would start a new one whose outcome hides the failure).
+  void ExtractAll(const std::vector<ExtractCall>& calls, const std::string& path,
+                  bool simulate);
 
   // The latest percentage the running tool printed; 0 when none is readable.
   int Progress();
