@@ -206,10 +206,8 @@ void TfrmMain::FormCreate() {
 }
 
 bool TfrmMain::ToolsPresent() const {
-  if (!FOptions.toolFolder) return TMkvExtractor::IsMkvtoolnixHere();
-  const std::string& folder = *FOptions.toolFolder;
-  return platform::FileExists(folder + platform::ExecutableName("mkvinfo")) &&
-         platform::FileExists(folder + platform::ExecutableName("mkvextract"));
+  return FOptions.toolFolder ? platform::HoldsBothTools(*FOptions.toolFolder)
+                             : TMkvExtractor::IsMkvtoolnixHere();
 }
 
 QMessageBox::StandardButton TfrmMain::Message(const QString& caption, const QString& text,

@@ -20,11 +20,6 @@ std::string WithSeparator(std::string folder) {
   return folder;
 }
 
-bool BothToolsIn(const std::string& folder) {
-  return FileExists(folder + ExecutableName("mkvinfo")) &&
-         FileExists(folder + ExecutableName("mkvextract"));
-}
-
 std::string OwnExecutablePath() {
   std::vector<char> buffer(4096);
   for (;;) {
@@ -77,9 +72,14 @@ std::string AbsolutePath(const std::string& path) {
   return absolute.string();
 }
 
+bool HoldsBothTools(const std::string& folder) {
+  return FileExists(folder + ExecutableName("mkvinfo")) &&
+         FileExists(folder + ExecutableName("mkvextract"));
+}
+
 std::string FindToolFolder() {
   std::string appFolder = ApplicationFolder();
-  if (!appFolder.empty() && BothToolsIn(appFolder)) return appFolder;
+  if (!appFolder.empty() && HoldsBothTools(appFolder)) return appFolder;
   const char* pathEnv = std::getenv("PATH");
   if (!pathEnv) return {};
   std::string_view rest(pathEnv);
@@ -90,7 +90,7 @@ std::string FindToolFolder() {
     // so a hostile working folder can never supply the tools.
     if (!entry.empty() && entry.front() == '/') {
       std::string folder = WithSeparator(std::string(entry));
-      if (BothToolsIn(folder)) return folder;
+      if (HoldsBothTools(folder)) return folder;
     }
     if (colon == std::string_view::npos) break;
     rest.remove_prefix(colon + 1);

@@ -33,6 +33,10 @@ bool DirectoryExists(const std::string& path);
 // file. An empty path stays empty.
 std::string AbsolutePath(const std::string& path);
 
+// True when `folder` (ending in a path separator) holds both MKVToolNix
+// tools as files.
+bool HoldsBothTools(const std::string& folder);
+
 // The folder that holds both MKVToolNix tools: the application's folder when
 // both lie there, else the first folder on PATH that holds both. Ends in a
 // path separator; empty when no folder holds both.
