@@ -182,12 +182,8 @@ void TfrmMain::FormCreate() {
                        "如果没有\"Mkvtoolnix\"程序，请点击 \"确定\" 从以下网站下载:\n") +
         QLatin1String(kToolsDownloadPage);
     if (Message(title, text, QMessageBox::Critical, QMessageBox::Ok | QMessageBox::Cancel) ==
-        QMessageBox::Ok) {
-      if (FOptions.services.openUrl)
-        FOptions.services.openUrl(QUrl(QLatin1String(kToolsDownloadPage)));
-      else
-        QDesktopServices::openUrl(QUrl(QLatin1String(kToolsDownloadPage)));
-    }
+        QMessageBox::Ok)
+      OpenUrl(QUrl(QLatin1String(kToolsDownloadPage)));
     FTerminated = true;
     return;
   }
@@ -216,6 +212,13 @@ QMessageBox::StandardButton TfrmMain::Message(const QString& caption, const QStr
   const MessageRequest request{caption, text, icon, buttons};
   if (FOptions.services.messageBox) return FOptions.services.messageBox(this, request);
   return ShowMessageBox(this, request);
+}
+
+void TfrmMain::OpenUrl(const QUrl& url) {
+  if (FOptions.services.openUrl)
+    FOptions.services.openUrl(url);
+  else
+    QDesktopServices::openUrl(url);
 }
 
 void TfrmMain::Beep() {
@@ -270,12 +273,7 @@ void TfrmMain::Status(const QString& s) {
   QCoreApplication::processEvents();
 }
 
-void TfrmMain::LinkLabel1LinkClick(const QString& link) {
-  if (FOptions.services.openUrl)
-    FOptions.services.openUrl(QUrl(link));
-  else
-    QDesktopServices::openUrl(QUrl(link));
-}
+void TfrmMain::LinkLabel1LinkClick(const QString& link) { OpenUrl(QUrl(link)); }
 
 // --- keys, close, show, drops -------------------------------------------------
 

@@ -168,6 +168,7 @@ class TfrmMain : public QMainWindow {
   QMessageBox::StandardButton Message(const QString& caption, const QString& text,
                                       QMessageBox::Icon icon,
                                       QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+  void OpenUrl(const QUrl& url);
   void Beep();
   void TaskbarState(TTaskBarProgressState state);
   void TaskbarValue(std::uint64_t completed, std::uint64_t total);
