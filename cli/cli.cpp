@@ -1,8 +1,8 @@
 #include "cli.h"
 
+#include <CLI/CLI.hpp>
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <iostream>
 #include <set>
 #include <thread>
@@ -10,20 +10,16 @@
 #include "vessora/model/extractor.h"
 #include "vessora/model/item_list.h"
 #include "vessora/platform/system.h"
+#include "vessora/platform/termination.h"
+#include "vessora/model/output_files.h"
 #include "vessora/runner/run_outcome.h"
 #include "vessora/version.h"
 
 namespace vessora::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: vessora-cli list FILE\n"
-    "       vessora-cli extract FILE (--all | --items KEY[,KEY...]) [--out DIR] [--ogm] "
-    "[--dry-run]\n"
-    "       vessora-cli --version\n"
-    "KEY is an item key as printed by 'list' (tracks=N, attachments=N, chapters).\n";
-
 std::atomic<bool> gInterrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" void OnInterrupt(int) { gInterrupted = true; }
 
@@ -53,74 +49,65 @@ std::vector<std::string> SplitKeys(const std::string& text) {
   return keys;
 }
 
-int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() != 2) {
-    err << kUsage;
-    return kExitFailure;
-  }
+int List(const std::string& file, std::ostream& out, std::ostream& err) {
   TMkvExtractor extractor;
-  if (!Load(extractor, args[1], err)) return kExitFailure;
+  if (!Load(extractor, file, err)) return kExitFailure;
   TrackItems items = ComposeTrackItems(extractor.info);
   for (std::size_t i = 0; i < items.Keys.size(); ++i)
     out << items.Keys[i] << '\t' << items.Captions[i] << '\n';
   return kExitOk;
 }
 
-// Waits for the run like the window's timer does, showing the percentage.
-RunOutcome WaitForRun(TMkvExtractor& extractor, std::ostream& err) {
-  std::string lastShown;
+// Waits for the run like the window's timer does. With `progress`, the
+// percentage is shown on one line that rewrites itself.
+RunOutcome WaitForRun(TMkvExtractor& extractor, bool progress, std::ostream& err) {
+  std::string lastShown, lastName;
   while (extractor.IsProcessActive()) {
     if (gInterrupted) extractor.Abort();
-    std::string name = extractor.Console->CurrentQueueItemName();
-    std::string shown = name.empty() ? std::string()
-                                     : "\r提取 " + name + ": " +
-                                           std::to_string(extractor.Progress()) + "% ";
-    if (shown != lastShown) {
-      err << shown << std::flush;
-      lastShown = shown;
+    if (progress) {
+      std::string name = extractor.Console->CurrentQueueItemName();
+      if (!name.empty()) lastName = name;
+      std::string shown = name.empty() ? std::string()
+                                       : "\r提取 " + name + ": " +
+                                             std::to_string(extractor.Progress()) + "% ";
+      if (!shown.empty() && shown != lastShown) {
+        err << shown << std::flush;
+        lastShown = shown;
+      }
     }
     // Frequent enough that the end of the run costs next to nothing.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  if (!lastShown.empty()) err << '\n';
-  return ClassifyRun(*extractor.Console);
+  RunOutcome outcome = ClassifyRun(*extractor.Console);
+  if (!lastShown.empty()) {
+    // The tool's last update may never have been read; a finished run ends
+    // at 100 %.
+    if (outcome.kind == RunOutcomeKind::Success || outcome.kind == RunOutcomeKind::Warnings)
+      err << "\r提取 " << lastName << ": 100% ";
+    err << '\n';
+  }
+  return outcome;
 }
 
-int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+struct ExtractOptions {
   std::string file, outDir, items;
-  bool all = false, ogm = false, dryRun = false, haveItems = false;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--all") all = true;
-    else if (a == "--ogm") ogm = true;
-    else if (a == "--dry-run") dryRun = true;
-    else if ((a == "--items" || a == "--out") && i + 1 < args.size()) {
-      (a == "--items" ? items : outDir) = args[++i];
-      if (a == "--items") haveItems = true;
-    } else if (!a.empty() && a[0] != '-' && file.empty()) file = a;
-    else {
-      err << "vessora-cli: unexpected argument '" << a << "'\n" << kUsage;
-      return kExitFailure;
-    }
-  }
-  if (file.empty() || all == haveItems) {
-    err << kUsage;
-    return kExitFailure;
-  }
+  bool all = false, ogm = false, dryRun = false, overwrite = false;
+};
 
+int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostream& err) {
   TMkvExtractor extractor;
-  if (!Load(extractor, file, err)) return kExitFailure;
+  if (!Load(extractor, o.file, err)) return kExitFailure;
   TrackItems list = ComposeTrackItems(extractor.info);
 
   std::vector<std::string> checked;
-  if (all) {
+  if (o.all) {
     checked = list.Keys;
   } else {
     std::set<std::string> known(list.Keys.begin(), list.Keys.end());
     std::set<std::string> wanted;
-    for (const std::string& key : SplitKeys(items)) {
+    for (const std::string& key : SplitKeys(o.items)) {
       if (!known.count(key)) {
-        err << "vessora-cli: no item '" << key << "' in " << file
+        err << "vessora-cli: no item '" << key << "' in " << o.file
             << " (see 'vessora-cli list')\n";
         return kExitFailure;
       }
@@ -136,28 +123,43 @@ int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
 
   // The output folder defaults to the source file's folder.
-  std::string folder = outDir.empty() ? extractor.FMKVFileName.substr(
-                                            0, extractor.FMKVFileName.rfind('/') + 1)
-                                      : platform::AbsolutePath(outDir);
-  if (!dryRun && !platform::DirectoryExists(folder)) {
+  std::string folder = o.outDir.empty() ? extractor.FMKVFileName.substr(
+                                              0, extractor.FMKVFileName.rfind('/') + 1)
+                                        : platform::AbsolutePath(o.outDir);
+  if (!o.dryRun && !platform::DirectoryExists(folder)) {
     err << "vessora-cli: " << folder << ": no such folder\n";
     return kExitFailure;
   }
   if (folder.empty() || folder.back() != platform::PathSeparator())
     folder += platform::PathSeparator();
 
-  extractor.OGM_Chapters = ogm;
-  extractor.ExtractAll(GroupCheckedKeys(checked), folder, dryRun);
-
-  if (dryRun) {
-    for (const std::string& cmd : extractor.CommandsPassedToConsole) out << cmd << '\n';
+  extractor.OGM_Chapters = o.ogm;
+  const RunPlan plan = extractor.PlanRun(GroupCheckedKeys(checked), folder);
+  if (o.dryRun) {
+    for (const PlannedCommand& command : plan.Commands) out << command.CommandLine << '\n';
     return kExitOk;
   }
+  if (!o.overwrite) {
+    const std::vector<std::string> existing = ExistingOutputs(plan);
+    if (!existing.empty()) {
+      err << "vessora-cli: " << existing.size()
+          << " output file(s) exist already; nothing was extracted (--overwrite replaces "
+             "them):\n";
+      for (const std::string& path : existing) err << "  " << path << '\n';
+      return kExitFailure;
+    }
+  }
 
-  std::signal(SIGINT, OnInterrupt);
-  std::signal(SIGTERM, OnInterrupt);
-  RunOutcome outcome = WaitForRun(extractor, err);
+  OutputGuard guard(plan);
+  platform::OnTerminationRequest(OnInterrupt);
+  extractor.StartRun(plan);
+  const RunOutcome outcome = WaitForRun(extractor, progress, err);
+  const std::vector<CommandResult> results = extractor.Console->Results();
+  const std::vector<std::string> removed = guard.RemovePartialOutputs(results);
+  for (const std::string& path : guard.WrittenOutputs(results)) out << path << '\n';
   err << OutcomeStatusText(outcome) << '\n';
+  if (!removed.empty())
+    err << "已删除 " << removed.size() << " 个不完整的输出文件。\n";
   switch (outcome.kind) {
     case RunOutcomeKind::Success: return kExitOk;
     case RunOutcomeKind::Warnings: return kExitWarnings;
@@ -167,28 +169,54 @@ int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty()) {
-    err << kUsage;
-    return kExitFailure;
-  }
-  if (args[0] == "--version") {
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           const CliOptions& options) {
+  CLI::App app("Lists the items of a Matroska file and extracts them with mkvextract.",
+               "vessora-cli");
+  app.set_version_flag("--version", std::string("vessora-cli ") + VESSORA_VERSION_STRING);
+  app.require_subcommand(1, 1);
+
+  std::string listFile;
+  CLI::App* list = app.add_subcommand("list", "Print one line per item: its key, a tab, its caption.");
+  list->add_option("FILE", listFile, "The Matroska file")->required();
+
+  ExtractOptions x;
+  CLI::App* extract = app.add_subcommand(
+      "extract", "Extract items into files (tracks, then attachments, then chapters).");
+  extract->add_option("FILE", x.file, "The Matroska file")->required();
+  CLI::Option* all = extract->add_flag("--all", x.all, "Every item of the file");
+  CLI::Option* items = extract->add_option(
+      "--items", x.items, "Item keys as 'list' prints them: tracks=N, attachments=N, chapters");
+  all->excludes(items);
+  extract->add_option("--out", x.outDir, "Output folder (default: the file's folder)");
+  extract->add_flag("--ogm", x.ogm, "Chapters in the simple OGM form instead of XML");
+  extract->add_flag("--dry-run", x.dryRun, "Print the command lines; run nothing");
+  extract->add_flag("--overwrite", x.overwrite, "Replace output files that exist already");
+
+  try {
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    app.parse(reversed);
+    if (extract->parsed() && !x.all && x.items.empty())
+      throw CLI::ValidationError("extract: say which items to extract: --all or --items KEY[,KEY...]");
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    return kExitOk;
+  } catch (const CLI::CallForVersion&) {
     out << "vessora-cli " << VESSORA_VERSION_STRING << '\n';
     return kExitOk;
+  } catch (const CLI::ParseError& e) {
+    err << "vessora-cli: " << e.what() << "\n"
+        << "Run 'vessora-cli --help' (or 'vessora-cli extract --help') for the usage.\n";
+    return kExitFailure;
   }
-  if (args[0] == "--help" || args[0] == "-h") {
-    out << kUsage;
-    return kExitOk;
-  }
+
   if (!TMkvExtractor::IsMkvtoolnixHere()) {
     err << "vessora-cli: mkvinfo and mkvextract were not found beside vessora-cli "
            "or on PATH; install MKVToolNix.\n";
     return kExitFailure;
   }
-  if (args[0] == "list") return List(args, out, err);
-  if (args[0] == "extract") return Extract(args, out, err);
-  err << "vessora-cli: unknown command '" << args[0] << "'\n" << kUsage;
-  return kExitFailure;
+  if (list->parsed()) return List(listFile, out, err);
+  return Extract(x, options.progress, out, err);
 }
 
 }  // namespace vessora::cli

@@ -4,7 +4,9 @@
 //
 //   vessora-cli list FILE
 //   vessora-cli extract FILE (--all | --items KEY[,KEY...]) [--out DIR]
-//                            [--ogm] [--dry-run]
+//                            [--ogm] [--dry-run] [--overwrite]
+//
+// "--" ends the options, so a file whose name starts with "-" can be named.
 
 #include <iosfwd>
 #include <string>
@@ -16,8 +18,17 @@ namespace vessora::cli {
 // else (a failure, bad input, an abort).
 enum ExitStatus : int { kExitOk = 0, kExitWarnings = 1, kExitFailure = 2 };
 
-// Runs the command line `args` (without the program name). Output goes to
-// `out`, messages and progress to `err`.
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+struct CliOptions {
+  // Show the extraction's percentage on `err` on a line that rewrites
+  // itself with CR: only for a terminal, never into a file.
+  bool progress = false;
+};
+
+// Runs the command line `args` (without the program name). Output (the item
+// list, the command lines of a dry run, the files an extraction wrote) goes
+// to `out`; messages and progress to `err`. Ctrl+C, SIGTERM and SIGHUP during
+// an extraction abort it; its unfinished outputs are removed.
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           const CliOptions& options = {});
 
 }  // namespace vessora::cli

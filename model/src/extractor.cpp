@@ -1,10 +1,12 @@
 #include "vessora/model/extractor.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <set>
 
 #include "vessora/model/codec_table.h"
+#include "vessora/model/output_files.h"
 #include "vessora/model/report_names.h"
 #include "vessora/platform/command_line.h"
 #include "vessora/platform/process.h"
@@ -63,11 +65,14 @@ TSegment* ChildAt(TSegment* parent, long index) {
 // number `number`.
 std::string TrackFileName(const TSegment& track, int number, const std::string& baseName) {
   std::string language = track.GetValue("Language");
-  std::string name = baseName;
-  name.append("_track").append(std::to_string(number)).append("_");
-  name.append(SafeLanguagePart(language.empty() ? "eng" : language));
-  name.append(".").append(CodecToExtension(track.GetValue("Codec ID")));
-  return name;
+  std::string tail = "_track";
+  tail.append(std::to_string(number)).append("_");
+  tail.append(SafeLanguagePart(language.empty() ? "eng" : language));
+  // The codec table's extensions are never empty but an unknown codec's is:
+  // the name then ends in "." as it always has.
+  const std::string extension = CodecToExtension(track.GetValue("Codec ID"));
+  if (extension.empty()) return ComposeOutputName(baseName, tail + ".");
+  return ComposeOutputName(baseName, tail, extension);
 }
 
 // The names in the output folder that an attachment must not take: those
@@ -78,8 +83,8 @@ std::set<std::string> NamesOfOtherOutputs(const TMkvInfo& info, const std::strin
   std::set<std::string> names;
   names.insert(source.substr(source.find_last_of(platform::PathSeparator()) + 1));
   for (const char* mode : {"_chapters", "_tags"})
-    for (const char* extension : {".xml", ".ogm"})
-      names.insert(baseName + mode + extension);
+    for (const char* extension : {"xml", "ogm"})
+      names.insert(ComposeOutputName(baseName, mode, extension));
   TSegment* segment = info.Segments();
   if (TSegment* tracks = segment ? segment->Get("Segment tracks") : nullptr)
     for (int i = 0; i < tracks->Count(); ++i)
@@ -92,13 +97,19 @@ std::set<std::string> NamesOfOtherOutputs(const TMkvInfo& info, const std::strin
 std::string SafeAttachmentFileName(std::string_view storedName, int itemNumber) {
   std::string_view last = LastComponent(storedName);
   if (IsUnusableName(last)) return std::string("attachment_").append(std::to_string(itemNumber));
-  return std::string(last);
+  return FitOutputName(last);
 }
 
 std::string SafeLanguagePart(std::string_view language) {
   std::string_view last = LastComponent(language);
   if (IsUnusableName(last)) return "eng";
-  return std::string(last);
+  // Real language values are a few letters; a longer one must not crowd
+  // the rest of the name out.
+  constexpr std::size_t kLongestLanguage = 35;
+  std::size_t keep = std::min(last.size(), kLongestLanguage);
+  while (keep > 0 && keep < last.size() && (static_cast<unsigned char>(last[keep]) & 0xC0) == 0x80)
+    --keep;
+  return ComposeOutputName(last.substr(0, keep));
 }
 
 TMkvExtractor::TMkvExtractor() : TMkvExtractor(platform::FindToolFolder()) {}
@@ -135,8 +146,9 @@ bool TMkvExtractor::LoadFromFile(const std::string& fileName) {
   return ok;
 }
 
-std::string TMkvExtractor::Extract(std::string_view mode, std::string_view tracks,
-                                   const std::string& path, bool simulate) {
+PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_view tracks,
+                                           const std::string& path,
+                                           std::string* lastOutput) const {
   const std::string base = QuoteArgument(ToolFolder + platform::ExecutableName("mkvextract"))
                                .append(" --ui-language ")
                                .append(platform::EnglishUiLanguage());
@@ -145,8 +157,9 @@ std::string TMkvExtractor::Extract(std::string_view mode, std::string_view track
   const bool itemMode = mode == "tracks" || mode == "attachments";
   const bool chapterMode = mode == "chapters" || mode == "tags";
 
-  std::string cmd;
-  std::string lastOutput;
+  PlannedCommand planned;
+  planned.Mode = std::string(mode);
+  std::string& cmd = planned.CommandLine;
   // Output names already given out by this call (and, for attachments,
   // those of the other outputs): two items must never write one file.
   std::set<std::string> taken;
@@ -196,53 +209,91 @@ std::string TMkvExtractor::Extract(std::string_view mode, std::string_view track
       // only track ids moved to 0.
       const long id = mode == "tracks" ? itemId : number;
       cmd.append(" ").append(std::to_string(id)).append(":").append(QuoteArgument(output));
-      lastOutput = output;
+      planned.Outputs.push_back(output);
+      if (lastOutput) *lastOutput = output;
     } else if (chapterMode) {
-      std::string output = path;
-      output.append(baseName).append("_").append(mode).append(OGM_Chapters ? ".ogm" : ".xml");
-      if (cmd.empty())
+      std::string output =
+          path + ComposeOutputName(baseName, "_" + std::string(mode), OGM_Chapters ? "ogm" : "xml");
+      if (cmd.empty()) {
         cmd = base + " " + std::string(mode) + " " + source + " --redirect-output " +
               QuoteArgument(output) + " " + (OGM_Chapters ? " --simple" : "");
-      lastOutput = output;
-    }
-  }
-
-  if (!simulate) {
-    const std::string item = std::string(mode) + "=" + cmd;
-    bool handed = false;
-    if (Console) {
-      std::lock_guard guard(Console->Locker());
-      if (!Console->Terminated()) {
-        Console->Run(item);
-        handed = true;
+        planned.Outputs.push_back(output);
       }
-    }
-    if (!handed) {
-      Console.reset();  // waits for the ended thread, which is immediate
-      Console = std::make_unique<TConsoleRedirector>();
-      Console->Run(item);
+      if (lastOutput) *lastOutput = output;
     }
   }
-  CommandsPassedToConsole.push_back(cmd);
+  return planned;
+}
+
+void TMkvExtractor::QueueCommand(const std::string& mode, const std::string& cmd) {
+  const std::string item = mode + "=" + cmd;
+  bool handed = false;
+  if (Console) {
+    std::lock_guard guard(Console->Locker());
+    if (!Console->Terminated()) {
+      Console->Run(item);
+      handed = true;
+    }
+  }
+  if (!handed) {
+    Console.reset();  // waits for the ended thread, which is immediate
+    Console = std::make_unique<TConsoleRedirector>();
+    Console->Run(item);
+  }
+}
+
+std::string TMkvExtractor::Extract(std::string_view mode, std::string_view tracks,
+                                   const std::string& path, bool simulate) {
+  std::string lastOutput;
+  PlannedCommand planned = BuildCommand(mode, tracks, path, &lastOutput);
+  if (!simulate) QueueCommand(planned.Mode, planned.CommandLine);
+  CommandsPassedToConsole.push_back(planned.CommandLine);
   return lastOutput;
 }
 
-void TMkvExtractor::ExtractAll(const std::vector<ExtractCall>& calls, const std::string& path,
-                               bool simulate) {
-  // Simulating, or joining a run still in progress: item by item. (A
-  // working runner may end while we hold its lock, and Extract would then
-  // destroy it under our hands.)
-  if (simulate || calls.empty() || (Console && !Console->Terminated())) {
-    for (const ExtractCall& call : calls) Extract(call.Mode, call.Tracks, path, simulate);
+RunPlan TMkvExtractor::PlanRun(const std::vector<ExtractCall>& calls,
+                               const std::string& path) const {
+  RunPlan plan;
+  for (const ExtractCall& call : calls)
+    plan.Commands.push_back(BuildCommand(call.Mode, call.Tracks, path, nullptr));
+  // Calls of different kinds never share a name (their name patterns
+  // differ), except where an attachment already took its numbered name.
+  return plan;
+}
+
+void TMkvExtractor::StartRun(const RunPlan& plan) {
+  if (plan.Commands.empty()) return;
+  if (Console && !Console->Terminated()) {
+    // Joining a run still in progress: item by item. (A working runner may
+    // end while we hold its lock, and QueueCommand would then destroy it under our
+    // hands.)
+    for (const PlannedCommand& command : plan.Commands) {
+      QueueCommand(command.Mode, command.CommandLine);
+      CommandsPassedToConsole.push_back(command.CommandLine);
+    }
     return;
   }
   Console.reset();  // waits for the ended thread, which is immediate
   Console = std::make_unique<TConsoleRedirector>();
   // The new runner's thread cannot take an item, nor end, before the lock is
-  // released; the lock is re-entrant, so Extract takes it again for its own
+  // released; the lock is re-entrant, so QueueCommand takes it again for its own
   // test of Terminated.
   std::lock_guard guard(Console->Locker());
-  for (const ExtractCall& call : calls) Extract(call.Mode, call.Tracks, path, false);
+  for (const PlannedCommand& command : plan.Commands) {
+    QueueCommand(command.Mode, command.CommandLine);
+    CommandsPassedToConsole.push_back(command.CommandLine);
+  }
+}
+
+void TMkvExtractor::ExtractAll(const std::vector<ExtractCall>& calls, const std::string& path,
+                               bool simulate) {
+  RunPlan plan = PlanRun(calls, path);
+  if (simulate) {
+    for (const PlannedCommand& command : plan.Commands)
+      CommandsPassedToConsole.push_back(command.CommandLine);
+    return;
+  }
+  StartRun(plan);
 }
 
 int TMkvExtractor::Progress() {

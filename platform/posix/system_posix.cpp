@@ -110,4 +110,15 @@ std::uint32_t FileVersionNumber(const std::string& executablePath) {
   return ParseToolVersion(run.output);
 }
 
+bool PathTaken(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && lstat(path.c_str(), &st) == 0;
+}
+
+bool RemoveFile(const std::string& path) {
+  if (path.empty()) return false;
+  if (unlink(path.c_str()) == 0) return true;
+  return !PathTaken(path);
+}
+
 }  // namespace vessora::platform

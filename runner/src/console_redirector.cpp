@@ -1,5 +1,6 @@
 #include "vessora/runner/console_redirector.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "vessora/platform/process.h"
@@ -28,6 +29,33 @@ std::string FoldCrCrLf(std::string text) {
 
 bool IsProgressLine(std::string_view line) {
   return line.substr(0, 9) == "Progress:";
+}
+
+// Keeps `text` within CommandResult::kMaxKeptOutput bytes: its first and last
+// halves, so that both the tool's start and its final error survive a flood.
+void KeepBounded(std::string& kept, std::string_view text) {
+  constexpr std::size_t kLimit = CommandResult::kMaxKeptOutput;
+  constexpr std::string_view kMarker = "\n[...]\n";
+  if (kept.size() + text.size() <= kLimit) {
+    kept.append(text);
+    return;
+  }
+  const std::size_t head = kLimit / 2;
+  const std::size_t tail = kLimit - head - kMarker.size();
+  std::string joined;
+  if (kept.size() > head && kept.compare(head, kMarker.size(), kMarker) == 0) {
+    // Already cut once: the head stays, the tail moves on.
+    joined = kept.substr(head + kMarker.size());
+    joined.append(text);
+    kept.resize(head + kMarker.size());
+  } else {
+    joined = kept.size() > head ? kept.substr(head) : std::string();
+    joined.append(text);
+    kept.resize(std::min(kept.size(), head));
+    kept.append(kMarker);
+  }
+  if (joined.size() > tail) joined.erase(0, joined.size() - tail);
+  kept.append(joined);
 }
 
 // A single read of the child's output, however busy the child is, so that a
@@ -156,6 +184,7 @@ void TConsoleRedirector::RunCommand(const std::string& name, const std::string& 
   FErrorCode = kRunnerNoOutcome;
   CommandResult result;
   result.name = name;
+  result.commandLine = cmd;
 
   platform::ChildProcess child;
   std::string startError;
@@ -188,7 +217,10 @@ void TConsoleRedirector::RunCommand(const std::string& name, const std::string& 
           CollectWaitingOutput(child, local);
           {
             std::lock_guard guard(FLocker);
-            if (!local.empty()) AppendOutput(std::move(local));
+            if (!local.empty()) {
+              KeepBounded(result.output, local);
+              AppendOutput(std::move(local));
+            }
             local.clear();
             result.lastErrorLine = LastErrorLine(Output);
           }
@@ -201,6 +233,7 @@ void TConsoleRedirector::RunCommand(const std::string& name, const std::string& 
         CollectWaitingOutput(child, local);
         std::lock_guard guard(FLocker);
         if (!local.empty()) {
+          KeepBounded(result.output, local);
           AppendOutput(std::move(local));
           local.clear();
         }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "vessora/model/item_list.h"
+#include "vessora/model/output_files.h"
 #include "vessora/model/segment.h"
 #include "vessora/runner/console_redirector.h"
 
@@ -50,6 +51,15 @@ class TMkvExtractor {
   std::string Extract(std::string_view mode, std::string_view tracks,
                       const std::string& path, bool simulate);
 
+  // The commands that ExtractAll would queue for `calls`, with the files
+  // each one writes; nothing is recorded or run.
+  RunPlan PlanRun(const std::vector<ExtractCall>& calls, const std::string& path) const;
+
+  // Queues the plan's commands as one run (see ExtractAll) and records their
+  // command lines in CommandsPassedToConsole. A plan's outputs are checked
+  // (ExistingOutputs) and guarded (OutputGuard) by the caller before this.
+  void StartRun(const RunPlan& plan);
+
   // One extraction run: Extract for each call, in order. Unless `simulate`,
   // every command goes to one runner in one hold of its lock, so that none
   // can end before the last is queued and the run's outcome covers them all
@@ -85,6 +95,14 @@ class TMkvExtractor {
   std::string ToolFolder;
   // The suite's version as read from mkvextract (packed; 0 if unreadable).
   std::uint32_t ToolVersion = 0;
+
+ private:
+  // The command line for one Extract call and the files it writes; sets
+  // `*lastOutput` (when given) to the path built for the last usable entry.
+  PlannedCommand BuildCommand(std::string_view mode, std::string_view tracks,
+                              const std::string& path, std::string* lastOutput) const;
+  // Hands "mode=cmd" to the runner, making a new one when none is working.
+  void QueueCommand(const std::string& mode, const std::string& cmd);
 };
 
 // The output-file name part for an attachment's stored name: its last path

@@ -48,4 +48,12 @@ std::string FindToolFolder();
 // prints for --version. A missing or unreadable file gives 0.
 std::uint32_t FileVersionNumber(const std::string& executablePath);
 
+// True when anything stands at `path`: a file, a folder, a device, or a
+// symbolic link (even one that leads nowhere). An empty path gives false.
+bool PathTaken(const std::string& path);
+
+// Removes the file (or symbolic link) at `path`; never a folder. Returns
+// true when it is gone afterwards.
+bool RemoveFile(const std::string& path);
+
 }  // namespace vessora::platform

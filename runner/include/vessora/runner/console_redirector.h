@@ -34,12 +34,26 @@ enum RunnerErrorCode : int {
 // command.
 struct CommandResult {
   std::string name;         // the queue item's name
+  std::string commandLine;  // the command line that was run
   int errorCode = kRunnerNoOutcome;
   int exitStatus = -1;      // the child's exit status; -1 unless it exited
   int signal = 0;           // the signal that ended the child, 0 if none
   bool killed = false;      // ended by us (abort or destruction)
   std::string lastErrorLine;  // the tool's last error line, if it printed one
   std::string startError;     // the system's reason for codes 1 and 2
+  // Everything the command printed (standard output and error in one
+  // stream), for showing a failure in full. A flood keeps its start and its
+  // end: at most kMaxKeptOutput bytes, the middle replaced by a marker.
+  std::string output;
+  static constexpr std::size_t kMaxKeptOutput = 256 * 1024;
+
+  // True when the command ran to its end and the tool reported success or
+  // only warnings (exit status 0 or 1). Anything else (not started, killed,
+  // ended by a signal, a failure status) left its outputs unfinished.
+  bool Finished() const {
+    return errorCode == kRunnerChildEnded && signal == 0 && !killed &&
+           (exitStatus == 0 || exitStatus == 1);
+  }
 };
 
 class TConsoleRedirector {

@@ -1,0 +1,19 @@
+#pragma once
+
+// Requests from outside to end the program: Ctrl+C, a polite kill, the
+// terminal or the session going away. Programs that run a tool treat them as
+// an abort, so that the tool ends and no half-written file is left behind.
+
+namespace vessora::platform {
+
+// Calls `handler` (with the signal's number, or 0 where the OS has none) when
+// the program is asked to end: SIGINT, SIGTERM and SIGHUP on POSIX. The
+// handler runs in signal context: it may only set a lock-free atomic flag or
+// write(2) to a pipe. Replaces any earlier handler for these requests.
+void OnTerminationRequest(void (*handler)(int));
+
+// Whether standard error goes to a terminal (and so may take progress lines
+// that rewrite themselves with CR).
+bool StandardErrorIsTerminal();
+
+}  // namespace vessora::platform

@@ -1,0 +1,225 @@
+// Output file names, the existing-file check and the clean-up after a run
+// that was cut off: the decisions both programs rely on to lose nothing.
+
+#include "vessora/model/output_files.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "fixtures.h"
+#include "vessora/model/extractor.h"
+#include "vessora/model/report_names.h"
+
+namespace vessora {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Repeat(const std::string& piece, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// True when `text` ends on a whole UTF-8 character.
+bool EndsOnCharacterBoundary(const std::string& text) {
+  std::size_t i = text.size();
+  std::size_t continuation = 0;
+  while (i > 0 && (static_cast<unsigned char>(text[i - 1]) & 0xC0) == 0x80) {
+    --i;
+    ++continuation;
+  }
+  if (i == 0) return continuation == 0;
+  const auto lead = static_cast<unsigned char>(text[i - 1]);
+  const std::size_t expected = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+  return expected == continuation;
+}
+
+TEST(OutputNames, ControlCharactersBecomeUnderscores) {
+  struct Case {
+    const char* label;
+    std::string head, tail, extension, expected;
+  } cases[] = {
+      {"newline in the source name", "two\nlines", "_track1_eng", "aac", "two_lines_track1_eng.aac"},
+      {"tab, CR, escape and DEL", "a\tb\rc\x1b" "d\x7f", "", "txt", "a_b_c_d_.txt"},
+      {"a C1 control (U+0085) is one underscore", "x\xC2\x85y", "", "srt", "x_y.srt"},
+      {"other non-ASCII stays", "电影\xC2\xA0名", "_chapters", "xml", "电影\xC2\xA0名_chapters.xml"},
+      {"control in the extension", "f", "", "a\nb", "f.a_b"},
+      {"nothing left still names a file", "", "", "", "_"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ComposeOutputName(c.head, c.tail, c.extension), c.expected) << c.label;
+}
+
+TEST(OutputNames, LongNamesKeepTailAndExtensionWithin255Bytes) {
+  struct Case {
+    const char* label;
+    std::string head, tail, extension;
+    std::string expectedEnd;
+  } cases[] = {
+      {"ASCII source name", Repeat("a", 300), "_track2_jpn", "aac", "a_track2_jpn.aac"},
+      {"CJK source name is not cut inside a character", Repeat("电", 120), "_track10_chi", "srt",
+       "电_track10_chi.srt"},
+      {"emoji", Repeat("\xF0\x9F\x8E\xAC", 80), "_chapters", "xml", "\xF0\x9F\x8E\xAC_chapters.xml"},
+  };
+  for (const Case& c : cases) {
+    const std::string name = ComposeOutputName(c.head, c.tail, c.extension);
+    EXPECT_LE(name.size(), kMaxFileNameBytes) << c.label;
+    EXPECT_GE(name.size(), kMaxFileNameBytes - 3) << c.label << ": cut more than needed";
+    EXPECT_TRUE(name.ends_with(c.expectedEnd)) << c.label << ": " << name;
+    EXPECT_TRUE(EndsOnCharacterBoundary(name.substr(0, name.size() - c.expectedEnd.size() + 4)))
+        << c.label;
+  }
+}
+
+TEST(OutputNames, AStoredNameKeepsItsExtension) {
+  const std::string longName = Repeat("长", 100) + ".ttf";  // 304 bytes
+  const std::string fitted = FitOutputName(longName);
+  EXPECT_LE(fitted.size(), kMaxFileNameBytes);
+  EXPECT_TRUE(fitted.ends_with("长.ttf")) << fitted;
+  EXPECT_EQ(FitOutputName(".hidden"), ".hidden");
+  EXPECT_EQ(FitOutputName("cover.jpg"), "cover.jpg");
+  EXPECT_EQ(FitOutputName("no extension\n"), "no extension_");
+}
+
+TEST(OutputNames, TheExtractorsNamesAreSingleSafeNames) {
+  // A source whose name holds a line break and a report whose attachment
+  // names are over-long or hold control characters.
+  TMkvExtractor extractor("/nonexistent-tools/");
+  ASSERT_TRUE(extractor.info.ParseFromText(
+      NormalizeReportNames(test::ReadFixture("current_report.txt"))));
+  extractor.FMKVFileName = "/media/in/two\nlines.mkv";
+  const RunPlan plan = extractor.PlanRun(
+      {{"tracks", "1,2,"}, {"attachments", "1,"}, {"chapters", "0,"}}, "/out/");
+  ASSERT_EQ(plan.Commands.size(), 3u);
+  for (const std::string& output : plan.AllOutputs()) {
+    ASSERT_TRUE(output.starts_with("/out/")) << output;
+    const std::string name = output.substr(5);
+    EXPECT_EQ(name.find('/'), std::string::npos) << output;
+    EXPECT_EQ(name.find('\n'), std::string::npos) << output;
+    EXPECT_LE(name.size(), kMaxFileNameBytes) << output;
+  }
+  EXPECT_EQ(plan.Commands[0].Outputs[0], "/out/two_lines_track1_und.h264");
+  EXPECT_EQ(plan.Commands[2].Outputs[0], "/out/two_lines_chapters.xml");
+}
+
+TEST(OutputNames, APlanMatchesWhatExtractAllRecords) {
+  TMkvExtractor extractor("/nonexistent-tools/");
+  ASSERT_TRUE(extractor.info.ParseFromText(
+      NormalizeReportNames(test::ReadFixture("current_report.txt"))));
+  extractor.FMKVFileName = "/media/in/movie.mkv";
+  const std::vector<ExtractCall> calls = {{"tracks", "1,3,"}, {"chapters", "0,"}};
+  const RunPlan plan = extractor.PlanRun(calls, "/out/");
+  EXPECT_TRUE(extractor.CommandsPassedToConsole.empty()) << "planning records nothing";
+  extractor.ExtractAll(calls, "/out/", true);
+  ASSERT_EQ(extractor.CommandsPassedToConsole.size(), plan.Commands.size());
+  for (std::size_t i = 0; i < plan.Commands.size(); ++i)
+    EXPECT_EQ(extractor.CommandsPassedToConsole[i], plan.Commands[i].CommandLine);
+  EXPECT_EQ(plan.AllOutputs(), (std::vector<std::string>{"/out/movie_track1_und.h264",
+                                                        "/out/movie_track3_chi.srt",
+                                                        "/out/movie_chapters.xml"}));
+}
+
+TEST(OutputNames, DescribeFilesListsAtMostTenNames) {
+  std::vector<std::string> paths;
+  for (int i = 1; i <= 3; ++i) paths.push_back("/o/f" + std::to_string(i));
+  EXPECT_EQ(DescribeFiles(paths), "f1\nf2\nf3");
+  for (int i = 4; i <= 12; ++i) paths.push_back("/o/f" + std::to_string(i));
+  const std::string text = DescribeFiles(paths);
+  EXPECT_NE(text.find("f10\n… 等 12 个文件"), std::string::npos) << text;
+  EXPECT_EQ(text.find("f11"), std::string::npos);
+}
+
+// A scratch folder with files the guard is asked about.
+class Guard : public ::testing::Test {
+ protected:
+  Guard() {
+    dir_ = fs::temp_directory_path() / ("vessora_guard_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  ~Guard() override { fs::remove_all(dir_); }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  void Write(const std::string& name, const std::string& text = "x") const {
+    std::ofstream(dir_ / name) << text;
+  }
+  bool Exists(const std::string& name) const { return fs::exists(dir_ / name); }
+
+  static CommandResult Ended(int exitStatus) {
+    CommandResult r;
+    r.errorCode = kRunnerChildEnded;
+    r.exitStatus = exitStatus;
+    return r;
+  }
+  static CommandResult Killed() {
+    CommandResult r;
+    r.errorCode = kRunnerNoOutcome;
+    r.killed = true;
+    return r;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(Guard, ExistingOutputsAreFoundOnceEach) {
+  Write("a.aac");
+  fs::create_symlink(dir_ / "nowhere", dir_ / "dangling.srt");
+  RunPlan plan;
+  plan.Commands.push_back({"tracks", "cmd", {Path("a.aac"), Path("b.h264"), Path("dangling.srt")}});
+  plan.Commands.push_back({"attachments", "cmd", {Path("a.aac")}});
+  EXPECT_EQ(ExistingOutputs(plan), (std::vector<std::string>{Path("a.aac"), Path("dangling.srt")}));
+}
+
+TEST_F(Guard, OnlyNewFilesOfUnfinishedCommandsAreRemoved) {
+  Write("replaced.aac", "the user's own file");
+  RunPlan plan;
+  plan.Commands.push_back({"tracks", "t", {Path("t1.h264"), Path("replaced.aac")}});
+  plan.Commands.push_back({"attachments", "a", {Path("font.ttf")}});
+  plan.Commands.push_back({"chapters", "c", {Path("c.xml")}});
+  OutputGuard guard(plan);
+  // The run: tracks finished with a warning, attachments was cut off while
+  // writing, chapters never started.
+  Write("t1.h264");
+  Write("replaced.aac", "new data");
+  Write("font.ttf", "half");
+  const std::vector<CommandResult> results = {Ended(1), Killed()};
+  EXPECT_EQ(guard.RemovePartialOutputs(results), (std::vector<std::string>{Path("font.ttf")}));
+  EXPECT_TRUE(Exists("t1.h264"));
+  EXPECT_TRUE(Exists("replaced.aac"));
+  EXPECT_FALSE(Exists("font.ttf"));
+  EXPECT_EQ(guard.WrittenOutputs(results),
+            (std::vector<std::string>{Path("t1.h264"), Path("replaced.aac")}));
+}
+
+TEST_F(Guard, EveryWayOfNotFinishingCountsAsUnfinished) {
+  struct Case {
+    const char* label;
+    CommandResult result;
+    bool kept;
+  } cases[] = {
+      {"exit 0", Ended(0), true},
+      {"exit 1 (warnings)", Ended(1), true},
+      {"exit 2 (error, a full disk)", Ended(2), false},
+      {"ended by a signal", [] { auto r = Ended(-1); r.signal = 9; return r; }(), false},
+      {"killed by an abort", Killed(), false},
+      {"could not be started", [] { CommandResult r; r.errorCode = kRunnerProcessError; return r; }(),
+       false},
+  };
+  for (const Case& c : cases) {
+    RunPlan plan;
+    plan.Commands.push_back({"tracks", "t", {Path("out.wav")}});
+    OutputGuard guard(plan);
+    Write("out.wav");
+    guard.RemovePartialOutputs({c.result});
+    EXPECT_EQ(Exists("out.wav"), c.kept) << c.label;
+    fs::remove(dir_ / "out.wav");
+  }
+}
+
+}  // namespace
+}  // namespace vessora
