@@ -193,6 +193,11 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   extract->add_flag("--dry-run", x.dryRun, "Print the command lines; run nothing");
   extract->add_flag("--overwrite", x.overwrite, "Replace output files that exist already");
 
+  if (!args.empty() && !args[0].empty() && args[0][0] != '-' && args[0] != "list" &&
+      args[0] != "extract") {
+    err << "vessora-cli: unknown command '" << args[0] << "' (commands: list, extract)\n";
+    return kExitFailure;
+  }
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     app.parse(reversed);

@@ -10,6 +10,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # the tools the program drives, and ffmpeg to make test media
   mkvtoolnix ffmpeg
+  # vessora-cli's option parser
+  libcli11-dev
   # the window: Qt 6 Widgets and D-Bus, the INI library, X11 key grabs
   qt6-base-dev qt6-base-dev-tools libqt6dbus6 libsimpleini-dev
   libxcb1-dev libxcb-keysyms1-dev qt6-qpa-plugins qt6-gtk-platformtheme

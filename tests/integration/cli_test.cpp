@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <vector>
+
 #include "integration_util.h"
 #include "vessora/platform/system.h"
 
@@ -41,11 +44,13 @@ TEST(Cli, BadInputFailsWithAMessage) {
       {{"list", Media("missing.mkv")}, "文件不存在！"},
       {{"list", Media("not_matroska.mkv")}, "mkvinfo 无法识别该文件！"},
       {{"extract", Media("basic.mkv"), "--items", "tracks=9"}, "no item 'tracks=9'"},
-      {{"extract", Media("basic.mkv")}, "usage:"},
-      {{"extract", Media("basic.mkv"), "--all", "--items", "chapters"}, "usage:"},
+      {{"extract", Media("basic.mkv")}, "--all or --items"},
+      {{"extract", Media("basic.mkv"), "--all", "--items", "chapters"}, "--all excludes --items"},
+      {{"extract", Media("basic.mkv"), "--all", "extra"}, "not expected: extra"},
+      {{"extract", "--all"}, "FILE is required"},
       {{"extract", Media("basic.mkv"), "--all", "--out", Media("nowhere")}, "no such folder"},
-      {{"frobnicate"}, "unknown command"},
-      {{}, "usage:"},
+      {{"frobnicate"}, "unknown command 'frobnicate'"},
+      {{}, "A subcommand is required"},
   };
   for (const Case& c : cases) {
     std::string line = platform::QuoteArgument(VESSORA_CLI);
@@ -82,6 +87,145 @@ TEST(Cli, ExtractAllWritesEveryFileAndSucceeds) {
   EXPECT_EQ(run.exit.exitStatus, 0) << run.output;
   EXPECT_NE(run.output.find("提取成功!"), std::string::npos) << run.output;
   EXPECT_EQ(FilesBelow(out.path()).size(), 7u);
+}
+
+// Standard output and standard error apart, as a script sees them.
+struct Streams {
+  int status;
+  std::string out, err;
+};
+Streams CliApart(std::initializer_list<std::string> args, const std::string& cwd = ".") {
+  TempDir files;
+  std::string line = "cd " + platform::QuoteArgument(cwd) + " && " +
+                     platform::QuoteArgument(VESSORA_CLI);
+  for (const std::string& a : args) line += " " + platform::QuoteArgument(a);
+  const fs::path out = files.path() / "out", err = files.path() / "err";
+  line += " >" + platform::QuoteArgument(out.string()) + " 2>" +
+          platform::QuoteArgument(err.string());
+  platform::CaptureResult run =
+      platform::ExecuteAndCapture("/bin/sh -c " + platform::QuoteArgument(line));
+  return {run.exit.exitStatus, ReadFile(out), ReadFile(err)};
+}
+
+TEST(Cli, PrintsTheFilesWrittenAndNoProgressIntoAFile) {
+  TempDir out;
+  const std::string o = out.path().string() + "/";
+  Streams run = CliApart({"extract", Media("basic.mkv"), "--items", "tracks=2,attachments=1",
+                          "--out", out.path().string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, o + "basic_track2_ger.ac3\n" + o + "cover.jpg\n");
+  EXPECT_EQ(run.err, "提取成功!\n") << "no progress lines when standard error is a file";
+}
+
+TEST(Cli, DoubleDashEndsTheOptions) {
+  // The media folder holds a copy of basic.mkv named like an option.
+  Streams run = CliApart({"list", "--", "-x $HOME `id` \"q\".mkv"}, Media(""));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("tracks=1\t", 0), 0u) << run.out;
+  EXPECT_EQ(CliApart({"list", "-x $HOME `id` \"q\".mkv"}, Media("")).status, 2);
+}
+
+TEST(Cli, ExistingFilesAreNeverReplacedWithoutOverwrite) {
+  TempDir out;
+  std::ofstream(out.path() / "notes.txt") << "the user's own notes";
+  const std::vector<std::string> base = {"extract", Media("basic.mkv"), "--all", "--out",
+                                         out.path().string()};
+  Streams refused = CliApart({base[0], base[1], base[2], base[3], base[4]});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find(out.path().string() + "/notes.txt"), std::string::npos)
+      << refused.err;
+  EXPECT_NE(refused.err.find("--overwrite"), std::string::npos) << refused.err;
+  EXPECT_EQ(FilesBelow(out.path()), std::set<std::string>{"notes.txt"}) << "nothing ran";
+  EXPECT_EQ(ReadFile(out.path() / "notes.txt"), "the user's own notes");
+
+  // A dry run only shows the lines; --overwrite replaces.
+  EXPECT_EQ(CliApart({base[0], base[1], base[2], base[3], base[4], "--dry-run"}).status, 0);
+  Streams replaced = CliApart({base[0], base[1], base[2], base[3], base[4], "--overwrite"});
+  EXPECT_EQ(replaced.status, 0) << replaced.err;
+  EXPECT_EQ(ReadFile(out.path() / "notes.txt"), "notes about the file\n");
+  // A second run finds all seven of its own files.
+  Streams again = CliApart({base[0], base[1], base[2], base[3], base[4]});
+  EXPECT_EQ(again.status, 2);
+  EXPECT_NE(again.err.find("7 output file(s) exist already"), std::string::npos) << again.err;
+}
+
+// Starts an extraction of big.mkv into `out` and returns once the tool has
+// begun writing its output.
+void StartBigExtraction(platform::ChildProcess& cli, const fs::path& out) {
+  ASSERT_EQ(cli.Start(platform::QuoteArgument(VESSORA_CLI) + " extract " +
+                          platform::QuoteArgument(Media("big.mkv")) + " --all --out " +
+                          platform::QuoteArgument(out.string()),
+                      platform::ChildProcess::Streams::MergedWithInput),
+            platform::StartResult::Started);
+  const fs::path wav = out / "big_track1_und.wav";
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        std::error_code ec;
+        return fs::file_size(wav, ec) > 0 && !ec;
+      },
+      30));
+}
+
+std::string Drain(platform::ChildProcess& child) {
+  std::string text;
+  char buffer[4096];
+  while (child.WaitReadable(10000)) {
+    std::size_t n = child.Read(buffer, sizeof buffer);
+    if (n == 0 && child.AtEnd()) break;
+    text.append(buffer, n);
+  }
+  return text;
+}
+
+TEST(Cli, ASignalAbortsAndRemovesTheHalfWrittenFile) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    TempDir out;
+    platform::ChildProcess cli;
+    StartBigExtraction(cli, out.path());
+    if (HasFatalFailure()) return;
+    ::kill(static_cast<pid_t>(cli.Pid()), signal);
+    const std::string text = Drain(cli);
+    const platform::ExitInfo exit = cli.WaitExit();
+    EXPECT_EQ(exit.exitStatus, 2) << "signal " << signal << "\n" << text;
+    EXPECT_NE(text.find("中止."), std::string::npos) << text;
+    EXPECT_NE(text.find("已删除 1 个不完整的输出文件。"), std::string::npos) << text;
+    EXPECT_TRUE(FilesBelow(out.path()).empty()) << "signal " << signal;
+  }
+}
+
+// A file system that fills up: a small tmpfs, mounted where root may mount
+// one (as in CI); elsewhere the test is skipped.
+class SmallDisk {
+ public:
+  SmallDisk() {
+    const std::string line = "mount -t tmpfs -o size=2m vessora-full " +
+                             platform::QuoteArgument(dir_.path().string());
+    mounted_ = platform::ExecuteAndCapture("/bin/sh -c " + platform::QuoteArgument(line + " 2>&1"))
+                   .exit.exitStatus == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) RunWords({"umount", dir_.path().string()});
+  }
+  bool mounted() const { return mounted_; }
+  const fs::path& path() const { return dir_.path(); }
+
+ private:
+  TempDir dir_;
+  bool mounted_ = false;
+};
+
+TEST(Cli, AFullDiskLeavesNoHalfWrittenFile) {
+  SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+  // What fits is written and kept; the file that does not fit is removed.
+  Streams fits = CliApart({"extract", Media("basic.mkv"), "--items", "tracks=2",
+                           "--out", disk.path().string()});
+  EXPECT_EQ(fits.status, 0) << fits.err;
+  Streams full = CliApart({"extract", Media("big.mkv"), "--all", "--out", disk.path().string()});
+  EXPECT_EQ(full.status, 2);
+  EXPECT_NE(full.err.find("提取失败: Error:"), std::string::npos) << full.err;
+  EXPECT_NE(full.err.find("已删除 1 个不完整的输出文件。"), std::string::npos) << full.err;
+  EXPECT_EQ(FilesBelow(disk.path()), std::set<std::string>{"basic_track2_ger.ac3"});
 }
 
 TEST(Cli, AFailingToolGivesExitStatus2AndItsError) {
