@@ -8,6 +8,7 @@
 #include "vessora/auxwindows/egg.h"
 #include "vessora/auxwindows/textview.h"
 #include "vessora/desktop/message_font.h"
+#include "vessora/desktop/quit_requests.h"
 #include "vessora/desktop/taskbar.h"
 
 int main(int argc, char* argv[]) {
@@ -30,6 +31,11 @@ int main(int argc, char* argv[]) {
       vessora::TfrmEgg frmEgg(frmMain.get());
       vessora::TfrmTextView frmTextView(frmMain.get());
       frmMain->SetAuxWindows(&frmTextView, &frmEgg);
+      // A logout or a kill ends the program the way closing the window does,
+      // so that a running tool goes and leaves no half-written file.
+      vessora::QuitRequests quitRequests;
+      QObject::connect(&quitRequests, &vessora::QuitRequests::requested, frmMain.get(),
+                       [&frmMain] { frmMain->EndOnRequest(); });
       vessora::ApplyMessageFont();
       frmMain->show();
       status = QApplication::exec();

@@ -78,6 +78,9 @@ RunOutcome WaitForRun(TMkvExtractor& extractor, bool progress, std::ostream& err
     // Frequent enough that the end of the run costs next to nothing.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  // After an abort the tool may still be on its way out; its result and its
+  // outputs are final only once the runner has ended.
+  extractor.Console->WaitUntilEnded();
   RunOutcome outcome = ClassifyRun(*extractor.Console);
   if (!lastShown.empty()) {
     // The tool's last update may never have been read; a finished run ends

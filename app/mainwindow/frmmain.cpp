@@ -14,7 +14,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QThread>
 #include <algorithm>
 #include <vector>
 
@@ -73,7 +72,9 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const MessageRequest
   QMessageBox box(request.icon, request.caption, request.text, request.buttons, parent);
   // The texts around the buttons are Chinese and name them ("点击 \"确定\""),
   // so the buttons say the same whatever the desktop's language.
-  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setText(QStringLiteral("确定"));
+  if (QAbstractButton* ok = box.button(QMessageBox::Ok))
+    ok->setText(request.okText.isEmpty() ? QStringLiteral("确定") : request.okText);
+  if (!request.details.isEmpty()) box.setDetailedText(request.details);
   if (QAbstractButton* cancel = box.button(QMessageBox::Cancel))
     cancel->setText(QStringLiteral("取消"));
   return static_cast<QMessageBox::StandardButton>(box.exec());
@@ -209,7 +210,10 @@ bool TfrmMain::ToolsPresent() const {
 QMessageBox::StandardButton TfrmMain::Message(const QString& caption, const QString& text,
                                               QMessageBox::Icon icon,
                                               QMessageBox::StandardButtons buttons) {
-  const MessageRequest request{caption, text, icon, buttons};
+  return Message(MessageRequest{caption, text, icon, buttons, {}, {}});
+}
+
+QMessageBox::StandardButton TfrmMain::Message(const MessageRequest& request) {
   if (FOptions.services.messageBox) return FOptions.services.messageBox(this, request);
   return ShowMessageBox(this, request);
 }
@@ -270,6 +274,8 @@ void TfrmMain::UpdatePauseCaption() {
 
 void TfrmMain::Status(const QString& s) {
   FStatusText->setText(s);
+  // The line may be cut at the window's edge; the tooltip holds all of it.
+  FStatusText->setToolTip(s);
   QCoreApplication::processEvents();
 }
 
@@ -317,7 +323,9 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  FormClose();
+  // The question let events through, among them perhaps a request to end
+  // that closed the window already.
+  if (!FClosed) FormClose();
   event->accept();
 }
 
@@ -346,16 +354,27 @@ bool TfrmMain::FormCloseQuery() {
                            QStringLiteral("提取过程将被中止，是否立即中止程序？"),
                            QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel) ==
                    QMessageBox::Ok;
-  if (yes) {
-    FExtractor->Abort();
-    // Gives the runner time to stop the tool before the window goes.
-    QThread::msleep(200);
-  }
+  // The run ends in FormClose, which waits for the tool to go and tidies up.
+  if (yes && FExtractor) FExtractor->Abort();
   return yes;
+}
+
+void TfrmMain::EndOnRequest() {
+  if (FTerminated || FClosed) {
+    QCoreApplication::quit();
+    return;
+  }
+  FormClose();
+  close();
 }
 
 void TfrmMain::FormClose() {
   UnregisterTrackHotkeys();
+  // A run aborted on the way out must not leave half-written files behind.
+  if (FRunGuard) {
+    if (FExtractor) FExtractor->Abort();
+    FinishRunOutputs();
+  }
   SaveSettings();
   // No tick may reach the freed extractor while the application winds down.
   Timer1.stop();
@@ -539,8 +558,26 @@ void TfrmMain::DoExtract(bool simulate) {
   for (int i = 0; i < ui->CheckListBox1->count() && i < FExtList.size(); ++i)
     if (ui->CheckListBox1->item(i)->checkState() == Qt::Checked)
       checkedKeys.push_back(FExtList[i].toStdString());
-  FExtractor->ExtractAll(GroupCheckedKeys(checkedKeys), folder, simulate);
-  if (simulate) return;
+  const std::vector<ExtractCall> calls = GroupCheckedKeys(checkedKeys);
+  if (simulate) {
+    FExtractor->ExtractAll(calls, folder, true);
+    return;
+  }
+  const RunPlan plan = FExtractor->PlanRun(calls, folder);
+  const std::vector<std::string> existing = ExistingOutputs(plan);
+  if (!existing.empty()) {
+    MessageRequest request{
+        QStringLiteral("文件已存在"),
+        QStringLiteral("以下文件已存在，提取将覆盖它们:\n\n%1\n\n是否覆盖？")
+            .arg(FromNative(DescribeFiles(existing))),
+        QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel, QStringLiteral("覆盖"), {}};
+    const QMessageBox::StandardButton answer = Message(request);
+    // Nothing starts unless the user agreed; the window may also have been
+    // closed while the box was open.
+    if (answer != QMessageBox::Ok || !FExtractor) return;
+  }
+  FRunGuard.emplace(plan);
+  FExtractor->StartRun(plan);
 
   SetControlsEnabled(false);
   Timer1.start();
@@ -569,16 +606,58 @@ void TfrmMain::Timer1Timer() {
   UpdateSourceControls();
   Timer1.stop();
   TaskbarState(tbpsNone);
+  const std::size_t removed = FinishRunOutputs();
   // The outcome judges every command's exit status, not only whether the
   // tool ran to its end.
   const RunOutcome outcome =
       FExtractor->Console ? ClassifyRun(*FExtractor->Console) : RunOutcome{};
+  const QString removedNote =
+      removed == 0 ? QString()
+                   : QStringLiteral(" 已删除 %1 个不完整的输出文件。").arg(removed);
+  const bool failed = outcome.kind == RunOutcomeKind::Failed ||
+                      outcome.kind == RunOutcomeKind::PipeError ||
+                      outcome.kind == RunOutcomeKind::ProcessError;
   if (outcome.kind == RunOutcomeKind::Aborted) {
     Status(QStringLiteral("中止."));
   } else {
     Beep();
     Status(FromUtf8(OutcomeStatusText(outcome)));
   }
+  // Status let events through: the window may be gone.
+  if (!FExtractor) return;
+  FStatusText->setToolTip(FStatusText->text() + removedNote);
+  if (failed) ShowFailure(outcome);
+}
+
+std::size_t TfrmMain::FinishRunOutputs() {
+  if (!FRunGuard) return 0;
+  std::vector<CommandResult> results;
+  if (FExtractor && FExtractor->Console) {
+    FExtractor->Console->WaitUntilEnded();
+    results = FExtractor->Console->Results();
+  }
+  const std::size_t removed = FRunGuard->RemovePartialOutputs(results).size();
+  FRunGuard.reset();
+  return removed;
+}
+
+void TfrmMain::ShowFailure(const RunOutcome& outcome) {
+  QString details;
+  if (FExtractor && FExtractor->Console && outcome.command >= 0) {
+    const std::vector<CommandResult> results = FExtractor->Console->Results();
+    if (static_cast<std::size_t>(outcome.command) < results.size()) {
+      const CommandResult& failed = results[static_cast<std::size_t>(outcome.command)];
+      details = FromUtf8(failed.commandLine) + QStringLiteral("\n\n") +
+                FromUtf8(ReadableToolOutput(failed.output));
+    }
+  }
+  MessageRequest request{QStringLiteral("提取失败"),
+                         FromUtf8(outcome.detail),
+                         QMessageBox::Warning,
+                         QMessageBox::Ok,
+                         {},
+                         details};
+  Message(request);
 }
 
 void TfrmMain::btnPauseClick() {

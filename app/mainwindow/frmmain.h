@@ -20,6 +20,7 @@
 #include <string>
 
 #include "vessora/desktop/taskbar.h"
+#include "vessora/model/output_files.h"
 
 class QLabel;
 class QListWidgetItem;
@@ -31,6 +32,7 @@ class TfrmMain;
 namespace vessora {
 
 class TMkvExtractor;
+struct RunOutcome;
 class GlobalDigitHotkeys;
 class TfrmTextView;
 class TfrmEgg;
@@ -44,6 +46,10 @@ struct MessageRequest {
   QString text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+  // The OK button's text; empty: "确定".
+  QString okText;
+  // Shown behind the box's details button; empty: no such button.
+  QString details;
 };
 
 // The window's ways out to the desktop. Each one left empty uses the real
@@ -112,8 +118,15 @@ class TfrmMain : public QMainWindow {
   // Returns whether the window may close now (asks during a run; on yes the
   // run is aborted first).
   bool FormCloseQuery();
-  // The closing steps: hotkeys, settings, extractor.
+  // The closing steps: hotkeys, the unfinished outputs of an aborted run,
+  // settings, extractor.
   void FormClose();
+
+  // The system asks the program to end (a logout, SIGTERM, Ctrl+C in the
+  // starting terminal): like closing the window, without asking: a run is
+  // aborted and its unfinished outputs removed, the settings saved, and the
+  // window closed.
+  void EndOnRequest();
 
   void LoadSettings();
   void SaveSettings();
@@ -168,11 +181,19 @@ class TfrmMain : public QMainWindow {
   QMessageBox::StandardButton Message(const QString& caption, const QString& text,
                                       QMessageBox::Icon icon,
                                       QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+  QMessageBox::StandardButton Message(const MessageRequest& request);
   void OpenUrl(const QUrl& url);
   void Beep();
   void TaskbarState(TTaskBarProgressState state);
   void TaskbarValue(std::uint64_t completed, std::uint64_t total);
   void OnItemChanged();
+  // Once a run has ended: waits for its runner to let go of the tool and
+  // removes the new files of the commands that did not finish. Returns how
+  // many files were removed.
+  std::size_t FinishRunOutputs();
+  // The message box for a failed run: the tool's whole error line, with the
+  // command line and everything the tool printed as its details.
+  void ShowFailure(const RunOutcome& outcome);
 
   std::unique_ptr<Ui::TfrmMain> ui;
   QLabel* FStatusText = nullptr;
@@ -189,6 +210,8 @@ class TfrmMain : public QMainWindow {
   bool FTerminated = false;
   bool FClosed = false;
   bool FFirstShow = true;
+  // The outputs of the run in progress; empty when no run was started.
+  std::optional<OutputGuard> FRunGuard;
   // Set while the window itself changes check marks, so that only the
   // user's toggles count as CheckListBox1ClickCheck.
   int FInternalChange = 0;

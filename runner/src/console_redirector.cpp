@@ -84,6 +84,19 @@ std::string LastErrorLine(std::string_view output) {
   return std::string(lastError.empty() ? lastOther : lastError);
 }
 
+std::string ReadableToolOutput(std::string_view output) {
+  std::string text;
+  std::size_t start = 0;
+  while (start < output.size()) {
+    std::size_t end = output.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = output.size();
+    std::string_view line = output.substr(start, end - start);
+    if (!line.empty() && !IsProgressLine(line)) text.append(line).append("\n");
+    start = end + 1;
+  }
+  return text;
+}
+
 std::string TConsoleRedirector::ItemName(std::string_view item) {
   std::size_t eq = item.find('=');
   return eq == std::string_view::npos ? std::string() : std::string(item.substr(0, eq));
@@ -128,6 +141,10 @@ void TConsoleRedirector::Abort() {
     Queue.clear();
   }
   Terminate();
+}
+
+void TConsoleRedirector::WaitUntilEnded() {
+  if (FThread.joinable()) FThread.join();
 }
 
 void TConsoleRedirector::SuspendProcess() {

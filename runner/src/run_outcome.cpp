@@ -51,11 +51,15 @@ RunOutcome ClassifyRun(TConsoleRedirector& runner) {
   std::vector<CommandResult> results = runner.Results();
   if (results.empty()) return {RunOutcomeKind::NoOutcome, {}};
   RunOutcome worst{RunOutcomeKind::Success, {}};
-  for (const CommandResult& r : results) {
-    RunOutcome judged = Judge(r);
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    RunOutcome judged = Judge(results[i]);
     // The first command of the worst kind names the fault.
-    if (Severity(judged.kind) > Severity(worst.kind)) worst = judged;
+    if (Severity(judged.kind) > Severity(worst.kind)) {
+      worst = judged;
+      worst.command = static_cast<int>(i);
+    }
   }
+  if (worst.kind == RunOutcomeKind::Success) worst.command = -1;
   return worst;
 }
 

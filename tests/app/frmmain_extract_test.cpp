@@ -3,9 +3,12 @@
 // abort, and closing during a run.
 
 #include <QProcess>
+#include <QSignalSpy>
+#include <csignal>
 #include <QTest>
 
 #include "frmmain_harness.h"
+#include "vessora/desktop/quit_requests.h"
 #include "vessora/model/extractor.h"
 
 using namespace vessora;
@@ -27,6 +30,11 @@ class FrmMainExtractTest : public QObject {
   void pauseResumeAbort();
   void closeDuringRun_data();
   void closeDuringRun();
+  void existingFilesNeedConsent_data();
+  void existingFilesNeedConsent();
+  void abortRemovesTheHalfWrittenFile();
+  void quitRequestEndsLikeAClose_data();
+  void quitRequestEndsLikeAClose();
 
  private:
   QTemporaryDir manyDir_;
@@ -181,7 +189,24 @@ void FrmMainExtractTest::runOutcome() {
 
   QTRY_VERIFY_WITH_TIMEOUT(!h.form->Timer1.isActive(), 60000);
   QVERIFY2(h.StatusText().startsWith(outcomePrefix), qPrintable(h.StatusText()));
+  QCOMPARE(h.Get<QLabel>("StatusText")->toolTip(), h.StatusText());
   QCOMPARE(h.rec.beeps, 1);
+  if (!output.isEmpty()) {
+    // A failure also gets a box with the tool's whole line, and the command
+    // line and the tool's output behind its details button.
+    QCOMPARE(h.rec.messages.size(), 1);
+    const MessageRequest& box = h.rec.messages[0];
+    QCOMPARE(box.caption, QStringLiteral("提取失败"));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(QStringLiteral("提取失败: ") + box.text, h.StatusText());
+    QVERIFY2(box.text.startsWith(QStringLiteral("Error:")), qPrintable(box.text));
+    QVERIFY2(box.details.contains(QStringLiteral("mkvextract")) &&
+                 box.details.contains(QStringLiteral("/proc/basic_track1_und.h264")) &&
+                 box.details.contains(box.text),
+             qPrintable(box.details));
+  } else {
+    QVERIFY(h.rec.messages.isEmpty());
+  }
   QCOMPARE(h.rec.states.last(), int(tbpsNone));
   QVERIFY(h.Get<QPushButton>("btnExtract")->isEnabled());
   QVERIFY(!h.Get<QPushButton>("btnAbort")->isEnabled());
@@ -264,8 +289,10 @@ void FrmMainExtractTest::closeDuringRun() {
     QCOMPARE(h.rec.messages[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
   }
   if (closes) {
-    // Settings saved, extractor (and with it the tool) gone.
+    // Settings saved, extractor (and with it the tool) gone, and no
+    // half-written file left.
     QVERIFY(h.IniText().contains("ChapterFormat="));
+    QVERIFY(!QFile::exists(QDir(h.dir.path()).filePath(QStringLiteral("big_track1_und.wav"))));
     QCOMPARE(h.form->Extractor(), nullptr);
     QVERIFY(!h.form->Timer1.isActive());
     if (child) QVERIFY(!QFile::exists(QStringLiteral("/proc/%1").arg(child)));
@@ -277,6 +304,105 @@ void FrmMainExtractTest::closeDuringRun() {
     h.form->btnAbortClick();
     QTRY_VERIFY_WITH_TIMEOUT(!h.form->Timer1.isActive(), 10000);
   }
+}
+
+void FrmMainExtractTest::existingFilesNeedConsent_data() {
+  QTest::addColumn<int>("answer");
+  QTest::newRow("取消 starts nothing") << int(QMessageBox::Cancel);
+  QTest::newRow("覆盖 replaces") << int(QMessageBox::Ok);
+}
+
+void FrmMainExtractTest::existingFilesNeedConsent() {
+  QFETCH(int, answer);
+  Harness h(Media("basic.mkv"));
+  const QDir folder(h.dir.path());
+  h.Get<QLineEdit>("edOutput")->setText(folder.path());
+  for (const char* name : {"notes.txt", "basic_track2_ger.ac3"}) {
+    QFile file(folder.filePath(QLatin1String(name)));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("the user's own file");
+  }
+  h.Check(1);
+  h.Check(3);
+  h.Check(5);
+  h.rec.answer = QMessageBox::StandardButton(answer);
+  h.form->btnExtractClick();
+
+  QCOMPARE(h.rec.messages.size(), 1);
+  const MessageRequest& box = h.rec.messages[0];
+  QCOMPARE(box.caption, QStringLiteral("文件已存在"));
+  QCOMPARE(box.okText, QStringLiteral("覆盖"));
+  QCOMPARE(box.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+  QVERIFY2(box.text.contains(QStringLiteral("basic_track2_ger.ac3\nnotes.txt")) &&
+               !box.text.contains(QStringLiteral("basic_track4")),
+           qPrintable(box.text));
+  auto contentOf = [&](const char* name) {
+    QFile file(folder.filePath(QLatin1String(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  if (answer == QMessageBox::Cancel) {
+    QVERIFY(!h.form->Timer1.isActive());
+    QCOMPARE(h.form->Extractor()->Console.get(), nullptr);
+    QCOMPARE(contentOf("notes.txt"), QByteArray("the user's own file"));
+    QVERIFY(!folder.exists(QStringLiteral("basic_track4_chi.srt")));
+    QVERIFY(h.Get<QPushButton>("btnExtract")->isEnabled());
+  } else {
+    QTRY_VERIFY_WITH_TIMEOUT(!h.form->Timer1.isActive(), 60000);
+    QCOMPARE(h.StatusText(), QStringLiteral("提取成功!"));
+    QCOMPARE(contentOf("notes.txt"), QByteArray("notes about the file\n"));
+    QVERIFY(folder.exists(QStringLiteral("basic_track4_chi.srt")));
+  }
+}
+
+// Starts the big run and waits until the tool has begun writing its file.
+static void StartBigRunWriting(Harness& h, QString& wav) {
+  StartBigRun(h);
+  wav = QDir(h.dir.path()).filePath(QStringLiteral("big_track1_und.wav"));
+  QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(wav).size() > 0, 30000);
+}
+
+void FrmMainExtractTest::abortRemovesTheHalfWrittenFile() {
+  Harness h;
+  QString wav;
+  StartBigRunWriting(h, wav);
+  if (QTest::currentTestFailed()) return;
+  h.Get<QPushButton>("btnAbort")->click();
+  QTRY_VERIFY_WITH_TIMEOUT(!h.form->Timer1.isActive(), 10000);
+  QCOMPARE(h.StatusText(), QStringLiteral("中止."));
+  QCOMPARE(h.Get<QLabel>("StatusText")->toolTip(),
+           QStringLiteral("中止. 已删除 1 个不完整的输出文件。"));
+  QVERIFY(!QFile::exists(wav));
+  QVERIFY(h.rec.messages.isEmpty());
+}
+
+void FrmMainExtractTest::quitRequestEndsLikeAClose_data() {
+  QTest::addColumn<int>("signal");
+  QTest::newRow("SIGTERM") << SIGTERM;
+  QTest::newRow("SIGINT") << SIGINT;
+  QTest::newRow("SIGHUP (a logout)") << SIGHUP;
+}
+
+void FrmMainExtractTest::quitRequestEndsLikeAClose() {
+  QFETCH(int, signal);
+  Harness h;
+  h.form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
+  QString wav;
+  StartBigRunWriting(h, wav);
+  if (QTest::currentTestFailed()) return;
+  const long child = h.form->Extractor()->Console->ProcessId();
+  QuitRequests requests;
+  QObject::connect(&requests, &QuitRequests::requested, h.form.get(),
+                   [&h] { h.form->EndOnRequest(); });
+  QSignalSpy spy(&requests, &QuitRequests::requested);
+  std::raise(signal);
+  QTRY_VERIFY_WITH_TIMEOUT(!h.form->isVisible(), 10000);
+  QCOMPARE(spy.count(), 1);
+  QVERIFY(h.rec.messages.isEmpty());  // nobody is asked
+  QVERIFY(h.IniText().contains("ChapterFormat="));
+  QCOMPARE(h.form->Extractor(), nullptr);
+  QVERIFY(!QFile::exists(QStringLiteral("/proc/%1").arg(child)));
+  QVERIFY(!QFile::exists(wav));
 }
 
 QTEST_MAIN(FrmMainExtractTest)

@@ -75,6 +75,13 @@ class TConsoleRedirector {
   // has already terminated.
   void Abort();
 
+  // Blocks until the runner's thread has ended: once Terminated() holds,
+  // after an Abort too, the child in hand has then been killed and reaped
+  // and every result is in Results(). Returns at once when the thread never
+  // started. Only for the owner's thread, and only once Terminated() holds
+  // (else it waits for the whole queue).
+  void WaitUntilEnded();
+
   // Stop / continue the child that runs now (its whole process group).
   // Nothing happens when no child runs.
   void SuspendProcess();
@@ -147,5 +154,9 @@ class TConsoleRedirector {
 // Finds the line a failing tool ended with: its last line that starts with
 // "Error:", else its last non-blank line that is not a progress line.
 std::string LastErrorLine(std::string_view output);
+
+// A tool's output as a person reads it: one line per line (CR, CR LF and LF
+// all end a line), without the progress lines that rewrote each other.
+std::string ReadableToolOutput(std::string_view output);
 
 }  // namespace vessora

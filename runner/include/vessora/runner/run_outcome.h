@@ -24,9 +24,13 @@ struct RunOutcome {
   // For Failed: the tool's last error line (or what ended it); for
   // PipeError/ProcessError: the runner's text for the code.
   std::string detail;
+  // The index (in Results()) of the command that gave this outcome; -1 when
+  // no single command did (success, abort, nothing ran).
+  int command = -1;
 };
 
-// Precondition: the runner has terminated (nothing changes any more).
+// Precondition: the runner has ended (WaitUntilEnded), so nothing changes
+// any more.
 RunOutcome ClassifyRun(TConsoleRedirector& runner);
 
 // The status-line text for an outcome, as the window shows it.
