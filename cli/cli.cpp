@@ -59,8 +59,9 @@ int List(const std::string& file, std::ostream& out, std::ostream& err) {
 }
 
 // Waits for the run like the window's timer does. With `progress`, the
-// percentage is shown on one line that rewrites itself.
-RunOutcome WaitForRun(TMkvExtractor& extractor, bool progress, std::ostream& err) {
+// percentage is shown on one line that rewrites itself. Returns the last
+// queue item's name that was shown (empty when nothing was).
+std::string WaitForRun(TMkvExtractor& extractor, bool progress, std::ostream& err) {
   std::string lastShown, lastName;
   while (extractor.IsProcessActive()) {
     if (gInterrupted) extractor.Abort();
@@ -78,18 +79,7 @@ RunOutcome WaitForRun(TMkvExtractor& extractor, bool progress, std::ostream& err
     // Frequent enough that the end of the run costs next to nothing.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  // After an abort the tool may still be on its way out; its result and its
-  // outputs are final only once the runner has ended.
-  extractor.Console->WaitUntilEnded();
-  RunOutcome outcome = ClassifyRun(*extractor.Console);
-  if (!lastShown.empty()) {
-    // The tool's last update may never have been read; a finished run ends
-    // at 100 %.
-    if (outcome.kind == RunOutcomeKind::Success || outcome.kind == RunOutcomeKind::Warnings)
-      err << "\r提取 " << lastName << ": 100% ";
-    err << '\n';
-  }
-  return outcome;
+  return lastShown.empty() ? std::string() : lastName;
 }
 
 struct ExtractOptions {
@@ -156,13 +146,20 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   OutputGuard guard(plan);
   platform::OnTerminationRequest(OnInterrupt);
   extractor.StartRun(plan);
-  const RunOutcome outcome = WaitForRun(extractor, progress, err);
-  const std::vector<CommandResult> results = extractor.Console->Results();
-  const std::vector<std::string> removed = guard.RemovePartialOutputs(results);
-  for (const std::string& path : guard.WrittenOutputs(results)) out << path << '\n';
+  const std::string shownName = WaitForRun(extractor, progress, err);
+  const FinishedRun run = guard.Finish(*extractor.Console);
+  const RunOutcome& outcome = run.Outcome;
+  if (!shownName.empty()) {
+    // The tool's last update may never have been read; a finished run ends
+    // at 100 %.
+    if (outcome.kind == RunOutcomeKind::Success || outcome.kind == RunOutcomeKind::Warnings)
+      err << "\r提取 " << shownName << ": 100% ";
+    err << '\n';
+  }
+  for (const std::string& path : run.Written) out << path << '\n';
   err << OutcomeStatusText(outcome) << '\n';
-  if (!removed.empty())
-    err << "已删除 " << removed.size() << " 个不完整的输出文件。\n";
+  if (!run.Removed.empty())
+    err << "已删除 " << run.Removed.size() << " 个不完整的输出文件。\n";
   switch (outcome.kind) {
     case RunOutcomeKind::Success: return kExitOk;
     case RunOutcomeKind::Warnings: return kExitWarnings;

@@ -606,14 +606,14 @@ void TfrmMain::Timer1Timer() {
   UpdateSourceControls();
   Timer1.stop();
   TaskbarState(tbpsNone);
-  const std::size_t removed = FinishRunOutputs();
   // The outcome judges every command's exit status, not only whether the
   // tool ran to its end.
-  const RunOutcome outcome =
-      FExtractor->Console ? ClassifyRun(*FExtractor->Console) : RunOutcome{};
+  const FinishedRun run = FinishRunOutputs();
+  const RunOutcome& outcome = run.Outcome;
   const QString removedNote =
-      removed == 0 ? QString()
-                   : QStringLiteral(" 已删除 %1 个不完整的输出文件。").arg(removed);
+      run.Removed.empty()
+          ? QString()
+          : QStringLiteral(" 已删除 %1 个不完整的输出文件。").arg(run.Removed.size());
   const bool failed = outcome.kind == RunOutcomeKind::Failed ||
                       outcome.kind == RunOutcomeKind::PipeError ||
                       outcome.kind == RunOutcomeKind::ProcessError;
@@ -626,33 +626,36 @@ void TfrmMain::Timer1Timer() {
   // Status let events through: the window may be gone.
   if (!FExtractor) return;
   FStatusText->setToolTip(FStatusText->text() + removedNote);
-  if (failed) ShowFailure(outcome);
+  if (failed) ShowFailure(run);
 }
 
-std::size_t TfrmMain::FinishRunOutputs() {
-  if (!FRunGuard) return 0;
-  std::vector<CommandResult> results;
-  if (FExtractor && FExtractor->Console) {
-    FExtractor->Console->WaitUntilEnded();
-    results = FExtractor->Console->Results();
+FinishedRun TfrmMain::FinishRunOutputs() {
+  FinishedRun run;
+  if (!FExtractor || !FExtractor->Console) {
+    FRunGuard.reset();
+    return run;
   }
-  const std::size_t removed = FRunGuard->RemovePartialOutputs(results).size();
-  FRunGuard.reset();
-  return removed;
+  if (FRunGuard) {
+    run = FRunGuard->Finish(*FExtractor->Console);
+    FRunGuard.reset();
+  } else {
+    FExtractor->Console->WaitUntilEnded();
+    run.Results = FExtractor->Console->Results();
+    run.Outcome = ClassifyResults(FExtractor->Console->Aborted(), run.Results);
+  }
+  return run;
 }
 
-void TfrmMain::ShowFailure(const RunOutcome& outcome) {
+void TfrmMain::ShowFailure(const FinishedRun& run) {
   QString details;
-  if (FExtractor && FExtractor->Console && outcome.command >= 0) {
-    const std::vector<CommandResult> results = FExtractor->Console->Results();
-    if (static_cast<std::size_t>(outcome.command) < results.size()) {
-      const CommandResult& failed = results[static_cast<std::size_t>(outcome.command)];
-      details = FromUtf8(failed.commandLine) + QStringLiteral("\n\n") +
-                FromUtf8(ReadableToolOutput(failed.output));
-    }
+  const int index = run.Outcome.command;
+  if (index >= 0 && static_cast<std::size_t>(index) < run.Results.size()) {
+    const CommandResult& failed = run.Results[static_cast<std::size_t>(index)];
+    details = FromUtf8(failed.commandLine) + QStringLiteral("\n\n") +
+              FromUtf8(ReadableToolOutput(failed.output));
   }
   MessageRequest request{QStringLiteral("提取失败"),
-                         FromUtf8(outcome.detail),
+                         FromUtf8(run.Outcome.detail),
                          QMessageBox::Warning,
                          QMessageBox::Ok,
                          {},

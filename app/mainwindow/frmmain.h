@@ -32,7 +32,6 @@ class TfrmMain;
 namespace vessora {
 
 class TMkvExtractor;
-struct RunOutcome;
 class GlobalDigitHotkeys;
 class TfrmTextView;
 class TfrmEgg;
@@ -187,13 +186,13 @@ class TfrmMain : public QMainWindow {
   void TaskbarState(TTaskBarProgressState state);
   void TaskbarValue(std::uint64_t completed, std::uint64_t total);
   void OnItemChanged();
-  // Once a run has ended: waits for its runner to let go of the tool and
-  // removes the new files of the commands that did not finish. Returns how
-  // many files were removed.
-  std::size_t FinishRunOutputs();
+  // Once a run has ended: waits for its runner to let go of the tool,
+  // removes the new files of the commands that did not finish, and judges
+  // the run.
+  FinishedRun FinishRunOutputs();
   // The message box for a failed run: the tool's whole error line, with the
   // command line and everything the tool printed as its details.
-  void ShowFailure(const RunOutcome& outcome);
+  void ShowFailure(const FinishedRun& run);
 
   std::unique_ptr<Ui::TfrmMain> ui;
   QLabel* FStatusText = nullptr;

@@ -138,6 +138,33 @@ std::vector<std::string> OutputGuard::RemovePartialOutputs(
   return removed;
 }
 
+FinishedRun OutputGuard::Finish(TConsoleRedirector& runner) {
+  runner.WaitUntilEnded();
+  FinishedRun run;
+  run.Results = runner.Results();
+  for (std::size_t i = 0; i < run.Results.size() && i < FPlan.Commands.size(); ++i) {
+    CommandResult& result = run.Results[i];
+    const PlannedCommand& command = FPlan.Commands[i];
+    const bool redirected = command.Mode == "chapters" || command.Mode == "tags";
+    if (!redirected || result.Finished() || result.errorCode != kRunnerChildEnded ||
+        command.Outputs.empty() || FExistedBefore[i][0])
+      continue;
+    // Only a file this run made can hold the tool's complaint.
+    constexpr std::size_t kEnoughForTheError = 64 * 1024;
+    const std::string written = platform::ReadFileStart(command.Outputs[0], kEnoughForTheError);
+    const std::string line = LastErrorLine(written);
+    // The file starts with a byte order mark, which may stand before it.
+    const std::size_t at = line.find("Error:");
+    if (at == std::string::npos) continue;
+    result.lastErrorLine = line.substr(at);
+    result.output += written;
+  }
+  run.Removed = RemovePartialOutputs(run.Results);
+  run.Written = WrittenOutputs(run.Results);
+  run.Outcome = ClassifyResults(runner.Aborted(), run.Results);
+  return run;
+}
+
 std::vector<std::string> OutputGuard::WrittenOutputs(
     const std::vector<CommandResult>& results) const {
   std::vector<std::string> written;

@@ -1,8 +1,10 @@
 #include "vessora/platform/system.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -119,6 +121,22 @@ bool RemoveFile(const std::string& path) {
   if (path.empty()) return false;
   if (unlink(path.c_str()) == 0) return true;
   return !PathTaken(path);
+}
+
+std::string ReadFileStart(const std::string& path, std::size_t maxBytes) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return {};
+  std::string text(maxBytes, '\0');
+  std::size_t got = 0;
+  while (got < maxBytes) {
+    const ssize_t n = read(fd, text.data() + got, maxBytes - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  text.resize(got);
+  return text;
 }
 
 }  // namespace vessora::platform

@@ -47,8 +47,11 @@ RunOutcome Judge(const CommandResult& r) {
 }  // namespace
 
 RunOutcome ClassifyRun(TConsoleRedirector& runner) {
-  if (runner.Aborted()) return {RunOutcomeKind::Aborted, {}};
-  std::vector<CommandResult> results = runner.Results();
+  return ClassifyResults(runner.Aborted(), runner.Results());
+}
+
+RunOutcome ClassifyResults(bool aborted, const std::vector<CommandResult>& results) {
+  if (aborted) return {RunOutcomeKind::Aborted, {}};
   if (results.empty()) return {RunOutcomeKind::NoOutcome, {}};
   RunOutcome worst{RunOutcomeKind::Success, {}};
   for (std::size_t i = 0; i < results.size(); ++i) {

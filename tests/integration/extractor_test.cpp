@@ -8,6 +8,7 @@
 
 #include "integration_util.h"
 #include "vessora/model/item_list.h"
+#include "vessora/model/output_files.h"
 #include "vessora/platform/system.h"
 #include "vessora/platform/version.h"
 #include "vessora/runner/run_outcome.h"
@@ -232,6 +233,27 @@ TEST(RealTools, AFailingExtractionIsReportedWithTheToolsError) {
 // The commands of one run all go to one runner: a first command that fails
 // at once cannot end the runner before the others are queued, so the run's
 // outcome still reports it.
+TEST(RealTools, AChaptersErrorWrittenIntoItsFileIsReportedAndTheFileRemoved) {
+  // With --redirect-output the tool writes its complaint into the output
+  // file, not on the console: the source turns into junk after loading.
+  TempDir dir;
+  const fs::path source = dir.path() / "src.mkv";
+  fs::copy_file(Media("basic.mkv"), source);
+  TMkvExtractor extractor;
+  ASSERT_TRUE(extractor.LoadFromFile(source.string()));
+  std::ofstream(source, std::ios::trunc) << "no longer Matroska";
+  fs::create_directory(dir.path() / "out");
+  const RunPlan plan = extractor.PlanRun({{"chapters", "0,"}}, dir.prefix() + "out/");
+  OutputGuard guard(plan);
+  extractor.StartRun(plan);
+  ASSERT_TRUE(WaitForRun(extractor));
+  const FinishedRun run = guard.Finish(*extractor.Console);
+  EXPECT_EQ(run.Outcome.kind, RunOutcomeKind::Failed);
+  EXPECT_EQ(run.Outcome.detail.rfind("Error: (mkvextract) The file", 0), 0u) << run.Outcome.detail;
+  EXPECT_EQ(run.Removed, std::vector<std::string>{dir.prefix() + "out/src_chapters.xml"});
+  EXPECT_TRUE(FilesBelow(dir.path() / "out").empty());
+}
+
 TEST(RealTools, AllCommandsOfARunGoToOneRunner) {
   TempDir dir;
   // A stand-in mkvextract that fails its tracks command at once and

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "vessora/runner/console_redirector.h"
+#include "vessora/runner/run_outcome.h"
 
 namespace vessora {
 
@@ -54,6 +55,14 @@ std::vector<std::string> ExistingOutputs(const RunPlan& plan);
 // "… 等 N 个文件" with N the number of all of them.
 std::string DescribeFiles(const std::vector<std::string>& paths, std::size_t maxShown = 10);
 
+// A run as it ended, once its outputs have been seen to.
+struct FinishedRun {
+  RunOutcome Outcome;
+  std::vector<CommandResult> Results;  // of the plan's commands, in order
+  std::vector<std::string> Removed;    // unfinished outputs that were removed
+  std::vector<std::string> Written;    // outputs of the commands that finished
+};
+
 // Watches over the outputs of one run: made just before the run starts (it
 // notes which outputs exist then), asked once the run has ended.
 class OutputGuard {
@@ -69,6 +78,13 @@ class OutputGuard {
   // those that existed before the run: a file the user agreed to replace is
   // never deleted. Returns the paths removed. Call once, after the run.
   std::vector<std::string> RemovePartialOutputs(const std::vector<CommandResult>& results);
+
+  // Everything that follows a run's end, in one step: waits until `runner`
+  // has ended (after an abort, until its tool is gone), takes the error a
+  // tool wrote into a redirected output file (chapters and tags: with
+  // --redirect-output the tool prints its error there, not on the console),
+  // removes the unfinished outputs and judges the run. Call once.
+  FinishedRun Finish(TConsoleRedirector& runner);
 
   // The outputs of the commands that finished, as they exist now.
   std::vector<std::string> WrittenOutputs(const std::vector<CommandResult>& results) const;

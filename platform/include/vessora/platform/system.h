@@ -2,6 +2,7 @@
 
 // Files, folders and facts about the running system that differ per OS.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -55,5 +56,9 @@ bool PathTaken(const std::string& path);
 // Removes the file (or symbolic link) at `path`; never a folder. Returns
 // true when it is gone afterwards.
 bool RemoveFile(const std::string& path);
+
+// At most the first `maxBytes` bytes of the file at `path`; empty when it
+// cannot be read.
+std::string ReadFileStart(const std::string& path, std::size_t maxBytes);
 
 }  // namespace vessora::platform

@@ -4,10 +4,12 @@
 // runner's flags and the exit status of every command it ran.
 
 #include <string>
+#include <vector>
 
 namespace vessora {
 
 class TConsoleRedirector;
+struct CommandResult;
 
 enum class RunOutcomeKind {
   Success,       // every command ran and exited 0
@@ -28,6 +30,9 @@ struct RunOutcome {
   // no single command did (success, abort, nothing ran).
   int command = -1;
 };
+
+// The outcome of a run from its aborted flag and its commands' results.
+RunOutcome ClassifyResults(bool aborted, const std::vector<CommandResult>& results);
 
 // Precondition: the runner has ended (WaitUntilEnded), so nothing changes
 // any more.
