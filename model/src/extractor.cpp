@@ -63,16 +63,24 @@ TSegment* ChildAt(TSegment* parent, long index) {
 
 // "<base>_track<N>_<language>.<extension>" for the track node at item
 // number `number`.
-std::string TrackFileName(const TSegment& track, int number, const std::string& baseName) {
+std::string TrackFileName(const TSegment& track, int number, const std::string& baseName,
+                          const std::string& variant = {}) {
   std::string language = track.GetValue("Language");
   std::string tail = "_track";
   tail.append(std::to_string(number)).append("_");
-  tail.append(SafeLanguagePart(language.empty() ? "eng" : language));
+  tail.append(SafeLanguagePart(language.empty() ? "eng" : language)).append(variant);
   // The codec table's extensions are never empty but an unknown codec's is:
   // the name then ends in "." as it always has.
   const std::string extension = CodecToExtension(track.GetValue("Codec ID"));
   if (extension.empty()) return ComposeOutputName(baseName, tail + ".");
   return ComposeOutputName(baseName, tail, extension);
+}
+
+// Whether `output` names the file `source` (the same path, or the same file
+// reached another way, such as through a linked folder).
+bool IsSameFile(const std::string& output, const std::string& source) {
+  std::error_code ec;
+  return output == source || std::filesystem::equivalent(output, source, ec);
 }
 
 // The names in the output folder that an attachment must not take: those
@@ -184,6 +192,11 @@ PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_vi
       std::string output = path;
       if (mode == "tracks") {
         output += TrackFileName(*node, number, baseName);
+        // Only a source whose name was cut to fit can come out under its own
+        // name ("X_track1_eng" + ".h264" with X a long name); never write
+        // over it.
+        for (int k = 2; IsSameFile(output, FMKVFileName); ++k)
+          output = path + TrackFileName(*node, number, baseName, "_" + std::to_string(k));
       } else {
         std::string name = SafeAttachmentFileName(node->GetValue("File name"), number);
         // A stored name may equal another output's (two attachments "a/f"
@@ -191,9 +204,7 @@ PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_vi
         // also reached through a linked folder): the attachment then gets
         // its numbered name instead, so that nothing is overwritten.
         auto clashes = [&](const std::string& candidate) {
-          std::error_code ec;
-          return taken.count(candidate) > 0 ||
-                 std::filesystem::equivalent(path + candidate, FMKVFileName, ec);
+          return taken.count(candidate) > 0 || IsSameFile(path + candidate, FMKVFileName);
         };
         if (clashes(name)) {
           const std::string numbered =
@@ -212,8 +223,11 @@ PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_vi
       planned.Outputs.push_back(output);
       if (lastOutput) *lastOutput = output;
     } else if (chapterMode) {
-      std::string output =
-          path + ComposeOutputName(baseName, "_" + std::string(mode), OGM_Chapters ? "ogm" : "xml");
+      const std::string tail = "_" + std::string(mode);
+      const char* extension = OGM_Chapters ? "ogm" : "xml";
+      std::string output = path + ComposeOutputName(baseName, tail, extension);
+      for (int k = 2; IsSameFile(output, FMKVFileName); ++k)
+        output = path + ComposeOutputName(baseName, tail + "_" + std::to_string(k), extension);
       if (cmd.empty()) {
         cmd = base + " " + std::string(mode) + " " + source + " --redirect-output " +
               QuoteArgument(output) + " " + (OGM_Chapters ? " --simple" : "");

@@ -108,6 +108,23 @@ TEST(OutputNames, TheExtractorsNamesAreSingleSafeNames) {
   EXPECT_EQ(plan.Commands[2].Outputs[0], "/out/two_lines_chapters.xml");
 }
 
+TEST(OutputNames, ACutNameNeverComesOutAsTheSource) {
+  // A 255-byte source name that the cut track name would reproduce exactly:
+  // its first 239 bytes plus "_track1_und" and ".h264".
+  const std::string head = Repeat("p", 239);
+  const std::string source = "/media/in/" + head + "_track1_und.h264";
+  TMkvExtractor extractor("/nonexistent-tools/");
+  ASSERT_TRUE(extractor.info.ParseFromText(
+      NormalizeReportNames(test::ReadFixture("current_report.txt"))));
+  extractor.FMKVFileName = source;
+  const RunPlan plan = extractor.PlanRun({{"tracks", "1,"}}, "/media/in/");
+  ASSERT_EQ(plan.AllOutputs().size(), 1u);
+  const std::string output = plan.AllOutputs()[0];
+  EXPECT_NE(output, source);
+  EXPECT_TRUE(output.ends_with("p_track1_und_2.h264")) << output;
+  EXPECT_LE(output.size() - 10, kMaxFileNameBytes);
+}
+
 TEST(OutputNames, APlanMatchesWhatExtractAllRecords) {
   TMkvExtractor extractor("/nonexistent-tools/");
   ASSERT_TRUE(extractor.info.ParseFromText(
