@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "integration_util.h"
 #include "vessora/platform/system.h"
@@ -40,6 +41,12 @@ TEST(Cli, BadInputFailsWithAMessage) {
   } cases[] = {
       {{"list", Media("missing.mkv")}, "文件不存在！"},
       {{"list", Media("not_matroska.mkv")}, "mkvinfo 无法识别该文件！"},
+      {{"list", Media("")}, "这是一个文件夹，不是文件！"},
+      {{"list", "/proc/sys/vm/drop_caches"}, "没有读取该文件的权限！"},
+      {{"list", Media("truncated_1k.mkv")}, "文件已损坏或不完整！"},
+      {{"list", Media("truncated_half.mkv")}, "文件已损坏或不完整！"},
+      {{"list", Media("damaged_header.mkv")}, "文件已损坏或不完整！"},
+      {{"extract", Media("truncated_half.mkv"), "--all"}, "文件已损坏或不完整！"},
       {{"extract", Media("basic.mkv"), "--items", "tracks=9"}, "no item 'tracks=9'"},
       {{"extract", Media("basic.mkv")}, "usage:"},
       {{"extract", Media("basic.mkv"), "--all", "--items", "chapters"}, "usage:"},
@@ -55,6 +62,95 @@ TEST(Cli, BadInputFailsWithAMessage) {
     EXPECT_EQ(run.exit.exitStatus, 2) << line;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << line << "\n" << run.output;
   }
+}
+
+// Runs vessora-cli with standard output and standard error apart; `prefix`
+// goes before it on a shell line (environment settings, setpriv).
+platform::CaptureResult CliApart(std::initializer_list<std::string> args,
+                                 const std::string& prefix = "",
+                                 const std::string& cli = VESSORA_CLI) {
+  std::string line = prefix + platform::QuoteArgument(cli);
+  for (const std::string& a : args) line += " " + platform::QuoteArgument(a);
+  return platform::ExecuteAndCapture("/bin/sh -c " + platform::QuoteArgument(line));
+}
+
+// A caption is one line whatever the names in it hold; the note that the
+// list comes from mkvmerge's identification goes to standard error.
+TEST(Cli, ListPrintsOneLinePerItemAndSaysWhereTheListCameFrom) {
+  struct Case {
+    const char* file;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {"forged_track.mkv",
+       "tracks=1\t轨道 1: audio, A_AC3 [ger] x\\n| + Track\\n|  + Track number: 9 (track ID for "
+       "mkvmerge & mkvextract: 8)\\n|  + Track type: video\\n|  + Codec ID: V_MPEG4/ISO/AVC "
+       "(6ch, 48000hz)\n"
+       "tracks=2\t轨道 2: audio, A_AAC [jpn]  (2ch, 44100hz)\n",
+       "vessora-cli: " + Media("forged_track.mkv") +
+           ": 文件报告与 mkvmerge 的识别结果不一致，已按 mkvmerge 的识别结果列出。\n"},
+      {"forged_attachment_name.mkv",
+       "tracks=1\t轨道 1: audio, A_AAC [und]  (2ch, 44100hz)\n"
+       "attachments=1\t附件: cover.jpg\\n| + Attached\\n|  + File name: evil.sh, image/jpeg, "
+       "12 字节 \n"
+       "attachments=2\t附件: notes.txt, text/plain, 21 字节 \n",
+       "vessora-cli: " + Media("forged_attachment_name.mkv") +
+           ": 文件报告与 mkvmerge 的识别结果不一致，已按 mkvmerge 的识别结果列出。\n"},
+      {"forged_title.mkv", "tracks=1\t轨道 1: audio, A_AC3 [ger]  (6ch, 48000hz)\n",
+       "vessora-cli: " + Media("forged_title.mkv") +
+           ": 文件报告与 mkvmerge 的识别结果不一致，已按 mkvmerge 的识别结果列出。\n"},
+      {"odd_names.mkv",
+       "tracks=1\t轨道 1: audio, A_AAC [und] tab\\there \\u202eevil\\\\back (2ch, 44100hz)\n"
+       "attachments=1\t附件: a\\tb\\u202ec\\\\d.txt, text/plain, 21 字节 \n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    platform::CaptureResult run = CliApart({"list", Media(c.file)});
+    EXPECT_EQ(run.exit.exitStatus, 0) << c.file;
+    EXPECT_EQ(run.output, c.out) << c.file;
+    EXPECT_EQ(run.errors, c.err) << c.file;
+  }
+}
+
+TEST(Cli, ExtractAllOfAForgedFileWritesOnlyTheRealTracks) {
+  TempDir out;
+  platform::CaptureResult run =
+      Cli({"extract", Media("forged_track.mkv"), "--all", "--out", out.path().string()});
+  EXPECT_EQ(run.exit.exitStatus, 0) << run.output;
+  EXPECT_NE(run.output.find("已按 mkvmerge 的识别结果列出"), std::string::npos) << run.output;
+  EXPECT_EQ(FilesBelow(out.path()),
+            (std::set<std::string>{"forged_track_track1_ger.ac3", "forged_track_track2_jpn.aac"}));
+}
+
+// A file this user may not read is blamed on its permissions. Root reads
+// any file, so as root the program runs as the unprivileged user "nobody".
+TEST(Cli, AnUnreadableFileIsBlamedOnItsPermissions) {
+  TempDir dir;
+  const fs::path locked = dir.path() / "locked.mkv";
+  fs::copy_file(Media("basic.mkv"), locked);
+  fs::permissions(locked, fs::perms::none);
+  const std::string prefix =
+      ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  platform::CaptureResult run = CliApart({"list", locked.string()}, prefix);
+  EXPECT_EQ(run.exit.exitStatus, 2) << run.errors;
+  EXPECT_EQ(run.errors, "vessora-cli: " + locked.string() + ": 没有读取该文件的权限！\n");
+  EXPECT_EQ(run.output, "");
+}
+
+// With a locale that is not installed the tools would abort at start-up;
+// vessora-cli starts them with one that is.
+TEST(Cli, ALocaleThatIsNotInstalledChangesNothing) {
+  const std::string prefix = "LC_ALL=xx_YY.UTF-8 LANG=xx_YY.UTF-8 ";
+  platform::CaptureResult expected = CliApart({"list", Media("basic.mkv")});
+  platform::CaptureResult run = CliApart({"list", Media("basic.mkv")}, prefix);
+  EXPECT_EQ(run.exit.exitStatus, 0) << run.errors;
+  EXPECT_EQ(run.output, expected.output);
+  EXPECT_EQ(run.errors, "");
+
+  TempDir out;
+  run = CliApart({"extract", Media("basic.mkv"), "--all", "--out", out.path().string()}, prefix);
+  EXPECT_EQ(run.exit.exitStatus, 0) << run.errors;
+  EXPECT_EQ(FilesBelow(out.path()).size(), 7u);
 }
 
 TEST(Cli, DryRunPrintsTheCommandLinesInWindowOrder) {
@@ -118,6 +214,24 @@ class FakeTools {
   }
   TempDir dir_;
 };
+
+// A crashing mkvinfo is blamed, with its own last error line, not the file.
+TEST(Cli, ACrashingToolIsNamedWithItsError) {
+  TempDir dir;
+  fs::copy_file(VESSORA_CLI, dir.path() / "vessora-cli");
+  std::ofstream(dir.path() / "mkvinfo")
+      << "#!/bin/sh\necho 'terminate called recursively' >&2\n"
+         "printf '  what():  \\033[2Jbroken\\n' >&2\nkill -ABRT $$\n";
+  std::ofstream(dir.path() / "mkvextract") << "#!/bin/sh\nexit 0\n";
+  for (const char* tool : {"mkvinfo", "mkvextract"})
+    fs::permissions(dir.path() / tool, fs::perms::owner_all);
+  platform::CaptureResult run =
+      CliApart({"list", Media("basic.mkv")}, "", (dir.path() / "vessora-cli").string());
+  EXPECT_EQ(run.exit.exitStatus, 2);
+  // The tool's line is shown escaped, like everything the program did not write.
+  EXPECT_EQ(run.errors, "vessora-cli: " + Media("basic.mkv") +
+                            ": mkvinfo 出错: what():  \\u001b[2Jbroken\n");
+}
 
 TEST(Cli, AToolsWarningGivesExitStatus1) {
   FakeTools tools("echo 'Warning: the stand-in tool warns'\nexit 1\n");
