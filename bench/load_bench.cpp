@@ -1,5 +1,7 @@
 // LoadFromFile (mkvinfo's report, checked against mkvmerge's identification
-// run side by side) against the mkvinfo run alone, median of RUNS each.
+// run side by side) against the mkvinfo and the mkvmerge run alone, median
+// of RUNS each: with both run at once, opening takes about as long as the
+// slower of the two.
 //
 //   vessora_bench_load RUNS FILE...
 
@@ -42,10 +44,14 @@ int main(int argc, char* argv[]) {
     const std::string file = argv[i];
     bool loaded = true;
     const double load = MedianMs(runs, [&] { loaded = extractor.LoadFromFile(file) && loaded; });
-    const std::string command = extractor.InfoCommandLine(file);
-    const double info = MedianMs(runs, [&] { vessora::platform::ExecuteAndCapture(command); });
-    std::printf("%s: LoadFromFile %.1f ms, mkvinfo alone %.1f ms%s\n", file.c_str(), load, info,
-                loaded ? "" : " (did not load)");
+    const std::string infoCommand = extractor.InfoCommandLine(file);
+    const double info =
+        MedianMs(runs, [&] { vessora::platform::ExecuteAndCapture(infoCommand); });
+    const std::string identifyCommand = extractor.IdentifyCommandLine(file);
+    const double identify =
+        MedianMs(runs, [&] { vessora::platform::ExecuteAndCapture(identifyCommand); });
+    std::printf("%s: LoadFromFile %.1f ms; alone: mkvinfo %.1f ms, mkvmerge -J %.1f ms%s\n",
+                file.c_str(), load, info, identify, loaded ? "" : " (did not load)");
   }
   return 0;
 }
