@@ -7,8 +7,10 @@
 #include <set>
 #include <thread>
 
+#include "vessora/model/escape.h"
 #include "vessora/model/extractor.h"
 #include "vessora/model/item_list.h"
+#include "vessora/model/load_result.h"
 #include "vessora/platform/system.h"
 #include "vessora/platform/termination.h"
 #include "vessora/model/output_files.h"
@@ -23,16 +25,17 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" void OnInterrupt(int) { gInterrupted = true; }
 
-// Opens and lists the file as the window does; prints the reason on failure.
+// Opens and lists the file as the window does; prints the reason on failure,
+// and says so when the list comes from mkvmerge's identification.
 bool Load(TMkvExtractor& extractor, const std::string& file, std::ostream& err) {
-  if (!platform::FileExists(file)) {
-    err << "vessora-cli: " << file << ": 文件不存在！\n";
-    return false;
-  }
+  const std::string shownName = EscapeControlCharacters(file);
   if (!extractor.LoadFromFile(file)) {
-    err << "vessora-cli: " << file << ": mkvinfo 无法识别该文件！\n";
+    err << "vessora-cli: " << shownName << ": "
+        << EscapeControlCharacters(LoadFailureMessage(extractor.FLoadResult)) << '\n';
     return false;
   }
+  if (extractor.ListedFromIdentification)
+    err << "vessora-cli: " << shownName << ": " << kListedFromIdentificationNote << '\n';
   return true;
 }
 
@@ -53,8 +56,9 @@ int List(const std::string& file, std::ostream& out, std::ostream& err) {
   TMkvExtractor extractor;
   if (!Load(extractor, file, err)) return kExitFailure;
   TrackItems items = ComposeTrackItems(extractor.info);
+  // A caption holds names from the file: escaped, one line stays one item.
   for (std::size_t i = 0; i < items.Keys.size(); ++i)
-    out << items.Keys[i] << '\t' << items.Captions[i] << '\n';
+    out << items.Keys[i] << '\t' << EscapeControlCharacters(items.Captions[i]) << '\n';
   return kExitOk;
 }
 

@@ -3,7 +3,9 @@
 #  1. report parsing (Google Benchmark) on 1k..1M-line reports;
 #  2. wall time of `vessora-cli extract --all` against running the same
 #     mkvextract command lines directly, on a generated file of ~300 MB;
-#  3. peak memory (maximum resident set) of `vessora-cli list` and `extract`.
+#  3. peak memory (maximum resident set) of `vessora-cli list` and `extract`;
+#  4. opening a file (LoadFromFile, with mkvmerge's identification run side
+#     by side) against the mkvinfo run alone, medians of 20.
 # Builds in Release into build-bench/; media goes to build-bench/media.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +14,7 @@ scripts/setup.sh
 build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DVESSORA_BUILD_TESTS=OFF -DVESSORA_BUILD_GUI=OFF >/dev/null
-cmake --build "$build" --target vessora-cli vessora_bench_parse >/dev/null
+cmake --build "$build" --target vessora-cli vessora_bench_parse vessora_bench_load >/dev/null
 
 echo "== 1. ParseFromText"
 "$build/bin/vessora_bench_parse" --benchmark_min_time=0.2
@@ -79,3 +81,6 @@ echo "vessora-cli extract: $(own_peak "$cli" extract "$big" --all --out "$out") 
 /usr/bin/time -f "mkvinfo alone:       %M KiB" mkvinfo --ui-language en_US "$big" >/dev/null
 /usr/bin/time -f "mkvextract alone:    %M KiB (the tracks command)" sh -c "$(head -1 "$media/direct.sh")" >/dev/null
 rm -rf "$out"
+
+echo "== 4. opening a file"
+"$build/bin/vessora_bench_load" 20 "$big"

@@ -79,6 +79,81 @@ for name in "${hostile[@]}"; do
 done
 mm -o hostile.mkv "$src/audio_aac.mka" "${args[@]}"
 
+# Names that forge report lines: mkvinfo prints names, titles and chapter
+# strings as they are, so each line break below starts a line that reads as
+# an element of its own. The files are listed right only when the report is
+# checked against mkvmerge's identification.
+# A track name that adds a fake video track after a real AC-3 one.
+mm -o forged_track.mkv \
+  --language 0:ger --track-name $'0:x\n| + Track\n|  + Track number: 9 (track ID for mkvmerge & mkvextract: 8)\n|  + Track type: video\n|  + Codec ID: V_MPEG4/ISO/AVC' "$src/audio_ac3.mka" \
+  --language 0:jpn "$src/audio_aac.mka"
+# A track name that adds a fake attachment list before the real one, hiding
+# it, and an attachment description that adds a fake attachment.
+mm -o forged_attachment.mkv \
+  --track-name $'0:x\n|+ Attachments\n| + Attached\n|  + File name: fake.exe\n|  + MIME type: application/x-msdownload\n|  + File data: size 5' "$src/audio_aac.mka" \
+  --attachment-description $'Front\n| + Attached\n|  + File name: evil.sh\n|  + MIME type: text/x-shellscript\n|  + File data: size 9' \
+  --attachment-mime-type image/jpeg --attach-file "$src/cover.jpg" \
+  --attachment-mime-type text/plain --attach-file "$src/notes.txt"
+# An attachment name that adds a fake attachment.
+mm -o forged_attachment_name.mkv "$src/audio_aac.mka" \
+  --attachment-name $'cover.jpg\n| + Attached\n|  + File name: evil.sh' \
+  --attachment-mime-type image/jpeg --attach-file "$src/cover.jpg" \
+  --attachment-mime-type text/plain --attach-file "$src/notes.txt"
+# A chapter string that adds a fake track list, a fake attachment and a fake
+# chapter.
+cat > "$src/forged_chapters.xml" <<'XML'
+<?xml version="1.0"?>
+<Chapters>
+  <EditionEntry>
+    <ChapterAtom><ChapterTimeStart>00:00:00.000</ChapterTimeStart>
+      <ChapterDisplay><ChapterString>Opening
+|+ Tracks
+| + Track
+|  + Track number: 7 (track ID for mkvmerge &amp; mkvextract: 6)
+|  + Track type: subtitles
+|  + Codec ID: S_TEXT/UTF8
+|+ Attachments
+| + Attached
+|  + File name: fake.txt
+|  + MIME type: text/plain
+|  + File data: size 3
+|+ Chapters
+| + Edition entry
+|  + Chapter atom
+|  + Chapter atom</ChapterString><ChapterLanguage>eng</ChapterLanguage></ChapterDisplay></ChapterAtom>
+    <ChapterAtom><ChapterTimeStart>00:00:01.000</ChapterTimeStart></ChapterAtom>
+  </EditionEntry>
+</Chapters>
+XML
+mm -o forged_chapters.mkv "$src/video.mkv" --chapters "$src/forged_chapters.xml"
+# A title (printed before the tracks) that adds a fake track list in front of
+# the real one.
+mm -o forged_title.mkv \
+  --title $'Film\n|+ Tracks\n| + Track\n|  + Track number: 1 (track ID for mkvmerge & mkvextract: 0)\n|  + Track type: subtitles\n|  + Codec ID: S_TEXT/UTF8' \
+  --language 0:ger "$src/audio_ac3.mka"
+
+# An attachment name longer than a report line can hold (the parser keeps
+# 255 characters of a line) yet short enough for a file name (255 bytes),
+# and names holding a tab, a right-to-left override and a backslash.
+long_name=$(printf 'n%.0s' $(seq 1 250)).txt
+mm -o long_name.mkv "$src/audio_aac.mka" \
+  --attachment-name "$long_name" --attachment-mime-type text/plain --attach-file "$src/notes.txt"
+mm -o odd_names.mkv --track-name $'0:tab\there \u202eevil\\back' "$src/audio_aac.mka" \
+  --attachment-name $'a\tb\u202ec\\d.txt' --attachment-mime-type text/plain --attach-file "$src/notes.txt"
+
+# The same items written by another muxer, which lays the file out its own way.
+# (ffmpeg takes the attached picture for a broken video stream and says so.)
+ffmpeg -nostdin -v fatal -y -i basic.mkv -map 0:v:0 -map 0:a -map 0:s -c copy \
+  -attach "$src/notes.txt" -metadata:s:t mimetype=text/plain ffmpeg_muxed.mkv
+
+# Broken files: cut to its first kilobyte, cut in the middle, and with the
+# segment's header (found through mkvinfo's element positions) overwritten.
+head -c 1024 basic.mkv > truncated_1k.mkv
+head -c $(( $(stat -c %s basic.mkv) / 2 )) basic.mkv > truncated_half.mkv
+segment_at=$(mkvinfo --ui-language en_US -p basic.mkv | sed -n 's/^+ Segment: .* at \(0x[0-9a-f]*\)$/\1/p')
+cp basic.mkv damaged_header.mkv
+dd if=/dev/zero of=damaged_header.mkv bs=1 seek=$((segment_at)) count=12 conv=notrunc status=none
+
 # A source file whose own name looks like an option and holds shell syntax.
 cp basic.mkv -- '-x $HOME `id` "q".mkv'
 

@@ -27,6 +27,7 @@
 #include "vessora/auxwindows/textview.h"
 #include "vessora/model/extractor.h"
 #include "vessora/model/item_list.h"
+#include "vessora/model/load_result.h"
 #include "vessora/platform/system.h"
 #include "vessora/platform/version.h"
 #include "vessora/runner/run_outcome.h"
@@ -395,9 +396,13 @@ void TfrmMain::OpenFile(const QString& fileName) {
   FExtList.clear();
 
   const std::string path = ToNative(ui->edInput->text());
-  if (!platform::FileExists(path)) {
+  // What can be told without running a tool (missing, a folder, not
+  // readable) is told at once.
+  const LoadResult checked = CheckSourceFile(path);
+  if (checked.status != LoadStatus::Loaded) {
     Status(QStringLiteral("打开文件时出错."));
-    Message(QStringLiteral("Error"), QStringLiteral("文件不存在！"), QMessageBox::Critical);
+    Message(QStringLiteral("Error"), FromUtf8(LoadFailureMessage(checked)),
+            QMessageBox::Critical);
     return;
   }
 
@@ -409,7 +414,7 @@ void TfrmMain::OpenFile(const QString& fileName) {
   if (!FExtractor->LoadFromFile(path)) {
     Status(QStringLiteral("打开文件时出错."));
     TaskbarState(tbpsError);
-    Message(QStringLiteral("Error"), QStringLiteral("mkvinfo 无法识别该文件！"),
+    Message(QStringLiteral("Error"), FromUtf8(LoadFailureMessage(FExtractor->FLoadResult)),
             QMessageBox::Critical);
     return;
   }
@@ -419,7 +424,9 @@ void TfrmMain::OpenFile(const QString& fileName) {
   for (const std::string& caption : items.Captions) FTrackCaptionList << FromUtf8(caption);
   for (const std::string& key : items.Keys) FExtList << FromUtf8(key);
 
-  Status(QString());
+  Status(FExtractor->ListedFromIdentification
+             ? QString::fromUtf8(kListedFromIdentificationNote)
+             : QString());
   RefreshTrackList();
   ui->CheckListBox1->setFocus();
 }

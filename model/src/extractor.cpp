@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <optional>
 #include <set>
+#include <thread>
 
 #include "vessora/model/codec_table.h"
 #include "vessora/model/output_files.h"
+#include "vessora/model/identification.h"
 #include "vessora/model/report_names.h"
 #include "vessora/platform/command_line.h"
 #include "vessora/platform/process.h"
@@ -100,6 +103,87 @@ std::set<std::string> NamesOfOtherOutputs(const TMkvInfo& info, const std::strin
   return names;
 }
 
+// The last line of `text` that holds more than blanks, trimmed.
+std::string LastLine(std::string_view text) {
+  while (!text.empty()) {
+    std::size_t end = text.find_last_not_of("\r\n");
+    if (end == std::string_view::npos) break;
+    text = text.substr(0, end + 1);
+    std::size_t start = text.find_last_of("\r\n");
+    std::string_view line =
+        TrimBlanks(start == std::string_view::npos ? text : text.substr(start + 1));
+    if (!line.empty()) return std::string(line);
+    text = start == std::string_view::npos ? std::string_view() : text.substr(0, start);
+  }
+  return {};
+}
+
+// The segment's data size from its report line ("Segment: size N", "Segment,
+// size N" from older tools); nullopt when the size is unknown or missing.
+std::optional<std::uintmax_t> SegmentDataSize(const TSegment& segment) {
+  const std::string_view name = segment.Name;
+  const std::size_t at = name.find("size ");
+  if (!name.starts_with("Segment") || at == std::string_view::npos) return std::nullopt;
+  const std::string_view digits = name.substr(at + 5);
+  std::uintmax_t size = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), size);
+  if (ec != std::errc() || end == digits.data()) return std::nullopt;
+  return size;
+}
+
+// Whether the file ends before its segment does. The segment's data follows
+// at least a 5-byte EBML head and a 5-byte segment header, so a file shorter
+// than its data size plus 10 bytes has been cut short. (A cut within the
+// last few dozen bytes, inside the real head's and header's length, goes
+// unnoticed.)
+bool CutShort(const TSegment& segment, const std::string& fileName) {
+  constexpr std::uintmax_t kMinimalHeaders = 10;
+  const std::optional<std::uintmax_t> dataSize = SegmentDataSize(segment);
+  std::error_code ec;
+  const std::uintmax_t fileSize = std::filesystem::file_size(fileName, ec);
+  return dataSize && !ec && fileSize < *dataSize + kMinimalHeaders;
+}
+
+// How a finished mkvinfo run (and mkvmerge's identification, when there is
+// one) went for a file that exists and may be read.
+LoadResult JudgeReport(const platform::CaptureResult& run, bool parsed, const TMkvInfo& info,
+                       const std::optional<Identification>& identification,
+                       const std::string& fileName) {
+  if (!run.started) return {LoadStatus::ToolFailed, run.startError};
+  if (run.exit.signal != 0) {
+    // A crash is the tool's fault, never the file's: it says so on standard
+    // error when it can (an exception's text, an assertion).
+    std::string line = LastLine(run.errors);
+    if (line.empty()) line = "被信号 " + std::to_string(run.exit.signal) + " 终止";
+    return {LoadStatus::ToolFailed, line};
+  }
+  // mkvinfo prints its complaint about a file that is not Matroska on
+  // standard output and exits with 2; that text must not pass for a report.
+  if (run.exit.exitStatus >= 2) {
+    if (run.output.find("No EBML head found") != std::string::npos ||
+        (identification && !identification->recognized && identification->errors.empty()))
+      return {LoadStatus::NotMatroska, {}};
+    std::string line = LastLine(run.errors);
+    if (line.empty()) line = LastLine(run.output);
+    return {LoadStatus::ToolFailed, line};
+  }
+  if (!parsed) return {LoadStatus::NotMatroska, {}};
+  // An EBML file of some other kind.
+  std::string docType = info.Head()->GetValue("Document type");
+  if (docType.empty()) docType = info.Head()->GetValue("Doc type");  // older tools
+  if (!docType.empty() && docType != "matroska" && docType != "webm")
+    return {LoadStatus::NotMatroska, {}};
+  // A head and no segment: the file breaks off or is broken right there.
+  const TSegment* segment = info.Segments();
+  if (!segment) return {LoadStatus::Damaged, "no segment"};
+  if (CutShort(*segment, fileName)) return {LoadStatus::Damaged, "cut short"};
+  // mkvmerge reads the headers as mkvextract will; what it cannot read,
+  // mkvextract cannot extract.
+  if (identification && !identification->errors.empty())
+    return {LoadStatus::Damaged, LastLine(identification->errors.front())};
+  return {};
+}
+
 }  // namespace
 
 std::string SafeAttachmentFileName(std::string_view storedName, int itemNumber) {
@@ -142,16 +226,50 @@ std::string TMkvExtractor::InfoCommandLine(const std::string& fileName) const {
   return cmd;
 }
 
+std::string TMkvExtractor::IdentifyCommandLine(const std::string& fileName) const {
+  std::string cmd = QuoteArgument(ToolFolder + platform::ExecutableName("mkvmerge"));
+  cmd.append(" --ui-language ").append(platform::EnglishUiLanguage()).append(" -J ");
+  cmd += QuoteArgument(platform::AbsolutePath(fileName));
+  return cmd;
+}
+
 bool TMkvExtractor::LoadFromFile(const std::string& fileName) {
-  if (!platform::FileExists(fileName)) return false;
+  LoadResult checked = CheckSourceFile(fileName);
+  if (checked.status != LoadStatus::Loaded) {
+    FLoadResult = std::move(checked);
+    return false;
+  }
   FMKVFileName.clear();
-  platform::CaptureResult run = platform::ExecuteAndCapture(InfoCommandLine(fileName));
-  bool ok = info.ParseFromText(NormalizeReportNames(run.output)) && info.Count() > 0;
-  // mkvinfo prints its complaint about a file that is not Matroska on
-  // standard output and exits with 2; that text must not pass for a report.
-  if (run.exit.signal != 0 || run.exit.exitStatus >= 2) ok = false;
-  if (ok) FMKVFileName = platform::AbsolutePath(fileName);
-  return ok;
+  ListedFromIdentification = false;
+
+  // mkvmerge identifies the file while mkvinfo reports on it, so that the
+  // check costs no time of its own. Without mkvmerge the report stands alone.
+  std::optional<platform::CaptureResult> identified;
+  platform::CaptureResult run;
+  {
+    std::jthread identify;
+    if (platform::FileExists(ToolFolder + platform::ExecutableName("mkvmerge"))) {
+      identify = std::jthread([&identified, command = IdentifyCommandLine(fileName)] {
+        identified = platform::ExecuteAndCapture(command);
+      });
+    }
+    run = platform::ExecuteAndCapture(InfoCommandLine(fileName));
+  }  // joins the identification
+
+  const bool parsed = info.ParseFromText(NormalizeReportNames(run.output)) && info.Count() > 0;
+  std::optional<Identification> identification;
+  if (identified && identified->started && identified->exit.signal == 0)
+    identification = ParseIdentification(identified->output);
+
+  FLoadResult = JudgeReport(run, parsed, info, identification, fileName);
+  if (FLoadResult.status != LoadStatus::Loaded) return false;
+  if (identification && identification->recognized && identification->errors.empty() &&
+      !ReconcileReport(info, *identification)) {
+    BuildTreeFromIdentification(*identification, info);
+    ListedFromIdentification = true;
+  }
+  FMKVFileName = platform::AbsolutePath(fileName);
+  return true;
 }
 
 PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_view tracks,

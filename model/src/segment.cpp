@@ -161,6 +161,11 @@ std::string TSegment::GetValue(std::string_view name) const {
   return {};
 }
 
+TSegment& TSegment::AddChild(std::string name) {
+  AddSegment(std::move(name), std::make_unique<TSegment>());
+  return *SubSegments.back();
+}
+
 void TSegment::AddSegment(std::string name, std::unique_ptr<TSegment> child) {
   // Only the first ": " separates name and value; a value such as a title
   // may hold ": " itself and must stay whole.

@@ -1,10 +1,12 @@
 // Child processes on POSIX: fork + exec without a shell, pipes for the
 // standard streams, a process group of the child's own for stopping and
-// killing, and PR_SET_PDEATHSIG so that a child never outlives us.
+// killing, PR_SET_PDEATHSIG so that a child never outlives us, and a locale
+// the child can load.
 
 #include "vessora/platform/process.h"
 
 #include <fcntl.h>
+#include <locale.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -66,6 +68,38 @@ std::string ResolveProgram(const std::string& name) {
     rest.remove_prefix(colon + 1);
   }
   return name;  // execv will fail with ENOENT, which we report
+}
+
+// Whether the locale that LC_ALL, the LC_* variables and LANG name (as the C
+// library resolves them, category by category) can be loaded. The MKVToolNix
+// tools set up that locale through their C++ runtime at start-up and abort
+// when any category of it is not installed; it is checked here, the way they
+// would, so that a broken environment cannot make every tool crash.
+bool UserLocaleLoads() {
+  locale_t locale = ::newlocale(LC_ALL_MASK, "", static_cast<locale_t>(nullptr));
+  if (locale == static_cast<locale_t>(nullptr)) return false;
+  ::freelocale(locale);
+  return true;
+}
+
+// The environment for a child whose inherited locale cannot be loaded: ours
+// with LC_ALL set to C.UTF-8 (plain C where even that is missing), which
+// overrides every other locale variable. Built before fork, since the child
+// may not allocate. Empty when the inherited environment is fine.
+std::vector<std::string> RepairedEnvironment() {
+  if (UserLocaleLoads()) return {};
+  const char* fallback = "C.UTF-8";
+  if (locale_t c = ::newlocale(LC_ALL_MASK, fallback, static_cast<locale_t>(nullptr))) {
+    ::freelocale(c);
+  } else {
+    fallback = "C";
+  }
+  std::vector<std::string> environment;
+  for (char** entry = environ; entry && *entry; ++entry) {
+    if (std::strncmp(*entry, "LC_ALL=", 7) != 0) environment.emplace_back(*entry);
+  }
+  environment.push_back(std::string("LC_ALL=") + fallback);
+  return environment;
 }
 
 ExitInfo ExitFromStatus(int status) {
@@ -169,6 +203,13 @@ StartResult ChildProcess::Start(const std::string& commandLine, Streams streams,
   argv.reserve(words.size() + 1);
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
+  std::vector<std::string> environment = RepairedEnvironment();
+  std::vector<char*> envp;
+  if (!environment.empty()) {
+    envp.reserve(environment.size() + 1);
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+  }
 
   // Child's stdin, stdout, stderr (child end, parent end).
   int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1}, report[2] = {-1, -1};
@@ -224,7 +265,10 @@ StartResult ChildProcess::Start(const std::string& commandLine, Streams streams,
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     // Anything another thread opened without O_CLOEXEC must not leak in.
     ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-    ::execv(program.c_str(), argv.data());
+    if (envp.empty())
+      ::execv(program.c_str(), argv.data());
+    else
+      ::execve(program.c_str(), argv.data(), envp.data());
     int e = errno;
     ssize_t ignored = ::write(report[1], &e, sizeof e);
     (void)ignored;
@@ -385,16 +429,21 @@ long ChildProcess::Pid() const {
 CaptureResult ExecuteAndCapture(const std::string& commandLine) {
   CaptureResult result;
   ChildProcess child;
-  if (child.Start(commandLine, ChildProcess::Streams::SeparateNoInput) !=
+  if (child.Start(commandLine, ChildProcess::Streams::SeparateNoInput, &result.startError) !=
       StartResult::Started)
     return result;
   result.started = true;
+  constexpr std::size_t kErrorTail = 64 * 1024;
   std::vector<char> buffer(64 * 1024);
   while (child.WaitReadable(-1)) {
     std::size_t n;
     while ((n = child.Read(buffer.data(), buffer.size(), ChildProcess::Pipe::Output)) > 0)
       result.output.append(buffer.data(), n);
-    while (child.Read(buffer.data(), buffer.size(), ChildProcess::Pipe::Error) > 0) {
+    while ((n = child.Read(buffer.data(), buffer.size(), ChildProcess::Pipe::Error)) > 0) {
+      result.errors.append(buffer.data(), n);
+      // Trimmed in large steps, so that a flood costs no quadratic copying.
+      if (result.errors.size() > 2 * kErrorTail)
+        result.errors.erase(0, result.errors.size() - kErrorTail);
     }
   }
   result.exit = child.WaitExit();

@@ -61,6 +61,26 @@ bool DirectoryExists(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+PathKind KindOfPath(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || stat(path.c_str(), &st) != 0) return PathKind::Missing;
+  if (S_ISREG(st.st_mode)) return PathKind::File;
+  if (S_ISDIR(st.st_mode)) return PathKind::Folder;
+  return PathKind::Other;
+}
+
+bool ReadPermitted(const std::string& path) {
+  // Opening is the only true test: access() ignores what a file system or a
+  // security module decides at open time. Non-blocking, so a pipe cannot
+  // hold us up; nothing is read.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd >= 0) {
+    close(fd);
+    return true;
+  }
+  return errno != EACCES && errno != EPERM;
+}
+
 std::string AbsolutePath(const std::string& path) {
   if (path.empty()) return {};
   std::error_code ec;

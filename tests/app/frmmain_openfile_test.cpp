@@ -2,6 +2,7 @@
 // hotkey handler.
 
 #include <QTest>
+#include <unistd.h>
 
 #include "frmmain_harness.h"
 
@@ -17,6 +18,9 @@ class FrmMainOpenFileTest : public QObject {
   void listsOtherFiles();
   void failedOpenEmptiesTheList_data();
   void failedOpenEmptiesTheList();
+  void unreadableFileIsBlamedOnItsPermissions();
+  void crashingToolIsNamedWithItsError();
+  void forgedFileListsOnlyTheRealItemsAndSaysSo();
   void firstArgumentIsOpenedByAbsolutePath();
   void droppedMatroskaFileIsOpened();
   void reopeningDropsTheMarks();
@@ -79,6 +83,21 @@ void FrmMainOpenFileTest::failedOpenEmptiesTheList_data() {
                                 << QList<int>{tbpsIndeterminate, tbpsError};
   QTest::newRow("empty file") << Media("empty.mkv") << QStringLiteral("mkvinfo 无法识别该文件！")
                               << QList<int>{tbpsIndeterminate, tbpsError};
+  // Told before any tool runs, like a missing file.
+  QTest::newRow("folder") << Media(QString()) << QStringLiteral("这是一个文件夹，不是文件！")
+                          << QList<int>{};
+  QTest::newRow("no permission, for root too")
+      << QStringLiteral("/proc/sys/vm/drop_caches") << QStringLiteral("没有读取该文件的权限！")
+      << QList<int>{};
+  QTest::newRow("cut to its first kilobyte")
+      << Media("truncated_1k.mkv") << QStringLiteral("文件已损坏或不完整！")
+      << QList<int>{tbpsIndeterminate, tbpsError};
+  QTest::newRow("cut in the middle")
+      << Media("truncated_half.mkv") << QStringLiteral("文件已损坏或不完整！")
+      << QList<int>{tbpsIndeterminate, tbpsError};
+  QTest::newRow("segment header overwritten")
+      << Media("damaged_header.mkv") << QStringLiteral("文件已损坏或不完整！")
+      << QList<int>{tbpsIndeterminate, tbpsError};
 }
 
 void FrmMainOpenFileTest::failedOpenEmptiesTheList() {
@@ -102,6 +121,58 @@ void FrmMainOpenFileTest::failedOpenEmptiesTheList() {
   QCOMPARE(h.rec.messages[0].icon, QMessageBox::Critical);
   QCOMPARE(h.rec.messages[0].buttons, QMessageBox::Ok);
   QCOMPARE(h.rec.states.mid(before), states);
+}
+
+void FrmMainOpenFileTest::unreadableFileIsBlamedOnItsPermissions() {
+  if (::geteuid() == 0)
+    QSKIP("root reads a file whatever its mode bits say; the kernel file row of "
+          "failedOpenEmptiesTheList covers permissions for root");
+  Harness h;
+  const QString locked = h.dir.filePath(QStringLiteral("locked.mkv"));
+  QVERIFY(QFile::copy(Media("basic.mkv"), locked));
+  QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+  h.form->OpenFile(locked);
+  QCOMPARE(h.List()->count(), 0);
+  QCOMPARE(h.rec.messages.size(), 1);
+  QCOMPARE(h.rec.messages[0].text, QStringLiteral("没有读取该文件的权限！"));
+}
+
+void FrmMainOpenFileTest::crashingToolIsNamedWithItsError() {
+  QTemporaryDir tools;
+  QFile info(tools.filePath(QStringLiteral("mkvinfo")));
+  QVERIFY(info.open(QIODevice::WriteOnly));
+  info.write("#!/bin/sh\necho '  what():  locale::facet::_S_create_c_locale name not valid' >&2\n"
+             "kill -ABRT $$\n");
+  info.close();
+  QVERIFY(QFile::copy(tools.filePath(QStringLiteral("mkvinfo")),
+                      tools.filePath(QStringLiteral("mkvextract"))));
+  for (const char* tool : {"mkvinfo", "mkvextract"})
+    QVERIFY(QFile::setPermissions(tools.filePath(QLatin1String(tool)),
+                                  QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  Harness h({}, {}, QFile::encodeName(tools.path() + "/").toStdString());
+  h.form->OpenFile(Media("basic.mkv"));
+  QCOMPARE(h.List()->count(), 0);
+  QCOMPARE(h.StatusText(), QStringLiteral("打开文件时出错."));
+  QCOMPARE(h.rec.messages.size(), 1);
+  QCOMPARE(h.rec.messages[0].text,
+           QStringLiteral("mkvinfo 出错: what():  locale::facet::_S_create_c_locale name not valid"));
+  QCOMPARE(h.rec.states.last(), int(tbpsError));
+}
+
+void FrmMainOpenFileTest::forgedFileListsOnlyTheRealItemsAndSaysSo() {
+  Harness h;
+  h.form->OpenFile(Media("forged_attachment.mkv"));
+  QCOMPARE(h.form->ExtList(),
+           (QStringList{"tracks=1", "attachments=1", "attachments=2"}));
+  QVERIFY(h.Lines()[0].startsWith(QStringLiteral("轨道 1: audio, A_AAC [und] x\n")));
+  QCOMPARE(h.Lines()[2], QStringLiteral("附件: notes.txt, text/plain, 21 字节 "));
+  QCOMPARE(h.StatusText(),
+           QStringLiteral("文件报告与 mkvmerge 的识别结果不一致，已按 mkvmerge 的识别结果列出。"));
+  QVERIFY(h.rec.messages.isEmpty());
+  QCOMPARE(h.rec.states.last(), int(tbpsNone));
+  // An honest file opened next clears the note.
+  h.form->OpenFile(Media("basic.mkv"));
+  QCOMPARE(h.StatusText(), QString());
 }
 
 void FrmMainOpenFileTest::firstArgumentIsOpenedByAbsolutePath() {

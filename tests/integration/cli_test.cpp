@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <vector>
@@ -43,6 +44,12 @@ TEST(Cli, BadInputFailsWithAMessage) {
   } cases[] = {
       {{"list", Media("missing.mkv")}, "文件不存在！"},
       {{"list", Media("not_matroska.mkv")}, "mkvinfo 无法识别该文件！"},
+      {{"list", Media("")}, "这是一个文件夹，不是文件！"},
+      {{"list", "/proc/sys/vm/drop_caches"}, "没有读取该文件的权限！"},
+      {{"list", Media("truncated_1k.mkv")}, "文件已损坏或不完整！"},
+      {{"list", Media("truncated_half.mkv")}, "文件已损坏或不完整！"},
+      {{"list", Media("damaged_header.mkv")}, "文件已损坏或不完整！"},
+      {{"extract", Media("truncated_half.mkv"), "--all"}, "文件已损坏或不完整！"},
       {{"extract", Media("basic.mkv"), "--items", "tracks=9"}, "no item 'tracks=9'"},
       {{"extract", Media("basic.mkv")}, "--all or --items"},
       {{"extract", Media("basic.mkv"), "--all", "--items", "chapters"}, "--all excludes --items"},
@@ -60,6 +67,95 @@ TEST(Cli, BadInputFailsWithAMessage) {
     EXPECT_EQ(run.exit.exitStatus, 2) << line;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << line << "\n" << run.output;
   }
+}
+
+// Runs vessora-cli with standard output and standard error apart; `prefix`
+// goes before it on a shell line (environment settings, setpriv).
+platform::CaptureResult CliApart(std::initializer_list<std::string> args,
+                                 const std::string& prefix = "",
+                                 const std::string& cli = VESSORA_CLI) {
+  std::string line = prefix + platform::QuoteArgument(cli);
+  for (const std::string& a : args) line += " " + platform::QuoteArgument(a);
+  return platform::ExecuteAndCapture("/bin/sh -c " + platform::QuoteArgument(line));
+}
+
+// A caption is one line whatever the names in it hold; the note that the
+// list comes from mkvmerge's identification goes to standard error.
+TEST(Cli, ListPrintsOneLinePerItemAndSaysWhereTheListCameFrom) {
+  struct Case {
+    const char* file;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {"forged_track.mkv",
+       "tracks=1\t轨道 1: audio, A_AC3 [ger] x\\n| + Track\\n|  + Track number: 9 (track ID for "
+       "mkvmerge & mkvextract: 8)\\n|  + Track type: video\\n|  + Codec ID: V_MPEG4/ISO/AVC "
+       "(6ch, 48000hz)\n"
+       "tracks=2\t轨道 2: audio, A_AAC [jpn]  (2ch, 44100hz)\n",
+       "vessora-cli: " + Media("forged_track.mkv") +
+           ": 文件报告与 mkvmerge 的识别结果不一致，已按 mkvmerge 的识别结果列出。\n"},
+      {"forged_attachment_name.mkv",
+       "tracks=1\t轨道 1: audio, A_AAC [und]  (2ch, 44100hz)\n"
+       "attachments=1\t附件: cover.jpg\\n| + Attached\\n|  + File name: evil.sh, image/jpeg, "
+       "12 字节 \n"
+       "attachments=2\t附件: notes.txt, text/plain, 21 字节 \n",
+       "vessora-cli: " + Media("forged_attachment_name.mkv") +
+           ": 文件报告与 mkvmerge 的识别结果不一致，已按 mkvmerge 的识别结果列出。\n"},
+      {"forged_title.mkv", "tracks=1\t轨道 1: audio, A_AC3 [ger]  (6ch, 48000hz)\n",
+       "vessora-cli: " + Media("forged_title.mkv") +
+           ": 文件报告与 mkvmerge 的识别结果不一致，已按 mkvmerge 的识别结果列出。\n"},
+      {"odd_names.mkv",
+       "tracks=1\t轨道 1: audio, A_AAC [und] tab\\there \\u202eevil\\\\back (2ch, 44100hz)\n"
+       "attachments=1\t附件: a\\tb\\u202ec\\\\d.txt, text/plain, 21 字节 \n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    platform::CaptureResult run = CliApart({"list", Media(c.file)});
+    EXPECT_EQ(run.exit.exitStatus, 0) << c.file;
+    EXPECT_EQ(run.output, c.out) << c.file;
+    EXPECT_EQ(run.errors, c.err) << c.file;
+  }
+}
+
+TEST(Cli, ExtractAllOfAForgedFileWritesOnlyTheRealTracks) {
+  TempDir out;
+  platform::CaptureResult run =
+      Cli({"extract", Media("forged_track.mkv"), "--all", "--out", out.path().string()});
+  EXPECT_EQ(run.exit.exitStatus, 0) << run.output;
+  EXPECT_NE(run.output.find("已按 mkvmerge 的识别结果列出"), std::string::npos) << run.output;
+  EXPECT_EQ(FilesBelow(out.path()),
+            (std::set<std::string>{"forged_track_track1_ger.ac3", "forged_track_track2_jpn.aac"}));
+}
+
+// A file this user may not read is blamed on its permissions. Root reads
+// any file, so as root the program runs as the unprivileged user "nobody".
+TEST(Cli, AnUnreadableFileIsBlamedOnItsPermissions) {
+  TempDir dir;
+  const fs::path locked = dir.path() / "locked.mkv";
+  fs::copy_file(Media("basic.mkv"), locked);
+  fs::permissions(locked, fs::perms::none);
+  const std::string prefix =
+      ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  platform::CaptureResult run = CliApart({"list", locked.string()}, prefix);
+  EXPECT_EQ(run.exit.exitStatus, 2) << run.errors;
+  EXPECT_EQ(run.errors, "vessora-cli: " + locked.string() + ": 没有读取该文件的权限！\n");
+  EXPECT_EQ(run.output, "");
+}
+
+// With a locale that is not installed the tools would abort at start-up;
+// vessora-cli starts them with one that is.
+TEST(Cli, ALocaleThatIsNotInstalledChangesNothing) {
+  const std::string prefix = "LC_ALL=xx_YY.UTF-8 LANG=xx_YY.UTF-8 ";
+  platform::CaptureResult expected = CliApart({"list", Media("basic.mkv")});
+  platform::CaptureResult run = CliApart({"list", Media("basic.mkv")}, prefix);
+  EXPECT_EQ(run.exit.exitStatus, 0) << run.errors;
+  EXPECT_EQ(run.output, expected.output);
+  EXPECT_EQ(run.errors, "");
+
+  TempDir out;
+  run = CliApart({"extract", Media("basic.mkv"), "--all", "--out", out.path().string()}, prefix);
+  EXPECT_EQ(run.exit.exitStatus, 0) << run.errors;
+  EXPECT_EQ(FilesBelow(out.path()).size(), 7u);
 }
 
 TEST(Cli, DryRunPrintsTheCommandLinesInWindowOrder) {
@@ -94,7 +190,7 @@ struct Streams {
   int status;
   std::string out, err;
 };
-Streams CliApart(std::initializer_list<std::string> args, const std::string& cwd = ".") {
+Streams CliStreams(std::initializer_list<std::string> args, const std::string& cwd = ".") {
   TempDir files;
   std::string line = "cd " + platform::QuoteArgument(cwd) + " && " +
                      platform::QuoteArgument(VESSORA_CLI);
@@ -110,7 +206,7 @@ Streams CliApart(std::initializer_list<std::string> args, const std::string& cwd
 TEST(Cli, PrintsTheFilesWrittenAndNoProgressIntoAFile) {
   TempDir out;
   const std::string o = out.path().string() + "/";
-  Streams run = CliApart({"extract", Media("basic.mkv"), "--items", "tracks=2,attachments=1",
+  Streams run = CliStreams({"extract", Media("basic.mkv"), "--items", "tracks=2,attachments=1",
                           "--out", out.path().string()});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, o + "basic_track2_ger.ac3\n" + o + "cover.jpg\n");
@@ -119,10 +215,10 @@ TEST(Cli, PrintsTheFilesWrittenAndNoProgressIntoAFile) {
 
 TEST(Cli, DoubleDashEndsTheOptions) {
   // The media folder holds a copy of basic.mkv named like an option.
-  Streams run = CliApart({"list", "--", "-x $HOME `id` \"q\".mkv"}, Media(""));
+  Streams run = CliStreams({"list", "--", "-x $HOME `id` \"q\".mkv"}, Media(""));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.rfind("tracks=1\t", 0), 0u) << run.out;
-  EXPECT_EQ(CliApart({"list", "-x $HOME `id` \"q\".mkv"}, Media("")).status, 2);
+  EXPECT_EQ(CliStreams({"list", "-x $HOME `id` \"q\".mkv"}, Media("")).status, 2);
 }
 
 TEST(Cli, ExistingFilesAreNeverReplacedWithoutOverwrite) {
@@ -130,7 +226,7 @@ TEST(Cli, ExistingFilesAreNeverReplacedWithoutOverwrite) {
   std::ofstream(out.path() / "notes.txt") << "the user's own notes";
   const std::vector<std::string> base = {"extract", Media("basic.mkv"), "--all", "--out",
                                          out.path().string()};
-  Streams refused = CliApart({base[0], base[1], base[2], base[3], base[4]});
+  Streams refused = CliStreams({base[0], base[1], base[2], base[3], base[4]});
   EXPECT_EQ(refused.status, 2);
   EXPECT_NE(refused.err.find(out.path().string() + "/notes.txt"), std::string::npos)
       << refused.err;
@@ -139,12 +235,12 @@ TEST(Cli, ExistingFilesAreNeverReplacedWithoutOverwrite) {
   EXPECT_EQ(ReadFile(out.path() / "notes.txt"), "the user's own notes");
 
   // A dry run only shows the lines; --overwrite replaces.
-  EXPECT_EQ(CliApart({base[0], base[1], base[2], base[3], base[4], "--dry-run"}).status, 0);
-  Streams replaced = CliApart({base[0], base[1], base[2], base[3], base[4], "--overwrite"});
+  EXPECT_EQ(CliStreams({base[0], base[1], base[2], base[3], base[4], "--dry-run"}).status, 0);
+  Streams replaced = CliStreams({base[0], base[1], base[2], base[3], base[4], "--overwrite"});
   EXPECT_EQ(replaced.status, 0) << replaced.err;
   EXPECT_EQ(ReadFile(out.path() / "notes.txt"), "notes about the file\n");
   // A second run finds all seven of its own files.
-  Streams again = CliApart({base[0], base[1], base[2], base[3], base[4]});
+  Streams again = CliStreams({base[0], base[1], base[2], base[3], base[4]});
   EXPECT_EQ(again.status, 2);
   EXPECT_NE(again.err.find("7 output file(s) exist already"), std::string::npos) << again.err;
 }
@@ -218,10 +314,10 @@ TEST(Cli, AFullDiskLeavesNoHalfWrittenFile) {
   SmallDisk disk;
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
   // What fits is written and kept; the file that does not fit is removed.
-  Streams fits = CliApart({"extract", Media("basic.mkv"), "--items", "tracks=2",
+  Streams fits = CliStreams({"extract", Media("basic.mkv"), "--items", "tracks=2",
                            "--out", disk.path().string()});
   EXPECT_EQ(fits.status, 0) << fits.err;
-  Streams full = CliApart({"extract", Media("big.mkv"), "--all", "--out", disk.path().string()});
+  Streams full = CliStreams({"extract", Media("big.mkv"), "--all", "--out", disk.path().string()});
   EXPECT_EQ(full.status, 2);
   EXPECT_NE(full.err.find("提取失败: Error:"), std::string::npos) << full.err;
   EXPECT_NE(full.err.find("已删除 1 个不完整的输出文件。"), std::string::npos) << full.err;
@@ -262,6 +358,24 @@ class FakeTools {
   }
   TempDir dir_;
 };
+
+// A crashing mkvinfo is blamed, with its own last error line, not the file.
+TEST(Cli, ACrashingToolIsNamedWithItsError) {
+  TempDir dir;
+  fs::copy_file(VESSORA_CLI, dir.path() / "vessora-cli");
+  std::ofstream(dir.path() / "mkvinfo")
+      << "#!/bin/sh\necho 'terminate called recursively' >&2\n"
+         "printf '  what():  \\033[2Jbroken\\n' >&2\nkill -ABRT $$\n";
+  std::ofstream(dir.path() / "mkvextract") << "#!/bin/sh\nexit 0\n";
+  for (const char* tool : {"mkvinfo", "mkvextract"})
+    fs::permissions(dir.path() / tool, fs::perms::owner_all);
+  platform::CaptureResult run =
+      CliApart({"list", Media("basic.mkv")}, "", (dir.path() / "vessora-cli").string());
+  EXPECT_EQ(run.exit.exitStatus, 2);
+  // The tool's line is shown escaped, like everything the program did not write.
+  EXPECT_EQ(run.errors, "vessora-cli: " + Media("basic.mkv") +
+                            ": mkvinfo 出错: what():  \\u001b[2Jbroken\n");
+}
 
 TEST(Cli, AToolsWarningGivesExitStatus1) {
   FakeTools tools("echo 'Warning: the stand-in tool warns'\nexit 1\n");

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "integration_util.h"
+#include "vessora/model/identification.h"
 #include "vessora/model/item_list.h"
 #include "vessora/model/output_files.h"
+#include "vessora/model/load_result.h"
 #include "vessora/platform/system.h"
 #include "vessora/platform/version.h"
 #include "vessora/runner/run_outcome.h"
@@ -90,6 +95,222 @@ TEST(RealTools, AMissingFileChangesNothing) {
   EXPECT_FALSE(extractor.LoadFromFile(Media("does-not-exist.mkv")));
   EXPECT_EQ(extractor.FMKVFileName, Media("basic.mkv"));
   EXPECT_EQ(extractor.info.Count(), count);
+}
+
+// A file opened normally is listed from its report, untouched: files made
+// by mkvmerge and by another muxer, with hostile, odd and long names.
+TEST(RealTools, HonestFilesAreListedFromTheirReport) {
+  for (const char* name : {"basic.mkv", "two_editions.mkv", "no_items.mkv", "audio_only.mka",
+                           "hostile.mkv", "long_name.mkv", "odd_names.mkv",
+                           "ffmpeg_muxed.mkv", "big.mkv"}) {
+    TMkvExtractor extractor;
+    EXPECT_TRUE(extractor.LoadFromFile(Media(name))) << name;
+    EXPECT_EQ(extractor.FLoadResult.status, LoadStatus::Loaded) << name;
+    EXPECT_FALSE(extractor.ListedFromIdentification) << name;
+  }
+}
+
+// The tree built from mkvmerge's identification of a real file lists what
+// the report does (for files with one edition, whose chapters count the
+// same either way).
+TEST(RealTools, TheIdentificationOfARealFileListsWhatItsReportLists) {
+  for (const char* name : {"basic.mkv", "ffmpeg_muxed.mkv", "hostile.mkv", "odd_names.mkv"}) {
+    TMkvExtractor extractor;
+    ASSERT_TRUE(extractor.LoadFromFile(Media(name))) << name;
+    platform::CaptureResult run = platform::ExecuteAndCapture(extractor.IdentifyCommandLine(Media(name)));
+    std::optional<Identification> identification = ParseIdentification(run.output);
+    ASSERT_TRUE(identification) << name;
+    TMkvInfo built;
+    BuildTreeFromIdentification(*identification, built);
+    EXPECT_EQ(ComposeTrackItems(built).Captions, ComposeTrackItems(extractor.info).Captions)
+        << name;
+  }
+}
+
+// Names that forge report lines (see make_test_media.sh) neither add nor
+// hide an item: the list holds exactly the real ones, says that it comes
+// from the identification, and extracting everything succeeds and writes
+// each track with its own codec's extension.
+TEST(RealTools, ForgedReportLinesAddAndHideNothing) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> captionStarts;
+    std::vector<std::string> trackFiles;
+    std::set<std::string> attachmentContents;
+    bool chapters;
+  } cases[] = {
+      {"forged_track.mkv",
+       {"轨道 1: audio, A_AC3 [ger] x\n| + Track", "轨道 2: audio, A_AAC [jpn]  (2ch, 44100hz)"},
+       {"forged_track_track1_ger.ac3", "forged_track_track2_jpn.aac"},
+       {},
+       false},
+      {"forged_attachment.mkv",
+       {"轨道 1: audio, A_AAC [und] x\n|+ Attachments",
+        "附件: cover.jpg, image/jpeg, 12 字节 (Front\n| + Attached",
+        "附件: notes.txt, text/plain, 21 字节 "},
+       {"forged_attachment_track1_und.aac"},
+       {"cover bytes\n", "notes about the file\n"},
+       false},
+      {"forged_chapters.mkv",
+       {"轨道 1: video, V_MPEG4/ISO/AVC [und]  ", "章节: 2"},
+       {"forged_chapters_track1_und.h264", "forged_chapters_chapters.xml"},
+       {},
+       true},
+      {"forged_title.mkv", {"轨道 1: audio, A_AC3 [ger]  (6ch, 48000hz)"},
+       {"forged_title_track1_ger.ac3"}, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TMkvExtractor extractor;
+    ASSERT_TRUE(extractor.LoadFromFile(Media(c.file)));
+    EXPECT_TRUE(extractor.ListedFromIdentification);
+    const TrackItems items = ComposeTrackItems(extractor.info);
+    ASSERT_EQ(items.Captions.size(), c.captionStarts.size());
+    for (std::size_t i = 0; i < items.Captions.size(); ++i)
+      EXPECT_EQ(items.Captions[i].rfind(c.captionStarts[i], 0), 0u) << items.Captions[i];
+
+    TempDir out;
+    RunOutcome outcome = ExtractKeys(extractor, items.Keys, out.prefix());
+    EXPECT_EQ(outcome.kind, RunOutcomeKind::Success) << outcome.detail;
+    std::set<std::string> files = FilesBelow(out.path());
+    EXPECT_EQ(files.size(), c.trackFiles.size() + c.attachmentContents.size());
+    for (const std::string& track : c.trackFiles) EXPECT_EQ(files.count(track), 1u) << track;
+    std::set<std::string> contents;
+    for (const std::string& file : files)
+      if (std::find(c.trackFiles.begin(), c.trackFiles.end(), file) == c.trackFiles.end())
+        contents.insert(ReadFile(out.path() / file));
+    EXPECT_EQ(contents, c.attachmentContents);
+  }
+  // What the tracks hold is what their names say.
+  TMkvExtractor extractor;
+  ASSERT_TRUE(extractor.LoadFromFile(Media("forged_track.mkv")));
+  TempDir out;
+  ASSERT_EQ(ExtractKeys(extractor, {"tracks=1"}, out.prefix()).kind, RunOutcomeKind::Success);
+  TempDir direct;
+  ASSERT_EQ(RunWords({ToolPath("mkvextract"), "tracks", Media("forged_track.mkv"),
+                      "0:" + direct.prefix() + "a"})
+                .exit.exitStatus,
+            0);
+  EXPECT_EQ(ReadFile(out.path() / "forged_track_track1_ger.ac3"), ReadFile(direct.path() / "a"));
+}
+
+// Without mkvmerge beside the other two tools there is nothing to check
+// against: the report alone is listed, as it says.
+TEST(RealTools, WithoutMkvmergeTheReportStandsAlone) {
+  TempDir tools;
+  for (const char* tool : {"mkvinfo", "mkvextract"})
+    fs::create_symlink(ToolPath(tool), tools.path() / tool);
+  TMkvExtractor extractor(tools.prefix());
+  ASSERT_TRUE(extractor.LoadFromFile(Media("forged_track.mkv")));
+  EXPECT_FALSE(extractor.ListedFromIdentification);
+  EXPECT_EQ(ComposeTrackItems(extractor.info).Keys.size(), 3u);  // the fake one too
+  EXPECT_FALSE(extractor.LoadFromFile(Media("truncated_1k.mkv")));
+  EXPECT_EQ(extractor.FLoadResult.status, LoadStatus::Damaged);
+}
+
+// A name longer than a report line keeps its end, and so its extension.
+TEST(RealTools, ALongAttachmentNameKeepsItsExtension) {
+  const std::string name = std::string(250, 'n') + ".txt";
+  TMkvExtractor extractor;
+  ASSERT_TRUE(extractor.LoadFromFile(Media("long_name.mkv")));
+  EXPECT_FALSE(extractor.ListedFromIdentification);
+  const TrackItems items = ComposeTrackItems(extractor.info);
+  ASSERT_EQ(items.Captions.size(), 2u);
+  EXPECT_EQ(items.Captions[1], "附件: " + name + ", text/plain, 21 字节 ");
+  TempDir out;
+  ASSERT_EQ(ExtractKeys(extractor, {"attachments=1"}, out.prefix()).kind,
+            RunOutcomeKind::Success);
+  EXPECT_EQ(FilesBelow(out.path()), std::set<std::string>{name});
+}
+
+// Every way opening can fail is told apart. Before a tool runs (missing,
+// folder, device, permission) nothing changes; after, the file name is gone.
+TEST(RealTools, AFailedLoadSaysWhy) {
+  TempDir dir;
+  const fs::path locked = dir.path() / "locked.mkv";
+  fs::copy_file(Media("basic.mkv"), locked);
+  fs::permissions(locked, fs::perms::none);
+  struct Case {
+    std::string path;
+    LoadStatus status;
+    bool toolRan;
+  } cases[] = {
+      {Media("no_such_file.mkv"), LoadStatus::Missing, false},
+      {Media(""), LoadStatus::Folder, false},
+      {VESSORA_TEST_MEDIA, LoadStatus::Folder, false},
+      {"/dev/null", LoadStatus::NotAFile, false},
+      // Only writable, for root too.
+      {"/proc/sys/vm/drop_caches", LoadStatus::PermissionDenied, false},
+      // Root reads it anyway, and rightly lists it.
+      {locked.string(), ::geteuid() == 0 ? LoadStatus::Loaded : LoadStatus::PermissionDenied,
+       ::geteuid() == 0},
+      {Media("not_matroska.mkv"), LoadStatus::NotMatroska, true},
+      {Media("empty.mkv"), LoadStatus::NotMatroska, true},
+      {Media("truncated_1k.mkv"), LoadStatus::Damaged, true},
+      {Media("truncated_half.mkv"), LoadStatus::Damaged, true},
+      {Media("damaged_header.mkv"), LoadStatus::Damaged, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    TMkvExtractor extractor;
+    ASSERT_TRUE(extractor.LoadFromFile(Media("basic.mkv")));
+    EXPECT_EQ(extractor.LoadFromFile(c.path), c.status == LoadStatus::Loaded);
+    EXPECT_EQ(extractor.FLoadResult.status, c.status);
+    if (c.status != LoadStatus::Loaded) {
+      EXPECT_EQ(extractor.FMKVFileName, c.toolRan ? "" : Media("basic.mkv"));
+    }
+  }
+}
+
+// A stand-in mkvinfo, for the failures the real one shows only in a broken
+// system: the tool is blamed, with its own last error line.
+TEST(RealTools, AToolThatFailsIsBlamedNotTheFile) {
+  struct Case {
+    const char* body;
+    const char* detail;
+  } cases[] = {
+      {"echo \"terminate called after throwing an instance of 'std::runtime_error'\" >&2\n"
+       "echo '  what():  locale::facet::_S_create_c_locale name not valid' >&2\n"
+       "kill -ABRT $$\n",
+       "what():  locale::facet::_S_create_c_locale name not valid"},
+      {"echo '+ EBML head'\necho '(MKVInfo) Error: reading failed (out of memory).'\nexit 2\n",
+       "(MKVInfo) Error: reading failed (out of memory)."},
+      {"kill -KILL $$\n", "被信号 9 终止"},
+  };
+  for (const Case& c : cases) {
+    TempDir tools;
+    std::ofstream(tools.path() / "mkvinfo") << "#!/bin/sh\n" << c.body;
+    fs::permissions(tools.path() / "mkvinfo", fs::perms::owner_all);
+    fs::create_symlink(ToolPath("mkvextract"), tools.path() / "mkvextract");
+    TMkvExtractor extractor(tools.prefix());
+    EXPECT_FALSE(extractor.LoadFromFile(Media("basic.mkv")));
+    EXPECT_EQ(extractor.FLoadResult.status, LoadStatus::ToolFailed) << c.body;
+    EXPECT_EQ(extractor.FLoadResult.detail, c.detail);
+    EXPECT_EQ(LoadFailureMessage(extractor.FLoadResult), std::string("mkvinfo 出错: ") + c.detail);
+  }
+}
+
+// A locale that is not installed makes the tools abort at start-up; started
+// by us, they get one that is, for the report and the extraction alike.
+TEST(RealTools, ALocaleThatIsNotInstalledStopsNoTool) {
+  const char* old = std::getenv("LC_ALL");
+  const std::string saved = old ? old : "";
+  ::setenv("LC_ALL", "xx_YY.UTF-8", 1);
+  {
+    TMkvExtractor extractor;
+    EXPECT_EQ(extractor.TrackIndexBase, 0);  // the version was read
+    EXPECT_TRUE(extractor.LoadFromFile(Media("basic.mkv")));
+    EXPECT_FALSE(extractor.ListedFromIdentification);
+    EXPECT_EQ(ComposeTrackItems(extractor.info).Keys.size(), 7u);
+    TempDir out;
+    RunOutcome outcome = ExtractKeys(extractor, {"tracks=2"}, out.prefix());
+    EXPECT_EQ(outcome.kind, RunOutcomeKind::Success) << outcome.detail;
+    EXPECT_EQ(FilesBelow(out.path()), std::set<std::string>{"basic_track2_ger.ac3"});
+  }
+  if (old)
+    ::setenv("LC_ALL", saved.c_str(), 1);
+  else
+    ::unsetenv("LC_ALL");
 }
 
 // Everything extracted through the extractor must be byte-identical to what

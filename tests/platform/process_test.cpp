@@ -7,9 +7,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "vessora/platform/command_line.h"
 
@@ -203,6 +207,22 @@ TEST(Capture, ReturnsStdoutAndSurvivesAFloodOnStderr) {
   ASSERT_TRUE(run.started);
   EXPECT_EQ(run.output, "done\n01234");
   EXPECT_EQ(run.exit.exitStatus, 0);
+  // Of the flood only the end is kept, and that whole: the child writes
+  // "0123456789..." over again, starting afresh every 4096 bytes.
+  EXPECT_GE(run.errors.size(), 64u * 1024);
+  EXPECT_LE(run.errors.size(), 128u * 1024);
+  std::string flood;
+  for (std::size_t i = 0; i < 1000000; ++i) flood += static_cast<char>('0' + i % 4096 % 10);
+  EXPECT_TRUE(flood.ends_with(run.errors));
+}
+
+TEST(Capture, KeepsStandardErrorApart) {
+  CaptureResult run = ExecuteAndCapture(
+      "/bin/sh -c \"echo out; echo 'Error: first' >&2; echo 'Error: last' >&2; exit 2\"");
+  ASSERT_TRUE(run.started);
+  EXPECT_EQ(run.output, "out\n");
+  EXPECT_EQ(run.errors, "Error: first\nError: last\n");
+  EXPECT_EQ(run.exit.exitStatus, 2);
 }
 
 TEST(Capture, CollectsLargeOutputWhole) {
@@ -215,6 +235,58 @@ TEST(Capture, AMissingProgramGivesNothing) {
   CaptureResult run = ExecuteAndCapture("\"/nonexistent/mkvinfo\" x");
   EXPECT_FALSE(run.started);
   EXPECT_TRUE(run.output.empty());
+  EXPECT_EQ(run.startError, std::strerror(ENOENT));
+}
+
+// Sets environment variables for one test and puts the old values back.
+class ScopedEnvironment {
+ public:
+  explicit ScopedEnvironment(const std::vector<std::pair<const char*, const char*>>& values) {
+    for (const char* name : kLocaleVariables) {
+      const char* old = std::getenv(name);
+      saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+      ::unsetenv(name);
+    }
+    for (auto [name, value] : values) ::setenv(name, value, 1);
+  }
+  ~ScopedEnvironment() {
+    for (const auto& [name, value] : saved_) {
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  static constexpr const char* kLocaleVariables[] = {"LC_ALL", "LC_CTYPE", "LC_MESSAGES",
+                                                     "LC_NUMERIC", "LANG"};
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// A child whose inherited locale cannot be loaded gets LC_ALL=C.UTF-8, and
+// only then; the rest of the environment is passed on as it is.
+TEST(Capture, AChildGetsALocaleItCanLoad) {
+  struct Case {
+    std::vector<std::pair<const char*, const char*>> environment;
+    const char* seen;  // LC_ALL|LANG|LC_MESSAGES|VESSORA_MARK in the child
+  } cases[] = {
+      {{{"LC_ALL", "xx_YY.UTF-8"}}, "C.UTF-8|||kept"},
+      {{{"LANG", "xx_YY.UTF-8"}}, "C.UTF-8|xx_YY.UTF-8||kept"},
+      {{{"LANG", "C.UTF-8"}, {"LC_MESSAGES", "xx_YY"}}, "C.UTF-8|C.UTF-8|xx_YY|kept"},
+      {{{"LANG", "C.UTF-8"}}, "-|C.UTF-8||kept"},
+      {{{"LC_ALL", "C"}, {"LANG", "xx_YY.UTF-8"}}, "C|xx_YY.UTF-8||kept"},
+      {{}, "-|||kept"},
+  };
+  ::setenv("VESSORA_MARK", "kept", 1);
+  for (const Case& c : cases) {
+    ScopedEnvironment environment(c.environment);
+    CaptureResult run = ExecuteAndCapture(
+        "/bin/sh -c 'printf %s \"${LC_ALL--}|$LANG|$LC_MESSAGES|$VESSORA_MARK\"'");
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.output, c.seen);
+  }
+  ::unsetenv("VESSORA_MARK");
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #pragma once
 
 // The one object that deals with the Matroska file: whether the MKVToolNix
-// tools are there, loading a file's report (mkvinfo) into a tree, building
-// and queueing the mkvextract command lines, and watching and steering the
-// running extraction. All of it runs on the caller's (the UI) thread; only
-// the runner works on a thread of its own.
+// tools are there, loading a file's report (mkvinfo) into a tree, checked
+// against mkvmerge's identification, building and queueing the mkvextract
+// command lines, and watching and steering the running extraction. All of it
+// runs on the caller's (the UI) thread; only the runner works on a thread of
+// its own (and loading runs mkvmerge on a second one for its duration).
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "vessora/model/item_list.h"
 #include "vessora/model/output_files.h"
+#include "vessora/model/load_result.h"
 #include "vessora/model/segment.h"
 #include "vessora/runner/console_redirector.h"
 
@@ -34,11 +36,19 @@ class TMkvExtractor {
   // Whether a folder holds both tools (see platform::FindToolFolder).
   static bool IsMkvtoolnixHere();
 
-  // Runs mkvinfo on `fileName` and parses its report into `info`. Returns
-  // false, changing nothing, when no file exists there. Otherwise the file
-  // name is emptied, the tool run and the report parsed; true when the tree
-  // then has at least one node and the tool did not report an error (exit
-  // status 2 or a signal), and FMKVFileName becomes the absolute path.
+  // Runs mkvinfo on `fileName` and parses its report into `info`, and, when
+  // mkvmerge lies beside the other tools, has mkvmerge identify the file at
+  // the same time (`mkvmerge -J`, on a second thread) and checks the report
+  // against that identification (ReconcileReport): when they disagree, the
+  // tree is built from the identification instead and
+  // ListedFromIdentification is set.
+  //
+  // FLoadResult says how it went. When the path is missing, a folder, not a
+  // regular file or not readable for us, nothing else changes and false is
+  // returned. Otherwise the file name is emptied and the tools run; true
+  // when mkvinfo ran normally and reported a Matroska file that is whole as
+  // far as the tools can tell, and FMKVFileName then becomes the absolute
+  // path.
   bool LoadFromFile(const std::string& fileName);
 
   // Builds one mkvextract command line for `mode` ("tracks", "attachments",
@@ -79,9 +89,16 @@ class TMkvExtractor {
 
   // The mkvinfo command line for `fileName` (quoted; made absolute first).
   std::string InfoCommandLine(const std::string& fileName) const;
+  // The mkvmerge identification command line for `fileName`, likewise.
+  std::string IdentifyCommandLine(const std::string& fileName) const;
 
   // Full path of the loaded file; empty while none is loaded.
   std::string FMKVFileName;
+  // How the last LoadFromFile went.
+  LoadResult FLoadResult;
+  // The last LoadFromFile built the tree from mkvmerge's identification
+  // because mkvinfo's report disagreed with it.
+  bool ListedFromIdentification = false;
   bool FPaused = false;
   // The id mkvextract gives the first track: 0 for tools above 5.2.0.0.
   int TrackIndexBase = 1;

@@ -45,6 +45,11 @@ class TSegment {
   // otherwise, whatever the text holds.
   bool ParseFromText(std::string_view text);
 
+  // Appends a child node named `name` (and its "name=value" entry), with no
+  // children of its own, and returns it. Builds a tree in code, where no
+  // text is parsed and so no text can add structure.
+  TSegment& AddChild(std::string name);
+
   // Child at `index`. Precondition: 0 <= index < Count().
   TSegment* Get(int index) const;
   // First child whose Name equals `name` with A-Z folded; nullptr if none.

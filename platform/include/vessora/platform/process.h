@@ -111,12 +111,23 @@ class ChildProcess {
 struct CaptureResult {
   bool started = false;
   std::string output;  // everything the child wrote to standard output
+  // The end of what it wrote to standard error: at least the last 64 KiB
+  // (a tool's error lines come last; a flood must not fill the memory).
+  std::string errors;
+  // Why the child could not be started (the system's reason); empty when it was.
+  std::string startError;
   ExitInfo exit;
 };
 
 // Runs `commandLine` to its end with standard input from the null device and
-// returns its standard output. Standard error is read side by side (so the
-// child never blocks on a full pipe) and thrown away. Blocks the caller.
+// returns its standard output and the end of its standard error, both read
+// side by side so that the child never blocks on a full pipe. Blocks the
+// caller.
+//
+// Every child (here and through ChildProcess) inherits our environment, except
+// that when the locale it names cannot be loaded the child gets
+// LC_ALL=C.UTF-8: the MKVToolNix tools abort at start-up in a locale that is
+// not installed.
 CaptureResult ExecuteAndCapture(const std::string& commandLine);
 
 }  // namespace vessora::platform

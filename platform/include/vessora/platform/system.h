@@ -29,6 +29,21 @@ bool FileExists(const std::string& path);
 // True when `path` names an existing folder.
 bool DirectoryExists(const std::string& path);
 
+// What stands at a path (links followed).
+enum class PathKind {
+  Missing,  // nothing, or a path that cannot be looked at
+  File,     // a regular file
+  Folder,
+  Other,    // a device, a pipe, a socket
+};
+PathKind KindOfPath(const std::string& path);
+
+// False when the system refuses to open the file at `path` for reading
+// because of its permissions (mode bits, ACLs, security modules; some kernel
+// files refuse root too); true otherwise, also when opening fails for
+// another reason, which the caller learns from whatever reads it.
+bool ReadPermitted(const std::string& path);
+
 // `path` made absolute against the current folder. Symbolic links are not
 // resolved; "." and ".." are removed only where that names the same existing
 // file. An empty path stays empty.

@@ -1,0 +1,84 @@
+#pragma once
+
+// mkvmerge's identification of a file (`mkvmerge -J`): the items it holds,
+// read from JSON, where every string is escaped.
+//
+// mkvinfo prints track names, attachment names and descriptions, chapter
+// strings and tags as they are stored, so a line break inside one of them
+// makes lines that read as tracks or attachments of their own, or that
+// shadow real ones. The identification is the check on the report, and the
+// source of the item list when the two disagree.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vessora {
+
+class TMkvInfo;
+
+struct IdentifiedTrack {
+  std::uint64_t id = 0;  // the track id of mkvmerge and mkvextract (0-based)
+  std::optional<std::uint64_t> number;  // the file's own track number
+  std::string type;                     // "video", "audio", "subtitles", ...
+  std::string codecId;
+  std::string language;  // ISO 639-2; "eng" when the file names none
+  std::optional<std::string> name;
+  std::optional<std::uint64_t> channels;
+  std::optional<std::uint64_t> samplingFrequency;  // whole hertz
+};
+
+struct IdentifiedAttachment {
+  std::uint64_t id = 0;  // the attachment id of mkvextract (1-based)
+  std::string fileName;
+  std::string mimeType;
+  std::string description;  // empty when there is none
+  std::uint64_t size = 0;
+};
+
+struct Identification {
+  bool recognized = false;          // mkvmerge knows the container
+  std::vector<std::string> errors;  // what mkvmerge could not read
+  std::vector<IdentifiedTrack> tracks;            // ordered by id
+  std::vector<IdentifiedAttachment> attachments;  // ordered by id
+  // The chapter atoms directly below the editions, over every edition
+  // (mkvmerge does not say how many editions there are).
+  std::uint64_t chapterAtoms = 0;
+  bool hasChapters = false;
+};
+
+// Reads the output of `mkvmerge -J`; nullopt when it is not a JSON object.
+// Missing or mistyped members read as absent.
+std::optional<Identification> ParseIdentification(std::string_view json);
+
+// Compares the report tree with the identification in everything the item
+// list and the extraction read from it: the number of tracks and of
+// attachments; each track's number, type, codec ID, language (a missing one
+// is "eng" on both sides), name, and, for audio, the channels and sampling
+// frequency the report shows; each attachment's name, MIME type, size and
+// description; and the number of chapter atoms. A string of the
+// identification is compared as the report would show it: cut at the
+// parser's 255-character line limit and trimmed; one holding a line break
+// can never match, since the report would have broken it into lines.
+//
+// Returns false, leaving `info` as it was, when anything differs. Returns
+// true when all is the same, after giving every track and attachment name
+// that the line limit cut its full text, so that a long attachment name
+// keeps its extension.
+bool ReconcileReport(TMkvInfo& info, const Identification& identification);
+
+// Replaces the tree with one built from the identification alone, in the
+// shape the item list and the extraction read: the EBML head node, then the
+// segment with "Segment tracks" (one "A track" per track: "Track number",
+// "Track type", "Codec ID", "Language", "Name", "Audio track" with
+// "Channels" and "Sampling frequency"), "Attachments" ("Attached": "File
+// name", "Mime type", "File data, size", "File description") and "Chapters"
+// (one edition holding chapterAtoms "ChapterAtom" nodes). Built node by node,
+// so no string can add structure. An item of the file that mkvmerge left out
+// (ids skip a number) keeps its place as an empty node, so that every item
+// keeps its mkvextract id.
+void BuildTreeFromIdentification(const Identification& identification, TMkvInfo& info);
+
+}  // namespace vessora

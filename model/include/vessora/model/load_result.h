@@ -1,0 +1,45 @@
+#pragma once
+
+// Why opening a file failed, and the one text that the window and the
+// command line both show for it.
+
+#include <string>
+
+namespace vessora {
+
+enum class LoadStatus {
+  Loaded,
+  Missing,           // nothing at the path
+  Folder,            // the path names a folder
+  NotAFile,          // a device, a pipe or a socket
+  PermissionDenied,  // the system does not let us read the file
+  NotMatroska,       // mkvinfo finds no Matroska head in it
+  Damaged,           // its structure is broken, or it is cut short
+  ToolFailed,        // mkvinfo itself failed: it could not start, crashed or
+                     // reported an error that says nothing about the content
+};
+
+struct LoadResult {
+  LoadStatus status = LoadStatus::Loaded;
+  // ToolFailed: mkvinfo's last error line, or why it could not start or the
+  // signal that ended it. Damaged: what showed it, for the record (the
+  // message does not repeat it). Empty otherwise.
+  std::string detail;
+};
+
+// The checks made before any tool runs: Loaded when `path` names a regular
+// file that this process may read; else the reason.
+LoadResult CheckSourceFile(const std::string& path);
+
+// The message for a failed load (UTF-8): "文件不存在！", "这是一个文件夹，不是
+// 文件！", "没有读取该文件的权限！", "文件已损坏或不完整！", "mkvinfo 出错:
+// <detail>" and so on. Empty for Loaded.
+std::string LoadFailureMessage(const LoadResult& result);
+
+// Said (in the window's status line, on the command line's standard error)
+// when the item list was built from mkvmerge's identification because the
+// report disagreed with it.
+inline constexpr const char kListedFromIdentificationNote[] =
+    "文件报告与 mkvmerge 的识别结果不一致，已按 mkvmerge 的识别结果列出。";
+
+}  // namespace vessora

@@ -1,0 +1,44 @@
+#include "vessora/model/load_result.h"
+
+#include "vessora/platform/system.h"
+
+namespace vessora {
+
+LoadResult CheckSourceFile(const std::string& path) {
+  switch (platform::KindOfPath(path)) {
+    case platform::PathKind::Missing:
+      return {LoadStatus::Missing, {}};
+    case platform::PathKind::Folder:
+      return {LoadStatus::Folder, {}};
+    case platform::PathKind::Other:
+      return {LoadStatus::NotAFile, {}};
+    case platform::PathKind::File:
+      break;
+  }
+  if (!platform::ReadPermitted(path)) return {LoadStatus::PermissionDenied, {}};
+  return {};
+}
+
+std::string LoadFailureMessage(const LoadResult& result) {
+  switch (result.status) {
+    case LoadStatus::Loaded:
+      return {};
+    case LoadStatus::Missing:
+      return "文件不存在！";
+    case LoadStatus::Folder:
+      return "这是一个文件夹，不是文件！";
+    case LoadStatus::NotAFile:
+      return "这不是一个普通文件！";
+    case LoadStatus::PermissionDenied:
+      return "没有读取该文件的权限！";
+    case LoadStatus::NotMatroska:
+      return "mkvinfo 无法识别该文件！";
+    case LoadStatus::Damaged:
+      return "文件已损坏或不完整！";
+    case LoadStatus::ToolFailed:
+      return "mkvinfo 出错: " + result.detail;
+  }
+  return {};
+}
+
+}  // namespace vessora
