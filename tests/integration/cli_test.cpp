@@ -127,6 +127,17 @@ TEST(Cli, ExtractAllOfAForgedFileWritesOnlyTheRealTracks) {
             (std::set<std::string>{"forged_track_track1_ger.ac3", "forged_track_track2_jpn.aac"}));
 }
 
+TEST(Cli, AnAttachmentNameWithLineBreaksIsExtractedUnderOneSafeName) {
+  TempDir out;
+  platform::CaptureResult run = Cli(
+      {"extract", Media("forged_attachment_name.mkv"), "--all", "--out", out.path().string()});
+  EXPECT_EQ(run.exit.exitStatus, 0) << run.output;
+  EXPECT_EQ(FilesBelow(out.path()),
+            (std::set<std::string>{"forged_attachment_name_track1_und.aac",
+                                   "cover.jpg_| + Attached_|  + File name: evil.sh",
+                                   "notes.txt"}));
+}
+
 // A file this user may not read is blamed on its permissions. Root reads
 // any file, so as root the program runs as the unprivileged user "nobody".
 TEST(Cli, AnUnreadableFileIsBlamedOnItsPermissions) {
