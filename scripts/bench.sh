@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Benchmarks of the core, figures printed to standard output:
-#  1. report parsing (Google Benchmark) on 1k..1M-line reports;
+#  1. report parsing (Google Benchmark): 1k..1M-line reports; a flat report
+#     against one of the same size whose chapter string forges thousands of
+#     ever-deeper lines, parsing and freeing timed apart; the heap the tree
+#     of a 100,000-chapter report holds per report byte (tree_per_byte);
 #  2. wall time of `vessora-cli extract --all` against running the same
 #     mkvextract command lines directly, on a generated file of ~300 MB;
 #  3. peak memory (maximum resident set) of `vessora-cli list` and `extract`;

@@ -154,8 +154,8 @@ bool AttachmentMatches(const TSegment& node, const IdentifiedAttachment& attachm
 std::uint64_t ReportChapterAtoms(const TSegment* chapters) {
   std::uint64_t atoms = 0;
   if (!chapters) return 0;
-  for (const auto& edition : chapters->SubSegments)
-    for (const auto& child : edition->SubSegments)
+  for (const TSegment* edition : chapters->SubSegments())
+    for (const TSegment* child : edition->SubSegments())
       if (child->Name == "ChapterAtom") ++atoms;
   return atoms;
 }
@@ -169,18 +169,17 @@ bool IdsArePositions(const std::vector<Item>& items, std::uint64_t first) {
   return true;
 }
 
-// Gives the child that GetValue(label) reads the text "<label>: <value>",
-// keeping its parent's "name=value" entry in step.
+// Gives the child that GetValue(label) reads the text "<label>: <value>"
+// (the parent's "name=value" entries follow the children's names).
 void SetValue(TSegment& node, std::string_view label, const std::string& value) {
-  for (std::size_t i = 0; i < node.Strings.size(); ++i) {
-    const std::string& entry = node.Strings[i];
+  const std::vector<std::string> entries = node.Strings();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::string& entry = entries[i];
     const std::size_t eq = entry.find('=');
     if (eq == std::string::npos ||
         !SameTextAsciiFold(std::string_view(entry).substr(0, eq), label))
       continue;
-    const std::string shownLabel = entry.substr(0, eq);
-    node.SubSegments[i]->Name = shownLabel + ": " + value;
-    node.Strings[i] = shownLabel + "=" + value;
+    node.SubSegments()[i]->Name = entry.substr(0, eq) + ": " + value;
     return;
   }
 }

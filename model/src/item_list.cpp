@@ -56,10 +56,10 @@ std::string AttachmentCaption(const TSegment& attachment) {
 int ChapterCount(const TSegment& chapters) {
   if (chapters.Count() >= 2) return chapters.Count();
   if (chapters.Count() == 0) return 0;
-  const TSegment& edition = *chapters.Get(0);
+  const auto children = chapters.Get(0)->SubSegments();
   return static_cast<int>(std::count_if(
-      edition.SubSegments.begin(), edition.SubSegments.end(),
-      [](const auto& child) { return child->Name == "ChapterAtom"; }));
+      children.begin(), children.end(),
+      [](const TSegment* child) { return child->Name == "ChapterAtom"; }));
 }
 
 char FoldAscii(char c) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -23,9 +26,16 @@ std::string Shape(const TSegment& node) {
   return out;
 }
 
+std::string Repeat(std::string_view piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
 // ---------------------------------------------------------------------------
-// The parser walks pre-split lines instead of re-parsing each child's text.
-// This is the text form it must match, written as plainly as possible.
+// The parser builds the tree in one pass over the lines. This is the text
+// form it must match, written as plainly as possible: each child re-parses
+// the text of its deeper lines.
 
 struct RefNode {
   std::string name;
@@ -92,52 +102,142 @@ bool RefParse(RefNode& node, std::string_view text) {
   return true;
 }
 
+// The value lookup over stored "name=value" entries, the form the node
+// now computes from its children's names.
+std::string RefGetValue(const std::vector<std::string>& entries,
+                        std::string_view name) {
+  for (const std::string& entry : entries) {
+    const std::size_t eq = entry.find('=');
+    if (eq == std::string::npos) continue;
+    if (SameTextAsciiFold(std::string_view(entry).substr(0, eq), name)) {
+      return entry.substr(eq + 1);
+    }
+  }
+  return {};
+}
+
 void ExpectSameTree(const RefNode& expected, const TSegment& actual,
                     const std::string& path) {
-  ASSERT_EQ(expected.strings, actual.Strings) << path;
-  ASSERT_EQ(expected.children.size(), actual.SubSegments.size()) << path;
+  ASSERT_EQ(expected.strings, actual.Strings()) << path;
+  ASSERT_EQ(expected.children.size(), actual.SubSegments().size()) << path;
+  ASSERT_EQ(static_cast<int>(expected.children.size()), actual.Count()) << path;
+  // Every entry's name part, in other case too, and names no entry has.
+  std::vector<std::string> keys = {"", "Name", "a", "x", "k", "=", "Codec ID"};
+  for (const std::string& entry : expected.strings) {
+    keys.push_back(entry.substr(0, entry.find('=')));
+    std::string upper = keys.back();
+    for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    keys.push_back(upper);
+  }
+  for (const std::string& key : keys) {
+    ASSERT_EQ(RefGetValue(expected.strings, key), actual.GetValue(key))
+        << path << " key " << key;
+  }
   for (std::size_t i = 0; i < expected.children.size(); ++i) {
-    const TSegment& child = *actual.SubSegments[i];
+    const TSegment& child = *actual.SubSegments()[i];
+    ASSERT_EQ(&child, actual.Get(static_cast<int>(i))) << path;
     ASSERT_EQ(expected.children[i].name, child.Name) << path;
+    // Get(name) finds the first child of that name.
+    const auto first = std::find_if(
+        expected.children.begin(), expected.children.end(),
+        [&](const RefNode& c) { return SameTextAsciiFold(c.name, child.Name); });
+    ASSERT_EQ(actual.Get(static_cast<int>(first - expected.children.begin())),
+              actual.Get(child.Name))
+        << path;
     ExpectSameTree(expected.children[i], child, path + "/" + child.Name);
   }
 }
 
-// Reports with the awkward parts mixed in: empty headers, lines shallower
-// than their block, depth jumps, lines without a marker, blank lines, every
-// kind of line break, blanks around lines and texts with ": " and "+".
+// Reports with the awkward parts mixed in: empty headers (alone, in runs,
+// first, last, with deeper lines after them), lines whose depth lies between
+// a block's depth and its children's, jumps several levels deeper and back,
+// lines without a marker, multi-byte characters and tabs in markers, blank
+// lines, every kind of line break, blanks around lines, texts with ": ",
+// "=" and "+", and texts longer than the 255-code-point cut.
 std::string RandomReport(std::mt19937& rng) {
   auto pick = [&rng](std::size_t n) {
     return static_cast<int>(std::uniform_int_distribution<std::size_t>(0, n - 1)(rng));
   };
   static const char* const kTexts[] = {
       "A", "Track", "Name: a: b", "File name: x+y.mkv", "Codec ID: A_AAC",
-      "é", "Chapters", "Audio track", "Channels: 2"};
+      "é", "Chapters", "Audio track", "Channels: 2", "a=b", "x=1: y",
+      "Name: k=v", ": v", "k:  v", "=", "NAME: upper", "a = b: c"};
   static const char* const kBreaks[] = {"\n", "\r\n", "\r", "\n\n", "\r\n \r\n"};
+  static const char* const kFillers[] = {"|", " ", " ", "\t", "é"};
   std::string text;
-  int depth = 1 + pick(3);
-  const int lines = 1 + pick(30);
-  for (int i = 0; i < lines; ++i) {
-    depth = std::max(0, depth + pick(5) - 2);
+  auto line = [&](int depth, bool empty) {
     if (pick(4) == 0) text += " \t";
     if (depth > 0) {
-      text += std::string(depth > 1 ? 1 : 0, '|');
-      text += std::string(depth > 2 ? depth - 2 : 0, ' ');
+      // Depth d puts the "+" at column d: one filler per column before it,
+      // the first never a blank (it would be trimmed off).
+      for (int c = 1; c < depth; ++c) {
+        text += c == 1 ? (pick(6) == 0 ? "é" : "|") : kFillers[pick(std::size(kFillers))];
+      }
       text += "+";
     }
-    if (pick(8) != 0) {
+    if (empty) {
+      if (pick(3) == 0) text += "  ";
+    } else if (pick(40) == 0) {
+      // Around the cut, in bytes or in two-byte code points.
+      text += pick(2) ? " " + Repeat("a", 250 + pick(10)) + "bc"
+                      : "  " + Repeat("é", 252 + pick(5)) + "z";
+    } else {
       text += " ";
       text += kTexts[pick(std::size(kTexts))];
     }
     if (pick(6) == 0) text += "  ";
     text += kBreaks[pick(std::size(kBreaks))];
+  };
+
+  int depth = 1 + pick(3);
+  const int steps = 1 + pick(40);
+  for (int i = 0; i < steps; ++i) {
+    const int move = pick(20);
+    if (move < 13) {
+      depth += pick(5) - 2;
+    } else if (move < 16) {
+      depth += 2 + pick(5);  // several levels deeper at once
+    } else {
+      depth = pick(static_cast<std::size_t>(std::max(depth, 0)) + 1);  // back out
+    }
+    depth = std::max(0, depth);
+    switch (pick(8)) {
+      case 0: {
+        // An empty header, deeper lines (maybe with more empty headers of
+        // that depth among them), then maybe a named header of that depth
+        // and lines under it.
+        line(depth, true);
+        for (int n = pick(4); n > 0; --n) line(depth + 1 + pick(4), false);
+        if (pick(3) == 0) {
+          line(depth, true);
+          for (int n = pick(3); n > 0; --n) line(depth + 1 + pick(3), false);
+        }
+        if (pick(3) != 0) line(depth, false);
+        for (int n = pick(3); n > 0; --n) line(depth + 1 + pick(3), pick(5) == 0);
+        break;
+      }
+      case 1: {
+        // Children two or more levels deeper, then a line between the
+        // block's depth and theirs, then more children.
+        const int child = depth + 2 + pick(3);
+        line(depth, false);
+        line(child, false);
+        line(child + pick(2), false);
+        line(depth + 1 + pick(static_cast<std::size_t>(child - depth - 1)), pick(4) == 0);
+        line(child + pick(2), false);
+        break;
+      }
+      default:
+        line(depth, pick(8) == 0);
+        break;
+    }
   }
   return text;
 }
 
 TEST(SegmentParse, MatchesTextFormOnRandomReports) {
   std::mt19937 rng(20240611);
-  for (int round = 0; round < 2000; ++round) {
+  for (int round = 0; round < 5000; ++round) {
     const std::string text = RandomReport(rng);
     RefNode expected;
     const bool expectedResult = RefParse(expected, text);
@@ -170,7 +270,7 @@ TEST_P(SegmentShape, BuildsExpectedTree) {
   TSegment root;
   EXPECT_EQ(c.result, root.ParseFromText(c.text));
   EXPECT_EQ(c.shape, Shape(root));
-  EXPECT_EQ(root.Strings.size(), root.SubSegments.size());
+  EXPECT_EQ(root.Strings().size(), root.SubSegments().size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -195,6 +295,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "A,B(x,y)"},
         ShapeCase{"EmptyHeaderFirst", "|+ \n| + x\n|+ B", true, "B(x)"},
         ShapeCase{"EmptyHeaderLastDropsLines", "+ A\n+  \n|+ x", true, "A"},
+        ShapeCase{"EmptyHeaderRunCollectsOn",
+                  "+ A\n+\n|+ x\n+ \n| + y\n+ B\n|+ z", true, "A,B(x(y),z)"},
+        ShapeCase{"NamedHeaderKeepsCollectedNodesOpen", "+\n|+ x\n+ B\n| + y",
+                  true, "B(x(y))"},
+        ShapeCase{"EmptyHeaderInChildDroppedWhenParentEnds",
+                  "+ A\n|+ B\n|+\n| + x\n+ C", true, "A(B),C"},
+        ShapeCase{"LineBetweenDepthsKeepsDeeperNodesOpen",
+                  "+ A\n|  + a1\n|   + x\n| + between\n|   + y", true,
+                  "A(a1(x,y))"},
+        ShapeCase{"EmptyLineBetweenDepthsIsNoHeader",
+                  "+ A\n|  + a1\n|+\n|  + a2", true, "A(a1,a2)"},
         ShapeCase{"LineWithoutMarkerUnderMarkedBlock", "+ A\nfree text\n+ B",
                   true, "A,B"},
         ShapeCase{"FirstLineWithoutMarker", "foo\nbar\n+ x", true, "foo,bar(x)"},
@@ -217,12 +328,6 @@ class StripMarker : public testing::TestWithParam<StripCase> {};
 
 TEST_P(StripMarker, KeepsLineText) {
   EXPECT_EQ(GetParam().expected, StripTreeMarker(GetParam().line));
-}
-
-std::string Repeat(std::string_view piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += piece;
-  return out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -326,7 +431,7 @@ TEST_F(SegmentLookup, EntriesJoinNameAndValue) {
   const std::vector<std::string> expected = {
       "Codec ID=A_AAC", "Name=Kom: mentar", "Language=ger", "Language=eng",
       "Audio track"};
-  EXPECT_EQ(expected, Track(0).Strings);
+  EXPECT_EQ(expected, Track(0).Strings());
 }
 
 TEST_F(SegmentLookup, PlusInValueStaysWhole) {
@@ -338,10 +443,10 @@ TEST_F(SegmentLookup, PlusInValueStaysWhole) {
 TEST_F(SegmentLookup, ReparseReplacesWholeTree) {
   EXPECT_TRUE(info.ParseFromText("+ Only"));
   EXPECT_EQ("Only", Shape(info));
-  EXPECT_EQ(std::vector<std::string>{"Only"}, info.Strings);
+  EXPECT_EQ(std::vector<std::string>{"Only"}, info.Strings());
   EXPECT_FALSE(info.ParseFromText("  \n"));
   EXPECT_EQ(0, info.Count());
-  EXPECT_TRUE(info.Strings.empty());
+  EXPECT_TRUE(info.Strings().empty());
   EXPECT_EQ("root", info.Name);
 }
 
@@ -365,6 +470,191 @@ TEST(SegmentConstruct, TextConstructorParses) {
   const TSegment node("\r|+ A\r| + B\r|+ C");
   EXPECT_EQ("", node.Name);
   EXPECT_EQ("A(B),C", Shape(node));
+}
+
+// ---------------------------------------------------------------------------
+// A chapter string may hold line breaks and markers, and mkvinfo prints it
+// as it is: a hostile file can forge thousands of ever-deeper lines. Neither
+// building nor freeing such a tree may take one stack frame per level.
+
+// Runs `body` on a thread with a 256 KiB stack, a small fraction of a main
+// thread's, as worker threads may have: one frame per level of the reports
+// below would overflow it.
+void OnSmallStack(const std::function<void()>& body) {
+  pthread_attr_t attr;
+  ASSERT_EQ(0, pthread_attr_init(&attr));
+  ASSERT_EQ(0, pthread_attr_setstacksize(&attr, 256 * 1024));
+  pthread_t thread;
+  auto run = [](void* arg) -> void* {
+    (*static_cast<const std::function<void()>*>(arg))();
+    return nullptr;
+  };
+  ASSERT_EQ(0, pthread_create(&thread, &attr, run,
+                              const_cast<std::function<void()>*>(&body)));
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
+// The report of a file whose one chapter string is "x" followed by forged
+// lines "|" + k blanks + "+ forged k" for k = 6 .. 5 + levels (each one
+// level below the one before), then the rest of the chapter.
+std::string ForgedChapterReport(int levels) {
+  std::string text =
+      "+ EBML head\n"
+      "|+ Document type: matroska\n"
+      "+ Segment: size 1\n"
+      "|+ Chapters\n"
+      "| + Edition entry\n"
+      "|  + Chapter atom\n"
+      "|   + Chapter display\n"
+      "|    + Chapter string: x\n";
+  for (int k = 6; k < 6 + levels; ++k) {
+    text.append("|").append(static_cast<std::size_t>(k), ' ');
+    text.append("+ forged ").append(std::to_string(k)).append("\n");
+  }
+  text += "|    + Chapter language: eng\n|+ Cluster\n";
+  return text;
+}
+
+TEST(SegmentDeep, ForgedLevelsParseAndFreeOnSmallStack) {
+  static constexpr int kLevels = 5000;  // a report of 12.5 MB
+  const std::string text = ForgedChapterReport(kLevels);
+  OnSmallStack([&text] {
+    TMkvInfo info;
+    ASSERT_TRUE(info.ParseFromText(text));
+    ASSERT_EQ(2, info.Count());
+    ASSERT_EQ(2, info.Segments()->Count());
+    EXPECT_EQ("Cluster", info.Segments()->Get(1)->Name);
+    const TSegment* display = info.Segments()
+                                  ->Get("Chapters")
+                                  ->Get("Edition entry")
+                                  ->Get("Chapter atom")
+                                  ->Get("Chapter display");
+    ASSERT_NE(nullptr, display);
+    // The line after the forged ones closes all their levels at once.
+    ASSERT_EQ(2, display->Count());
+    EXPECT_EQ("eng", display->GetValue("Chapter language"));
+    const TSegment* node = display->Get(0);
+    EXPECT_EQ("x", display->GetValue("Chapter string"));
+    for (int k = 6; k < 6 + kLevels; ++k) {
+      ASSERT_EQ(1, node->Count()) << "forged " << k - 1;
+      node = node->Get(0);
+      ASSERT_EQ("forged " + std::to_string(k), node->Name);
+    }
+    EXPECT_EQ(0, node->Count());
+    // A new report frees the deep tree, as does the end of `info`.
+    ASSERT_TRUE(info.ParseFromText(text));
+    EXPECT_EQ(2, info.Count());
+  });
+}
+
+TEST(SegmentDeep, DeepTreeBuiltInCodeFreesOnSmallStack) {
+  static constexpr int kLevels = 100'000;
+  OnSmallStack([] {
+    TSegment root;
+    TSegment* node = &root;
+    for (int i = 0; i < kLevels; ++i) node = &node->AddChild(std::to_string(i));
+    int depth = 0;
+    for (const TSegment* n = &root; n->Count() > 0; n = n->Get(0)) ++depth;
+    EXPECT_EQ(kLevels, depth);
+    EXPECT_EQ(std::to_string(kLevels - 1), node->Name);
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Trees built in code, and trees that change hands.
+
+TEST(SegmentBuild, AddChildReadsLikeParsedTree) {
+  TSegment root;
+  TSegment& track = root.AddChild("A track");
+  track.AddChild("Codec ID: A_AAC");
+  TSegment& audio = track.AddChild("Audio track");
+  audio.AddChild("Channels: 6");
+  track.AddChild("Name: Kom: mentar");
+  // Nodes stay where they are however many come after them.
+  for (int i = 0; i < 100; ++i) root.AddChild("Other: " + std::to_string(i));
+  ASSERT_EQ(101, root.Count());
+  EXPECT_EQ(&track, root.Get(0));
+  EXPECT_EQ(&audio, track.Get("audio track"));
+  EXPECT_EQ("A_AAC", root["a track"]->GetValue("Codec ID"));
+  EXPECT_EQ("Kom: mentar", track.GetValue("Name"));
+  EXPECT_EQ("6", audio.GetValue("Channels"));
+  EXPECT_EQ("0", root.GetValue("Other"));  // the first of equal names wins
+  EXPECT_EQ("Other=99", root.Strings()[100]);
+
+  const TSegment parsed(
+      "+ A track\n|+ Codec ID: A_AAC\n|+ Audio track\n| + Channels: 6\n"
+      "|+ Name: Kom: mentar");
+  EXPECT_EQ(Shape(parsed), Shape(root).substr(0, Shape(parsed).size()));
+  EXPECT_EQ(parsed.Get(0)->Strings(), track.Strings());
+}
+
+TEST(SegmentBuild, AddChildKeepsNameAsGiven) {
+  TSegment root;
+  EXPECT_EQ("|+  x  ", root.AddChild("|+  x  ").Name);
+  const std::string longName(300, 'a');
+  EXPECT_EQ(longName, root.AddChild(longName).Name);
+  EXPECT_EQ(2, root.Count());
+}
+
+TEST(SegmentBuild, AddChildExtendsParsedTree) {
+  TMkvInfo info;
+  ASSERT_TRUE(info.ParseFromText("+ EBML head\n+ Segment: size 1\n|+ Tracks\n| + A track"));
+  TSegment& tracks = *info.Segments()->Get(0);
+  tracks.AddChild("A track").AddChild("Codec ID: S_TEXT/UTF8");
+  info.Segments()->AddChild("Chapters");
+  EXPECT_EQ("EBML head,Segment: size 1(Tracks(A track,A track(Codec ID: S_TEXT/UTF8)),Chapters)",
+            Shape(info));
+  EXPECT_EQ("S_TEXT/UTF8", tracks.Get(1)->GetValue("Codec ID"));
+
+  // Clearing a node below the root empties it for new children.
+  tracks.Clear();
+  EXPECT_EQ(0, tracks.Count());
+  tracks.AddChild("New");
+  EXPECT_EQ("EBML head,Segment: size 1(Tracks(New),Chapters)", Shape(info));
+  ASSERT_TRUE(tracks.ParseFromText("+ P\n|+ Q"));
+  EXPECT_EQ("EBML head,Segment: size 1(Tracks(P(Q)),Chapters)", Shape(info));
+}
+
+TEST(SegmentBuild, ClearedRootStartsAfresh) {
+  TMkvInfo info;
+  ASSERT_TRUE(info.ParseFromText("+ A\n|+ B"));
+  info.Clear();
+  EXPECT_EQ(0, info.Count());
+  EXPECT_EQ("root", info.Name);
+  EXPECT_EQ(nullptr, info.Get("A"));
+  info.AddChild("C").AddChild("D");
+  EXPECT_EQ("C(D)", Shape(info));
+}
+
+TEST(SegmentBuild, MovingRootMovesTree) {
+  TMkvInfo info;
+  ASSERT_TRUE(info.ParseFromText("+ EBML head\n+ Segment: size 1\n|+ Tracks"));
+  const TSegment* segment = info.Segments();
+  TMkvInfo moved(std::move(info));
+  EXPECT_EQ(segment, moved.Segments());  // the nodes stay where they are
+  EXPECT_EQ("root", moved.Name);
+  EXPECT_EQ(0, info.Count());
+  // The moved-from root is a root of its own again.
+  ASSERT_TRUE(info.ParseFromText("+ Other"));
+  EXPECT_EQ("Other", Shape(info));
+
+  TMkvInfo assigned;
+  assigned.AddChild("Old");
+  assigned = std::move(moved);
+  EXPECT_EQ("EBML head,Segment: size 1(Tracks)", Shape(assigned));
+  EXPECT_EQ(segment, assigned.Segments());
+  EXPECT_EQ(0, moved.Count());
+  EXPECT_EQ("Other", Shape(info));
+}
+
+TEST(SegmentBuild, NodeMovedOntoItsOwnRootKeepsItsChildren) {
+  TSegment root("+ A\n|+ B\n| + C\n+ D");
+  root = std::move(*root.Get(0));
+  EXPECT_EQ("A", root.Name);
+  EXPECT_EQ("B(C)", Shape(root));
+  root.AddChild("E");
+  EXPECT_EQ("B(C),E", Shape(root));
 }
 
 }  // namespace

@@ -4,10 +4,18 @@
 //
 // A line is a tree marker ("|" and blanks ending in the first "+"), a blank
 // and a text. The column of the "+" is the line's depth. A node's children
-// are the deeper lines up to the next line of its own depth; every node also
-// keeps one "name=value" entry per child so that values are found by name.
+// are the deeper lines up to the next line of its own depth; every child also
+// gives its parent one "name=value" entry so that values are found by name.
+//
+// Storage: the node on which ParseFromText or AddChild is first called (the
+// root: a TSegment or TMkvInfo you declare yourself) owns one store for its
+// whole tree. Every node below it and every child list live in that store,
+// which is freed in one linear sweep, never recursively, so a tree of any
+// depth (a hostile file can forge thousands of levels) is built and freed
+// without running out of stack. A node of a tree therefore lives as long as
+// its root: until the root is cleared, re-parsed or destroyed.
 
-#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,59 +24,89 @@ namespace vessora {
 
 class TSegment {
  public:
-  // An empty node: empty Name, no entries, no children.
+  // An empty node: empty Name, no children.
   TSegment();
   // An empty node that then parses `text` (its Name is set by the parent).
   explicit TSegment(std::string_view text);
   ~TSegment();
   TSegment(const TSegment&) = delete;
   TSegment& operator=(const TSegment&) = delete;
+  // Moving a root hands its whole tree over; the nodes stay where they are,
+  // so pointers to them stay valid. Moving a node out of a tree moves its
+  // Name and children, which stay in that tree's store and so live only as
+  // long as the tree's root.
   TSegment(TSegment&&) noexcept;
   TSegment& operator=(TSegment&&) noexcept;
 
   // The line text without its tree marker: a bare element name or a whole
   // "name: value" text.
   std::string Name;
-  // One entry per child, same order as SubSegments: the child's Name with
-  // its first ": " replaced by "=".
-  std::vector<std::string> Strings;
-  // The direct children, in report order.
-  std::vector<std::unique_ptr<TSegment>> SubSegments;
 
-  // Frees every child and empties Strings; Name stays.
+  // Frees every child (on a root, the whole store); Name stays. On a node
+  // below the root the children are only detached: their memory goes with
+  // the root's store.
   void Clear();
   // Number of direct children.
   int Count() const;
 
   // Replaces the children with those read from `text`. Returns false (and
   // leaves the node empty) when the text is empty or blanks only; true
-  // otherwise, whatever the text holds.
+  // otherwise, whatever the text holds. Linear in the size of the text
+  // whatever the nesting depth.
   bool ParseFromText(std::string_view text);
 
-  // Appends a child node named `name` (and its "name=value" entry), with no
-  // children of its own, and returns it. Builds a tree in code, where no
-  // text is parsed and so no text can add structure.
+  // Appends a child named `name` (kept as it is: no tree marker is
+  // stripped, no length cut) and returns it, for trees built in code rather
+  // than read from a report. The child reads like a parsed one (its entry
+  // is its Name with the first ": " as "="), can take children itself, and
+  // stays at its address however many nodes are added; it is freed with
+  // its root (see Clear).
   TSegment& AddChild(std::string name);
 
   // Child at `index`. Precondition: 0 <= index < Count().
   TSegment* Get(int index) const;
   // First child whose Name equals `name` with A-Z folded; nullptr if none.
   TSegment* Get(std::string_view name) const;
-  // Value of the first entry whose name part (before its first "=") equals
-  // `name` with A-Z folded; empty when none matches. Entries without "="
-  // never match.
+  // Value of the first entry (see Strings) whose name part (before its
+  // first "=") equals `name` with A-Z folded; empty when none matches.
+  // Entries without "=" never match.
   std::string GetValue(std::string_view name) const;
+
+  // The direct children, in report order.
+  std::span<TSegment* const> SubSegments() const;
+  // One "name=value" entry per child, same order as SubSegments: the
+  // child's Name with its first ": " replaced by "=". Made on each call
+  // from the children's names; GetValue reads them without making them.
+  std::vector<std::string> Strings() const;
 
   TSegment* operator[](int index) const { return Get(index); }
   TSegment* operator[](std::string_view name) const { return Get(name); }
 
  private:
-  // Builds the tree from lines split once, so that no level re-copies the
-  // text of the levels below it.
-  friend struct SegmentBuilder;
-  // Appends `child` named `name` and its "name=value" entry, keeping Strings
-  // and SubSegments index for index.
-  void AddSegment(std::string name, std::unique_ptr<TSegment> child);
+  // Where a tree's nodes and child lists are allocated; see segment.cpp.
+  struct Store;
+  // A node's children: a header (its store, count, capacity) followed by
+  // the pointers to them.
+  struct ChildList;
+  // Builds the tree from the report's lines in one pass.
+  friend class SegmentBuilder;
+
+  // A node of a store (made only by Store::NewNode) named `name`, without
+  // children: `empty` is its store's empty list.
+  TSegment(std::string name, ChildList* empty);
+
+  // The store this node allocates children in, made (and owned by this
+  // node) when it has none yet.
+  Store& EnsureStore();
+  // True when this node is the root that owns its store.
+  bool OwnsStore() const;
+
+  // The list of nodes that belong to no store yet.
+  static ChildList kNoChildren;
+
+  // Never null: nodes without children share their store's empty list, or
+  // kNoChildren when they belong to no store yet.
+  ChildList* list_;
 };
 
 // The root of a report tree, named "root".
