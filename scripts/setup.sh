@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   # reading mkvmerge's JSON identification
   nlohmann-json3-dev
+  # the fuzz harnesses: clang with libFuzzer and its sanitizers
+  clang libclang-rt-14-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # the tools the program drives, and ffmpeg to make test media
