@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vessora::platform {
 
@@ -60,5 +61,15 @@ bool RemoveFile(const std::string& path);
 // At most the first `maxBytes` bytes of the file at `path`; empty when it
 // cannot be read.
 std::string ReadFileStart(const std::string& path, std::size_t maxBytes);
+
+// The program's arguments after its own name, in UTF-8. On Windows they
+// come from the wide command line, so that no character is lost to the
+// ANSI code page; on POSIX they are argv as it is.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+// Lets UTF-8 written to the standard streams show as such when they are a
+// console (Windows: the console's output code page); nothing on POSIX,
+// where the terminal decides.
+void PrepareConsoleOutput();
 
 }  // namespace vessora::platform

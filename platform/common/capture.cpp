@@ -1,0 +1,29 @@
+// Running a command to its end and keeping its standard output: the same on
+// every OS, on top of ChildProcess.
+
+#include <vector>
+
+#include "vessora/platform/process.h"
+
+namespace vessora::platform {
+
+CaptureResult ExecuteAndCapture(const std::string& commandLine) {
+  CaptureResult result;
+  ChildProcess child;
+  if (child.Start(commandLine, ChildProcess::Streams::SeparateNoInput) !=
+      StartResult::Started)
+    return result;
+  result.started = true;
+  std::vector<char> buffer(64 * 1024);
+  while (child.WaitReadable(-1)) {
+    std::size_t n;
+    while ((n = child.Read(buffer.data(), buffer.size(), ChildProcess::Pipe::Output)) > 0)
+      result.output.append(buffer.data(), n);
+    while (child.Read(buffer.data(), buffer.size(), ChildProcess::Pipe::Error) > 0) {
+    }
+  }
+  result.exit = child.WaitExit();
+  return result;
+}
+
+}  // namespace vessora::platform
