@@ -14,6 +14,12 @@ if(NOT TARGET CLI11::CLI11)
   add_library(CLI11::CLI11 ALIAS vessora_cli11)
 endif()
 
+# The settings file's INI library, header-only.
+if(NOT SIMPLEINI_INCLUDE_DIR AND EXISTS /usr/include/SimpleIni.h)
+  file(COPY /usr/include/SimpleIni.h DESTINATION ${CMAKE_BINARY_DIR}/_deps/simpleini/include)
+  set(SIMPLEINI_INCLUDE_DIR ${CMAKE_BINARY_DIR}/_deps/simpleini/include CACHE PATH "")
+endif()
+
 if(VESSORA_BUILD_TESTS AND NOT TARGET GTest::gtest_main)
   if(NOT EXISTS /usr/src/googletest/CMakeLists.txt)
     message(FATAL_ERROR "GoogleTest sources not found (Debian package googletest)")

@@ -9,5 +9,7 @@ if [ ! -f "$media/basic.mkv" ]; then
   "$here/scripts/make_test_media.sh" "$media" >/dev/null
 fi
 for file in "$media"/*.mkv "$media"/*.mka; do
-  mkvinfo --ui-language en_US --output-charset utf-8 "$file" > "$file.report"
+  # Some of the media are broken on purpose; their report is what it is.
+  mkvinfo --ui-language en_US --output-charset utf-8 "$file" > "$file.report" || true
 done
+test -s "$media/basic.mkv.report"
