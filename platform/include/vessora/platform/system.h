@@ -40,14 +40,18 @@ std::string AbsolutePath(const std::string& path);
 bool HoldsBothTools(const std::string& folder);
 
 // The folder that holds both MKVToolNix tools: the application's folder when
-// both lie there, else the first folder on PATH that holds both. Ends in a
-// path separator; empty when no folder holds both.
+// both lie there, else the first folder on PATH that holds both (only
+// absolute entries count), and on Windows then %ProgramFiles%\MKVToolNix or
+// %ProgramFiles(x86)%\MKVToolNix, where the suite's installer puts it. Ends
+// in a path separator; empty when no folder holds both.
 std::string FindToolFolder();
 
 // The file version number of an executable (major<<24 + minor<<16 +
 // release<<8 + build, added without masking). Our own executable gives the
 // project version; a tool of the MKVToolNix suite gives the version it
-// prints for --version. A missing or unreadable file gives 0.
+// prints for --version. On Windows the number comes from the version
+// resource's root block, and --version is asked only of an .exe without
+// one. A missing or unreadable file gives 0.
 std::uint32_t FileVersionNumber(const std::string& executablePath);
 
 // True when anything stands at `path`: a file, a folder, a device, or a
