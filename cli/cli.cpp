@@ -121,7 +121,7 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
 
   // The output folder defaults to the source file's folder.
   std::string folder = o.outDir.empty() ? extractor.FMKVFileName.substr(
-                                              0, extractor.FMKVFileName.rfind('/') + 1)
+                                              0, extractor.FMKVFileName.rfind(platform::PathSeparator()) + 1)
                                         : platform::AbsolutePath(o.outDir);
   if (!o.dryRun && !platform::DirectoryExists(folder)) {
     err << "vessora-cli: " << folder << ": no such folder\n";

@@ -29,6 +29,9 @@ packages=(
   desktop-file-utils appstream
   # the benchmark scripts: timing whole commands, peak memory
   hyperfine time
+  # the Windows build: MinGW-w64 (posix threads), Wine to run its tests,
+  # zip to pack vessora-cli.exe
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 zip
 )
 
 missing=()

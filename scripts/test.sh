@@ -2,7 +2,8 @@
 # Sets up, builds (warnings are errors) and runs every test; then the
 # non-window tests once more built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan/), and a short run of each fuzz
-# harness (build-fuzz/, VESSORA_FUZZ_SECONDS each, default 60).
+# harness (build-fuzz/, VESSORA_FUZZ_SECONDS each, default 60); last the
+# Windows build with its suites under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -36,3 +37,6 @@ unset ASAN_OPTIONS UBSAN_OPTIONS
 [ "$status" -eq 0 ]
 
 scripts/fuzz.sh "${VESSORA_FUZZ_SECONDS:-60}"
+
+# Then the Windows build, its suites under Wine.
+scripts/test-windows.sh

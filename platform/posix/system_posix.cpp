@@ -159,4 +159,11 @@ std::string ReadFileStart(const std::string& path, std::size_t maxBytes) {
   return text;
 }
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  if (argc < 1) return {};
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+void PrepareConsoleOutput() {}
+
 }  // namespace vessora::platform

@@ -14,6 +14,25 @@
 #include <signal.h>
 #include <unistd.h>
 
+#ifdef _WIN32
+// The same program built for Windows: raw bytes on the standard streams
+// (no LF -> CR LF), and no process groups.
+#include <fcntl.h>
+#include <io.h>
+namespace {
+void UseBinaryStreams() {
+  _setmode(0, _O_BINARY);
+  _setmode(1, _O_BINARY);
+  _setmode(2, _O_BINARY);
+}
+int getpgrp() { return getpid(); }
+}  // namespace
+#else
+namespace {
+void UseBinaryStreams() {}
+}  // namespace
+#endif
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +66,7 @@ void Sleep(long ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms))
 }  // namespace
 
 int main(int argc, char** argv) {
+  UseBinaryStreams();
   for (int i = 1; i < argc; ++i) {
     std::string mode = argv[i];
     auto arg = [&](int k) { return i + k < argc ? argv[i + k] : "0"; };

@@ -1,20 +1,11 @@
 #include "vessora/app/profile_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string_view>
-#include <system_error>
 #include <utility>
-#include <vector>
 
 // Only the narrow (UTF-8 in, UTF-8 out) variant is used, which needs none of
 // SimpleIni's converters. Debian's copy of the header keeps the template
@@ -25,14 +16,12 @@
 #define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
+#include "vessora/platform/files.h"
+
 namespace vessora {
 namespace {
 
 constexpr std::size_t kMaxStringCodePoints = 2047;
-
-std::string Reason(const std::string& what, const std::string& path, int error) {
-  return what + " " + path + ": " + std::generic_category().message(error);
-}
 
 std::optional<int> ParseHex(std::string_view digits) {
   if (digits.empty() || digits.size() > 8) return std::nullopt;
@@ -106,77 +95,6 @@ std::string TrailingComments(std::string_view data) {
   return trailer;
 }
 
-// Reads the whole file into `data`. A missing file is empty, not an error.
-// Returns why an existing file could not be read, or "" on success.
-std::string ReadWholeFile(const std::string& path, std::string* data) {
-  // O_NONBLOCK: a FIFO at the path must not hang the program at start-up.
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return {};
-    return Reason("cannot read", path, errno);
-  }
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return "not a regular file: " + path;
-  }
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      std::string reason = Reason("cannot read", path, errno);
-      close(fd);
-      return reason;
-    }
-    data->append(buffer, static_cast<std::size_t>(n));
-  }
-  close(fd);
-  return {};
-}
-
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// A settings file reached through a symbolic link stays a link: the new
-// contents go to the file it names.
-std::string ResolveTarget(const std::string& path) {
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char* real = realpath(path.c_str(), nullptr);
-  if (real == nullptr) return path;
-  std::string resolved(real);
-  std::free(real);
-  return resolved;
-}
-
-std::string ParentFolder(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-void SyncFolder(const std::string& folder) {
-  // Makes the rename itself durable; a folder that cannot be synced still
-  // holds a complete file, so a failure here is not reported.
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
-
 }  // namespace
 
 struct ProfileFile::Impl {
@@ -194,7 +112,7 @@ ProfileFile::ProfileFile(std::string path) : impl_(std::make_unique<Impl>()) {
   impl_->ini.SetSpaces(false);
   impl_->ini.SetQuotes(false);
   std::string data;
-  impl_->loadError = ReadWholeFile(impl_->path, &data);
+  impl_->loadError = platform::ReadWholeFile(impl_->path, &data);
   if (impl_->loadError.empty() && !data.empty()) {
     impl_->ini.LoadData(data.data(), data.size());
     impl_->trailingComments = TrailingComments(data);
@@ -258,52 +176,8 @@ bool ProfileFile::Save(std::string* error) {
     contents += impl_->trailingComments;
   }
 
-  const std::string target = ResolveTarget(impl_->path);
-  const std::string folder = ParentFolder(target);
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) {
-    reason = "cannot create the folder " + folder + ": " + ec.message();
-    return false;
-  }
-
-  // mkstemp alone would leave 0600: a new file gets the usual rw-r--r--, a
-  // replaced one keeps its own bits.
-  mode_t mode = 0644;
-  struct stat old {};
-  if (stat(target.c_str(), &old) == 0) mode = old.st_mode & 07777;
-
-  std::vector<char> temporary(target.begin(), target.end());
-  const std::string suffix = ".XXXXXX";
-  temporary.insert(temporary.end(), suffix.begin(), suffix.end());
-  temporary.push_back('\0');
-  int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) {
-    reason = Reason("cannot create a temporary file beside", target, errno);
-    return false;
-  }
-
-  auto fail = [&](const char* what) {
-    int saved = errno;
-    if (fd >= 0) close(fd);
-    unlink(temporary.data());
-    reason = Reason(what, temporary.data(), saved);
-    return false;
-  };
-  if (!WriteAll(fd, contents)) return fail("cannot write");
-  if (fchmod(fd, mode) != 0) return fail("cannot set the permissions of");
-  if (fsync(fd) != 0) return fail("cannot flush");
-  int closed = close(fd);
-  fd = -1;
-  if (closed != 0) return fail("cannot close");
-  if (rename(temporary.data(), target.c_str()) != 0) {
-    int saved = errno;
-    unlink(temporary.data());
-    reason = Reason("cannot replace", target, saved);
-    return false;
-  }
-  SyncFolder(folder);
-  return true;
+  reason = platform::ReplaceFileAtomically(impl_->path, contents);
+  return reason.empty();
 }
 
 }  // namespace vessora

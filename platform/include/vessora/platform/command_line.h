@@ -5,6 +5,8 @@
 // The two are exact inverses: SplitCommandLine(QuoteArgument(s)) gives back
 // {s} for every s. On POSIX the rules are a subset of the POSIX shell's, so a
 // line built here can also be pasted into a terminal and runs the same words.
+// On Windows they are the C runtime's and CommandLineToArgvW's (the child
+// gets exactly these words), and a line pastes into cmd.exe.
 
 #include <string>
 #include <string_view>

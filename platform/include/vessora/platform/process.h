@@ -33,6 +33,9 @@ enum class StartResult {
 //
 // The child gets its own process group (so suspending and killing reach
 // everything it starts) and is killed when the thread that started it dies.
+// On Windows the group is a job object of its own, which also ends the child
+// when this process ends, however it ends; there `ExitInfo::signal` stays 0
+// and a crash shows as a negative exit status (the exception code).
 // Thread safety: Suspend(), Resume() and Pid() may be called from any thread
 // while one other thread drives the child; all other members belong to that
 // one thread. A reaped child is never signalled.

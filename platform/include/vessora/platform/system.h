@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vessora::platform {
 
@@ -54,14 +55,18 @@ std::string AbsolutePath(const std::string& path);
 bool HoldsBothTools(const std::string& folder);
 
 // The folder that holds both MKVToolNix tools: the application's folder when
-// both lie there, else the first folder on PATH that holds both. Ends in a
-// path separator; empty when no folder holds both.
+// both lie there, else the first folder on PATH that holds both (only
+// absolute entries count), and on Windows then %ProgramFiles%\MKVToolNix or
+// %ProgramFiles(x86)%\MKVToolNix, where the suite's installer puts it. Ends
+// in a path separator; empty when no folder holds both.
 std::string FindToolFolder();
 
 // The file version number of an executable (major<<24 + minor<<16 +
 // release<<8 + build, added without masking). Our own executable gives the
 // project version; a tool of the MKVToolNix suite gives the version it
-// prints for --version. A missing or unreadable file gives 0.
+// prints for --version. On Windows the number comes from the version
+// resource's root block, and --version is asked only of an .exe without
+// one. A missing or unreadable file gives 0.
 std::uint32_t FileVersionNumber(const std::string& executablePath);
 
 // True when anything stands at `path`: a file, a folder, a device, or a
@@ -75,5 +80,15 @@ bool RemoveFile(const std::string& path);
 // At most the first `maxBytes` bytes of the file at `path`; empty when it
 // cannot be read.
 std::string ReadFileStart(const std::string& path, std::size_t maxBytes);
+
+// The program's arguments after its own name, in UTF-8. On Windows they
+// come from the wide command line, so that no character is lost to the
+// ANSI code page; on POSIX they are argv as it is.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+// Lets UTF-8 written to the standard streams show as such when they are a
+// console (Windows: the console's output code page); nothing on POSIX,
+// where the terminal decides.
+void PrepareConsoleOutput();
 
 }  // namespace vessora::platform

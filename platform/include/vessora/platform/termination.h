@@ -10,6 +10,10 @@ namespace vessora::platform {
 // the program is asked to end: SIGINT, SIGTERM and SIGHUP on POSIX. The
 // handler runs in signal context: it may only set a lock-free atomic flag or
 // write(2) to a pipe. Replaces any earlier handler for these requests.
+// On Windows the requests are the console's Ctrl+C, Ctrl+Break, close,
+// logoff and shutdown events; the handler then runs on a thread the system
+// starts for the event, and after a close, logoff or shutdown the program
+// has about two seconds before the system ends it.
 void OnTerminationRequest(void (*handler)(int));
 
 // Whether standard error goes to a terminal (and so may take progress lines

@@ -53,8 +53,9 @@ class ProfileFile {
 
 // Where the settings live: "vessora.ini" beside the executable when that
 // folder is writable (a portable copy, the build tree), otherwise
-// $XDG_CONFIG_HOME/vessora/vessora.ini (default ~/.config). The folder need
-// not exist yet; Save() creates it.
+// $XDG_CONFIG_HOME/vessora/vessora.ini (default ~/.config); on Windows
+// %APPDATA%\Vessora\vessora.ini. The folder need not exist yet; Save()
+// creates it.
 std::string SettingsFilePath();
 
 // The facts SettingsFilePath() decides by, gathered from the running system.

@@ -1,0 +1,55 @@
+# What a Windows cross-build takes from the build machine instead of from
+# find_package: the header-only CLI11 and nlohmann-json, and GoogleTest built from the sources
+# Debian ships. Headers are copied, never included from /usr/include, so the
+# MinGW headers are the only system headers the compiler sees.
+
+if(NOT TARGET CLI11::CLI11)
+  set(_cli11_copy ${CMAKE_BINARY_DIR}/_deps/cli11/include)
+  if(NOT EXISTS /usr/include/CLI/CLI.hpp)
+    message(FATAL_ERROR "CLI11 headers not found (Debian package libcli11-dev)")
+  endif()
+  file(COPY /usr/include/CLI DESTINATION ${_cli11_copy})
+  add_library(vessora_cli11 INTERFACE)
+  target_include_directories(vessora_cli11 SYSTEM INTERFACE ${_cli11_copy})
+  add_library(CLI11::CLI11 ALIAS vessora_cli11)
+endif()
+
+# mkvmerge's JSON is read with the header-only nlohmann-json.
+if(NOT TARGET nlohmann_json::nlohmann_json)
+  if(NOT EXISTS /usr/include/nlohmann/json.hpp)
+    message(FATAL_ERROR "nlohmann-json headers not found (Debian package nlohmann-json3-dev)")
+  endif()
+  set(_json_copy ${CMAKE_BINARY_DIR}/_deps/nlohmann_json/include)
+  file(COPY /usr/include/nlohmann DESTINATION ${_json_copy})
+  add_library(vessora_nlohmann_json INTERFACE)
+  target_include_directories(vessora_nlohmann_json SYSTEM INTERFACE ${_json_copy})
+  add_library(nlohmann_json::nlohmann_json ALIAS vessora_nlohmann_json)
+endif()
+
+# The settings file's INI library, header-only.
+if(NOT SIMPLEINI_INCLUDE_DIR AND EXISTS /usr/include/SimpleIni.h)
+  file(COPY /usr/include/SimpleIni.h DESTINATION ${CMAKE_BINARY_DIR}/_deps/simpleini/include)
+  set(SIMPLEINI_INCLUDE_DIR ${CMAKE_BINARY_DIR}/_deps/simpleini/include CACHE PATH "")
+endif()
+
+if(VESSORA_BUILD_TESTS AND NOT TARGET GTest::gtest_main)
+  if(NOT EXISTS /usr/src/googletest/CMakeLists.txt)
+    message(FATAL_ERROR "GoogleTest sources not found (Debian package googletest)")
+  endif()
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+  # Its CMakeLists defines GTest::gtest and GTest::gtest_main itself.
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/_deps/googletest EXCLUDE_FROM_ALL)
+endif()
+
+# MinGW's GCC 12 inlines std::string's "_" + std::to_string(k) deeply enough
+# to raise a false -Wrestrict (GCC bug 105651) that the Linux build of the
+# same code does not; the warning stays on everywhere else.
+target_compile_options(vessora_warnings INTERFACE -Wno-restrict)
+
+# Test programs run under Wine, in a prefix of this build's own.
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  set(CMAKE_CROSSCOMPILING_EMULATOR
+    ${PROJECT_SOURCE_DIR}/tests/windows/wine_run.sh ${CMAKE_BINARY_DIR}/wine-prefix)
+endif()

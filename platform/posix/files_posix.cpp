@@ -1,0 +1,136 @@
+#include "vessora/platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace vessora::platform {
+namespace {
+
+std::string Reason(const std::string& what, const std::string& path, int error) {
+  return what + " " + path + ": " + std::generic_category().message(error);
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// A file reached through a symbolic link stays a link: the new contents go
+// to the file it names.
+std::string ResolveTarget(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string resolved(real);
+  std::free(real);
+  return resolved;
+}
+
+std::string ParentFolder(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+void SyncFolder(const std::string& folder) {
+  // Makes the rename itself durable; a folder that cannot be synced still
+  // holds a complete file, so a failure here is not reported.
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path, std::string* data) {
+  // O_NONBLOCK: a FIFO at the path must not hang the program at start-up.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return {};
+    return Reason("cannot read", path, errno);
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return "not a regular file: " + path;
+  }
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      std::string reason = Reason("cannot read", path, errno);
+      close(fd);
+      return reason;
+    }
+    data->append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return {};
+}
+
+std::string ReplaceFileAtomically(const std::string& path, const std::string& contents) {
+  const std::string target = ResolveTarget(path);
+  const std::string folder = ParentFolder(target);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return "cannot create the folder " + folder + ": " + ec.message();
+
+  // mkstemp alone would leave 0600: a new file gets the usual rw-r--r--, a
+  // replaced one keeps its own bits.
+  mode_t mode = 0644;
+  struct stat old {};
+  if (stat(target.c_str(), &old) == 0) mode = old.st_mode & 07777;
+
+  std::vector<char> temporary(target.begin(), target.end());
+  const std::string suffix = ".XXXXXX";
+  temporary.insert(temporary.end(), suffix.begin(), suffix.end());
+  temporary.push_back('\0');
+  int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return Reason("cannot create a temporary file beside", target, errno);
+
+  auto fail = [&](const char* what) {
+    int saved = errno;
+    if (fd >= 0) close(fd);
+    unlink(temporary.data());
+    return Reason(what, temporary.data(), saved);
+  };
+  if (!WriteAll(fd, contents)) return fail("cannot write");
+  if (fchmod(fd, mode) != 0) return fail("cannot set the permissions of");
+  if (fsync(fd) != 0) return fail("cannot flush");
+  int closed = close(fd);
+  fd = -1;
+  if (closed != 0) return fail("cannot close");
+  if (rename(temporary.data(), target.c_str()) != 0) {
+    int saved = errno;
+    unlink(temporary.data());
+    return Reason("cannot replace", target, saved);
+  }
+  SyncFolder(folder);
+  return {};
+}
+
+bool FolderWritable(const std::string& folder) {
+  return !folder.empty() && access(folder.c_str(), W_OK) == 0;
+}
+
+}  // namespace vessora::platform

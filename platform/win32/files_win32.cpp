@@ -1,0 +1,143 @@
+#include "vessora/platform/files.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <system_error>
+
+#include "text_win32.h"
+
+namespace vessora::platform {
+namespace {
+
+using win32::ErrorText;
+using win32::Narrow;
+using win32::Widen;
+
+std::string Reason(const std::string& what, const std::string& path, DWORD error) {
+  return what + " " + path + ": " + ErrorText(error);
+}
+
+// A file reached through a symbolic link stays a link: the new contents go
+// to the file it names.
+std::wstring ResolveTarget(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+    return path;
+  HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return path;
+  std::wstring resolved(32768, L'\0');
+  const DWORD n = GetFinalPathNameByHandleW(file, resolved.data(),
+                                            static_cast<DWORD>(resolved.size()), 0);
+  CloseHandle(file);
+  if (n == 0 || n >= resolved.size()) return path;
+  resolved.resize(n);
+  if (resolved.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + resolved.substr(8);
+  if (resolved.rfind(L"\\\\?\\", 0) == 0) return resolved.substr(4);
+  return resolved;
+}
+
+bool WriteAll(HANDLE file, const std::string& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    DWORD wrote = 0;
+    const DWORD now = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1 << 20));
+    if (!WriteFile(file, data.data() + done, now, &wrote, nullptr) || wrote == 0) return false;
+    done += wrote;
+  }
+  return true;
+}
+
+std::wstring UniqueSuffix() {
+  static std::atomic<unsigned> counter{0};
+  return L".tmp" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path, std::string* data) {
+  HANDLE file = CreateFileW(Widen(path).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return {};
+    return Reason("cannot read", path, code);
+  }
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    return "not a regular file: " + path;
+  }
+  char buffer[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+      const std::string reason = Reason("cannot read", path, GetLastError());
+      CloseHandle(file);
+      return reason;
+    }
+    if (got == 0) break;
+    data->append(buffer, got);
+  }
+  CloseHandle(file);
+  return {};
+}
+
+std::string ReplaceFileAtomically(const std::string& path, const std::string& contents) {
+  const std::wstring target = ResolveTarget(Widen(path));
+  const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+  std::error_code ec;
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  if (ec) return "cannot create the folder " + Narrow(folder.wstring()) + ": " + ec.message();
+
+  const std::wstring temporary = target + UniqueSuffix();
+  HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return Reason("cannot create a temporary file beside", Narrow(target), GetLastError());
+  auto fail = [&](const char* what) {
+    const DWORD code = GetLastError();
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    DeleteFileW(temporary.c_str());
+    return Reason(what, Narrow(temporary), code);
+  };
+  if (!WriteAll(file, contents)) return fail("cannot write");
+  if (!FlushFileBuffers(file)) return fail("cannot flush");
+  const BOOL closed = CloseHandle(file);
+  file = INVALID_HANDLE_VALUE;
+  if (!closed) return fail("cannot close");
+
+  // An existing file is replaced with ReplaceFileW, which keeps its
+  // attributes and access rights; a new one is moved into place. Either
+  // way the name changes over at once.
+  const bool exists = GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
+  if (exists && ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                             REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+    return {};
+  if (!MoveFileExW(temporary.c_str(), target.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const DWORD code = GetLastError();
+    DeleteFileW(temporary.c_str());
+    return Reason("cannot replace", Narrow(target), code);
+  }
+  return {};
+}
+
+// Access rights decide, and only trying tells them all (a read-only
+// attribute on a folder means nothing on Windows).
+bool FolderWritable(const std::string& folder) {
+  if (folder.empty()) return false;
+  std::wstring probe = Widen(folder);
+  if (probe.back() != L'\\' && probe.back() != L'/') probe += L'\\';
+  probe += L".vessora-write-probe" + UniqueSuffix();
+  HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
+}  // namespace vessora::platform

@@ -1,0 +1,229 @@
+#include "vessora/platform/system.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+#include <vector>
+
+#include "text_win32.h"
+#include "vessora/platform/command_line.h"
+#include "vessora/platform/process.h"
+#include "vessora/platform/version.h"
+
+namespace vessora::platform {
+namespace {
+
+using win32::Narrow;
+using win32::Widen;
+
+std::string WithSeparator(std::string folder) {
+  if (folder.empty() || (folder.back() != '\\' && folder.back() != '/')) folder += '\\';
+  return folder;
+}
+
+DWORD Attributes(const std::string& path) {
+  if (path.empty()) return INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(Widen(path).c_str());
+}
+
+bool IsAbsolute(const std::string& path) {
+  return (path.size() > 2 && path[1] == ':' && (path[2] == '\\' || path[2] == '/')) ||
+         path.rfind("\\\\", 0) == 0;
+}
+
+// The fixed file version of the root block of the version resource; 0 when
+// the file has none.
+std::uint32_t VersionResourceNumber(const std::wstring& path) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+  if (size == 0) return 0;
+  std::vector<unsigned char> block(size);
+  if (!GetFileVersionInfoW(path.c_str(), 0, size, block.data())) return 0;
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) ||
+      fixed == nullptr || length < sizeof(VS_FIXEDFILEINFO))
+    return 0;
+  return PackVersion(HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
+                     HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS));
+}
+
+}  // namespace
+
+char PathSeparator() { return '\\'; }
+
+std::string ApplicationFolder() {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0) return {};
+    if (n < buffer.size()) {
+      buffer.resize(n);
+      break;
+    }
+    buffer.resize(buffer.size() * 2);  // cut off: try a larger buffer
+  }
+  const std::size_t slash = buffer.find_last_of(L"\\/");
+  if (slash == std::wstring::npos) return {};
+  return Narrow(std::wstring_view(buffer).substr(0, slash + 1));
+}
+
+std::string ExecutableName(std::string_view tool) { return std::string(tool) + ".exe"; }
+
+// The Windows builds of MKVToolNix take the plain language code.
+std::string EnglishUiLanguage() { return "en"; }
+
+bool FileExists(const std::string& path) {
+  const DWORD a = Attributes(path);
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool DirectoryExists(const std::string& path) {
+  const DWORD a = Attributes(path);
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+PathKind KindOfPath(const std::string& path) {
+  const DWORD a = Attributes(path);
+  if (a == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
+  if (a & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Folder;
+  // Devices (NUL, COM1) answer to attributes too but are no files.
+  HANDLE file = CreateFileW(Widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE |
+                            FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return PathKind::File;
+  const DWORD type = GetFileType(file);
+  CloseHandle(file);
+  return type == FILE_TYPE_DISK ? PathKind::File : PathKind::Other;
+}
+
+bool ReadPermitted(const std::string& path) {
+  // Opening is the only true test of the access rights (ACLs included).
+  HANDLE file = CreateFileW(Widen(path).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    CloseHandle(file);
+    return true;
+  }
+  return GetLastError() != ERROR_ACCESS_DENIED;
+}
+
+// Windows itself resolves "." and ".." by the name before any link is
+// followed, so the tidy path always names the same file.
+std::string AbsolutePath(const std::string& path) {
+  if (path.empty()) return {};
+  const std::wstring wide = Widen(path);
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n =
+        GetFullPathNameW(wide.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+    if (n == 0) return path;
+    if (n < buffer.size()) {
+      buffer.resize(n);
+      return Narrow(buffer);
+    }
+    buffer.resize(n);
+  }
+}
+
+bool HoldsBothTools(const std::string& folder) {
+  return FileExists(folder + ExecutableName("mkvinfo")) &&
+         FileExists(folder + ExecutableName("mkvextract"));
+}
+
+std::string FindToolFolder() {
+  const std::string appFolder = ApplicationFolder();
+  if (!appFolder.empty() && HoldsBothTools(appFolder)) return appFolder;
+  const std::string pathEnv = win32::Environment(L"PATH");
+  std::string_view rest(pathEnv);
+  while (!rest.empty()) {
+    const std::size_t semicolon = rest.find(';');
+    std::string entry(rest.substr(0, semicolon));
+    // PATH entries may be quoted; relative ones (and so the current folder)
+    // are never trusted to supply the tools.
+    if (entry.size() >= 2 && entry.front() == '"' && entry.back() == '"')
+      entry = entry.substr(1, entry.size() - 2);
+    if (IsAbsolute(entry)) {
+      const std::string folder = WithSeparator(entry);
+      if (HoldsBothTools(folder)) return folder;
+    }
+    if (semicolon == std::string_view::npos) break;
+    rest.remove_prefix(semicolon + 1);
+  }
+  // Where the suite's installer puts it.
+  for (const wchar_t* variable : {L"ProgramFiles", L"ProgramFiles(x86)", L"ProgramW6432"}) {
+    const std::string base = win32::Environment(variable);
+    if (!IsAbsolute(base)) continue;
+    const std::string folder = WithSeparator(base) + "MKVToolNix\\";
+    if (HoldsBothTools(folder)) return folder;
+  }
+  return {};
+}
+
+std::uint32_t FileVersionNumber(const std::string& executablePath) {
+  if (!FileExists(executablePath)) return 0;
+  const std::uint32_t fromResource = VersionResourceNumber(Widen(executablePath));
+  if (fromResource != 0) return fromResource;
+  // A tool built without a version resource still says its version.
+  const std::size_t dot = executablePath.find_last_of('.');
+  if (dot == std::string::npos || _stricmp(executablePath.c_str() + dot, ".exe") != 0) return 0;
+  const CaptureResult run = ExecuteAndCapture(QuoteArgument(executablePath) + " --version");
+  if (!run.started) return 0;
+  return ParseToolVersion(run.output);
+}
+
+bool PathTaken(const std::string& path) {
+  // Not followed: a link that leads nowhere still stands there.
+  return Attributes(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool RemoveFile(const std::string& path) {
+  if (path.empty()) return false;
+  const std::wstring wide = Widen(path);
+  const DWORD a = GetFileAttributesW(wide.c_str());
+  if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+      (a & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+    return false;
+  if (DeleteFileW(wide.c_str())) return true;
+  return !PathTaken(path);
+}
+
+std::string ReadFileStart(const std::string& path, std::size_t maxBytes) {
+  if (path.empty()) return {};
+  HANDLE file = CreateFileW(Widen(path).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string text(maxBytes, '\0');
+  std::size_t got = 0;
+  while (got < maxBytes) {
+    DWORD n = 0;
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(maxBytes - got, 1 << 20));
+    if (!ReadFile(file, text.data() + got, want, &n, nullptr) || n == 0) break;
+    got += n;
+  }
+  CloseHandle(file);
+  text.resize(got);
+  return text;
+}
+
+// CommandLineToArgvW splits by the same rules as the C runtime, which
+// SplitCommandLine follows too.
+std::vector<std::string> ProgramArguments(int, char**) {
+  int count = 0;
+  wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (words == nullptr) return {};
+  std::vector<std::string> arguments;
+  for (int i = 1; i < count; ++i) arguments.push_back(Narrow(words[i]));
+  LocalFree(words);
+  return arguments;
+}
+
+void PrepareConsoleOutput() {
+  SetConsoleOutputCP(CP_UTF8);
+}
+
+}  // namespace vessora::platform

@@ -1,0 +1,202 @@
+// vessora-cli.exe end to end under Windows rules, against the stand-in
+// tools: the real reports of the test media, paths with blanks, quotes and
+// Chinese characters, the exit statuses, a killed or aborted run that leaves
+// no tool running, and a paused tool that really stops.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "vessora/platform/command_line.h"
+#include "vessora/platform/system.h"
+#include "vessora/runner/console_redirector.h"
+#include "win_test_util.h"
+
+namespace vessora {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::QuoteArgument;
+using wintest::TempFolder;
+using wintest::U8Path;
+
+// A portable install with awkward names: vessora-cli.exe with both tools
+// beside it, and the source file in a folder of its own.
+class CliTest : public ::testing::Test {
+ protected:
+  CliTest()
+      : install_("Vessora 工具 'x'"),
+        media_("媒体 文件 'q'"),
+        report_(L"VESSORA_STANDIN_REPORT", wintest::Native(VESSORA_TEST_MEDIA "/basic.mkv.report")),
+        exit_(L"VESSORA_STANDIN_EXIT", "0"),
+        step_(L"VESSORA_STANDIN_STEP_MS", "0") {
+    for (const char* name : {"mkvinfo.exe", "mkvextract.exe"})
+      fs::copy_file(U8Path(wintest::Native(VESSORA_STANDIN_FOLDER) + name), install_.Path() / name);
+    fs::copy_file(U8Path(VESSORA_CLI), install_.Path() / "vessora-cli.exe");
+    source_ = media_.Folder() + "电影 basic.mkv";
+    fs::copy_file(U8Path(wintest::Native(VESSORA_TEST_MEDIA "/basic.mkv")), U8Path(source_));
+  }
+
+  std::string Cli(const std::string& arguments) const {
+    return QuoteArgument(install_.Folder() + "vessora-cli.exe") + " " + arguments;
+  }
+
+  TempFolder install_;
+  TempFolder media_;
+  wintest::ScopedEnvironment report_;
+  wintest::ScopedEnvironment exit_;
+  wintest::ScopedEnvironment step_;
+  std::string source_;
+};
+
+TEST_F(CliTest, ListShowsTheCaptionsOfTheRealReport) {
+  const wintest::Finished run = wintest::RunToEnd(Cli("list " + QuoteArgument(source_)));
+  ASSERT_TRUE(run.started);
+  EXPECT_EQ(run.status, 0) << run.err;
+  // The C runtime writes text-mode output: each line ends in CR LF.
+  EXPECT_EQ(run.out,
+            "tracks=1\t轨道 1: video, V_MPEG4/ISO/AVC [und]  \r\n"
+            "tracks=2\t轨道 2: audio, A_AC3 [ger] Kommentar (6ch, 48000hz)\r\n"
+            "tracks=3\t轨道 3: audio, A_AAC [jpn]  (2ch, 44100hz)\r\n"
+            "tracks=4\t轨道 4: subtitles, S_TEXT/UTF8 [chi] Sub: title \r\n"
+            "attachments=1\t附件: cover.jpg, image/jpeg, 12 字节 (Front cover)\r\n"
+            "attachments=2\t附件: notes.txt, text/plain, 21 字节 \r\n"
+            "chapters\t章节: 2\r\n");
+}
+
+TEST_F(CliTest, ExtractAllWritesEveryOutputBesideTheSource) {
+  const wintest::Finished run =
+      wintest::RunToEnd(Cli("extract " + QuoteArgument(source_) + " --all"));
+  ASSERT_TRUE(run.started);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string folder = media_.Folder();
+  const std::vector<std::pair<std::string, std::string>> outputs = {
+      {"电影 basic_track1_und.h264", "stand-in tracks 0\n"},
+      {"电影 basic_track2_ger.ac3", "stand-in tracks 1\n"},
+      {"电影 basic_track3_jpn.aac", "stand-in tracks 2\n"},
+      {"电影 basic_track4_chi.srt", "stand-in tracks 3\n"},
+      {"cover.jpg", "stand-in attachments 1\n"},
+      {"notes.txt", "stand-in attachments 2\n"},
+      {"电影 basic_chapters.xml", "stand-in chapters -\n"},
+  };
+  std::string listed;
+  for (const auto& [name, bytes] : outputs) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(standin::ReadWholeFile(folder + name), bytes);
+    listed += folder + name + "\r\n";
+  }
+  EXPECT_EQ(run.out, listed);
+}
+
+TEST_F(CliTest, ExitStatusFollowsTheWorstToolRun) {
+  struct Case {
+    const char* toolStatus;
+    int cliStatus;
+    bool outputsKept;
+  } cases[] = {{"0", 0, true}, {"1", 1, true}, {"2", 2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.toolStatus);
+    const TempFolder out("输出 out");
+    wintest::ScopedEnvironment status(L"VESSORA_STANDIN_EXIT", c.toolStatus);
+    const wintest::Finished run = wintest::RunToEnd(
+        Cli("extract " + QuoteArgument(source_) + " --items tracks=2 --overwrite --out " +
+            QuoteArgument(out.Folder())));
+    EXPECT_EQ(run.status, c.cliStatus) << run.err;
+    EXPECT_EQ(platform::FileExists(out.Folder() + "电影 basic_track2_ger.ac3"), c.outputsKept);
+  }
+  // Files there already stop the run unless they may be replaced.
+  const TempFolder out("输出 again");
+  ASSERT_TRUE(standin::WriteWholeFile(out.Folder() + "电影 basic_track2_ger.ac3", "mine"));
+  const wintest::Finished refused = wintest::RunToEnd(
+      Cli("extract " + QuoteArgument(source_) + " --items tracks=2 --out " +
+          QuoteArgument(out.Folder())));
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("电影 basic_track2_ger.ac3"), std::string::npos) << refused.err;
+  EXPECT_EQ(standin::ReadWholeFile(out.Folder() + "电影 basic_track2_ger.ac3"), "mine");
+}
+
+TEST_F(CliTest, DryRunLinesGiveTheToolItsWordsBack) {
+  const wintest::Finished run = wintest::RunToEnd(
+      Cli("extract " + QuoteArgument(source_) + " --items tracks=4,chapters --dry-run"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = run.out.find("\r\n", start)) != std::string::npos;
+       start = end + 2)
+    lines.push_back(run.out.substr(start, end - start));
+  ASSERT_EQ(lines.size(), 2u) << run.out;
+  EXPECT_EQ(platform::SplitCommandLine(lines[0]),
+            (std::vector<std::string>{install_.Folder() + "mkvextract.exe", "--ui-language", "en",
+                                      "tracks", source_,
+                                      "3:" + media_.Folder() + "电影 basic_track4_chi.srt"}));
+}
+
+// Killing vessora-cli.exe outright (no chance to clean up) still ends the
+// tool: it lives in a job that closes with the last handle to it.
+TEST_F(CliTest, AKilledVessoraTakesItsToolWithIt) {
+  const TempFolder scratch("vessora pid");
+  const std::string pidFile = scratch.Folder() + "tool.pid";
+  wintest::ScopedEnvironment slow(L"VESSORA_STANDIN_STEP_MS", "1000");
+  wintest::ScopedEnvironment pid(L"VESSORA_STANDIN_PID_FILE", pidFile);
+  platform::ChildProcess cli;
+  ASSERT_EQ(cli.Start(Cli("extract " + QuoteArgument(source_) + " --all"),
+                      platform::ChildProcess::Streams::SeparateNoInput),
+            platform::StartResult::Started);
+  std::string toolPid;
+  ASSERT_TRUE(wintest::Eventually([&] {
+    toolPid = standin::ReadWholeFile(pidFile);
+    return !toolPid.empty();
+  }));
+  const DWORD tool = static_cast<DWORD>(std::stoul(toolPid));
+  ASSERT_TRUE(wintest::ProcessRuns(tool));
+  HANDLE self = OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(cli.Pid()));
+  ASSERT_NE(self, nullptr);
+  TerminateProcess(self, 9);
+  CloseHandle(self);
+  EXPECT_TRUE(wintest::ProcessEnds(tool, 20)) << "the tool outlived vessora-cli.exe";
+  EXPECT_EQ(cli.WaitExit().exitStatus, 9);
+}
+
+// The runner on the stand-in tool: a pause stops its progress for real, an
+// abort ends it and removes nothing itself (that is the caller's part).
+TEST_F(CliTest, APausedToolStopsAndAnAbortedOneIsGone) {
+  wintest::ScopedEnvironment slow(L"VESSORA_STANDIN_STEP_MS", "150");
+  const TempFolder out("输出 pause");
+  const std::string line = QuoteArgument(install_.Folder() + "mkvextract.exe") +
+                           " --ui-language en tracks " + QuoteArgument(source_) + " 0:" +
+                           QuoteArgument(out.Folder() + "v.h264");
+  auto output = [](TConsoleRedirector& r) {
+    std::lock_guard guard(r.Locker());
+    return r.Output;
+  };
+  {
+    TConsoleRedirector runner;
+    runner.Run("tracks=" + line);
+    ASSERT_TRUE(wintest::Eventually(
+        [&] { return output(runner).find("Progress: 20%") != std::string::npos; }));
+    runner.SuspendProcess();
+    Sleep(400);  // lets what was written before the pause arrive
+    const std::string paused = output(runner);
+    Sleep(800);
+    EXPECT_EQ(output(runner), paused) << "the tool went on while paused";
+    EXPECT_EQ(paused.find("Progress: 100%"), std::string::npos);
+    runner.ResumeProcess();
+    ASSERT_TRUE(wintest::Eventually([&] { return runner.Terminated(); }));
+    EXPECT_NE(output(runner).find("Progress: 100%"), std::string::npos);
+    EXPECT_EQ(runner.Results().at(0).exitStatus, 0);
+  }
+  {
+    TConsoleRedirector runner;
+    runner.Run("tracks=" + line);
+    long pid = 0;
+    ASSERT_TRUE(wintest::Eventually([&] { return (pid = runner.ProcessId()) != 0; }));
+    runner.SuspendProcess();
+    runner.Abort();
+    ASSERT_TRUE(wintest::Eventually([&] { return runner.Terminated(); }));
+    EXPECT_TRUE(runner.Aborted());
+    EXPECT_TRUE(wintest::ProcessEnds(static_cast<DWORD>(pid), 10));
+  }
+}
+
+}  // namespace
+}  // namespace vessora
