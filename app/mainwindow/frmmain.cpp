@@ -624,8 +624,11 @@ void TfrmMain::atnInputFileExecute() {
   QFileDialog dialog(this);
   // Qt reads the patterns from the parentheses; the description before them
   // is what the list shows.
+  // The patterns match case-sensitively on Linux; dropped files are taken
+  // in any case, and so are the names shown here.
   dialog.setNameFilter(QStringLiteral("*.mkv; *.mka; *.mks; *.mk3d; *.webm "
-                                     "(*.mkv *.mka *.mks *.mk3d *.webm)"));
+                                     "(*.mkv *.mka *.mks *.mk3d *.webm "
+                                     "*.MKV *.MKA *.MKS *.MK3D *.WEBM)"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   // A typed name of a missing file is allowed; OpenFile says it is missing.
   dialog.setFileMode(QFileDialog::AnyFile);
