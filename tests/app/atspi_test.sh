@@ -23,7 +23,7 @@ if [ "${1:-}" != --inside ]; then
   wait "$group" || status=$?
   # Whatever the inside left (the accessibility bus's daemons included).
   kill -TERM -- "-$group" 2>/dev/null || true
-  for _ in $(seq 50); do pgrep -g "$group" >/dev/null || break; sleep 0.1; done
+  for _ in $(seq 50); do kill -0 -- "-$group" 2>/dev/null || break; sleep 0.1; done
   kill -KILL -- "-$group" 2>/dev/null || true
   rm -rf "$work"
   exit "$status"
