@@ -15,11 +15,14 @@
 namespace vessora::platform {
 namespace {
 
-// A tool file's identity as the cache keys it: size and modification time
-// (nanoseconds), as text.
+// A tool file's identity as the cache keys it: size, modification time
+// (nanoseconds) and inode, as text. The inode tells apart a file replaced
+// (as package managers do, by renaming a new file over it) within the
+// coarse tick of the file system's clock.
 struct Stamp {
   std::string size;
   std::string mtime;
+  std::string inode;
 };
 
 bool StampOf(const std::string& path, Stamp* stamp) {
@@ -28,10 +31,11 @@ bool StampOf(const std::string& path, Stamp* stamp) {
   stamp->size = std::to_string(static_cast<unsigned long long>(st.st_size));
   stamp->mtime = std::to_string(static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL +
                                 static_cast<long long>(st.st_mtim.tv_nsec));
+  stamp->inode = std::to_string(static_cast<unsigned long long>(st.st_ino));
   return true;
 }
 
-// One line of the cache: "VERSION<TAB>SIZE<TAB>MTIME<TAB>PATH".
+// One line of the cache: "VERSION<TAB>SIZE<TAB>MTIME<TAB>INODE<TAB>PATH".
 struct Entry {
   std::uint32_t version = 0;
   Stamp stamp;
@@ -39,22 +43,22 @@ struct Entry {
 };
 
 bool ParseLine(std::string_view line, Entry* entry) {
-  std::string_view fields[4];
-  for (int i = 0; i < 3; ++i) {
+  std::string_view fields[5];
+  for (int i = 0; i < 4; ++i) {
     const std::size_t tab = line.find('\t');
     if (tab == std::string_view::npos) return false;
     fields[i] = line.substr(0, tab);
     line.remove_prefix(tab + 1);
   }
-  fields[3] = line;
-  if (fields[0].empty() || fields[3].empty()) return false;
+  fields[4] = line;
+  if (fields[0].empty() || fields[4].empty()) return false;
   char* end = nullptr;
   const std::string number(fields[0]);
   const unsigned long version = std::strtoul(number.c_str(), &end, 10);
   if (*end != '\0' || version == 0 || version > 0xFFFFFFFFul) return false;
   entry->version = static_cast<std::uint32_t>(version);
-  entry->stamp = {std::string(fields[1]), std::string(fields[2])};
-  entry->path = std::string(fields[3]);
+  entry->stamp = {std::string(fields[1]), std::string(fields[2]), std::string(fields[3])};
+  entry->path = std::string(fields[4]);
   return true;
 }
 
@@ -81,7 +85,8 @@ void WriteCache(const std::string& cacheFile, const std::vector<Entry>& entries)
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     for (const Entry& e : entries)
-      out << e.version << '\t' << e.stamp.size << '\t' << e.stamp.mtime << '\t' << e.path << '\n';
+      out << e.version << '\t' << e.stamp.size << '\t' << e.stamp.mtime << '\t' << e.stamp.inode
+          << '\t' << e.path << '\n';
     out.flush();
     if (!out) {
       std::remove(temporary.c_str());
@@ -118,7 +123,8 @@ std::uint32_t ToolVersionNumber(const std::string& executablePath, const std::st
 
   std::vector<Entry> entries = ReadCache(cacheFile);
   for (const Entry& e : entries)
-    if (e.path == executablePath && e.stamp.size == stamp.size && e.stamp.mtime == stamp.mtime)
+    if (e.path == executablePath && e.stamp.size == stamp.size && e.stamp.mtime == stamp.mtime &&
+        e.stamp.inode == stamp.inode)
       return e.version;
 
   const std::uint32_t version = FileVersionNumber(executablePath);

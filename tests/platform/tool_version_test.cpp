@@ -81,12 +81,26 @@ TEST_F(ToolVersionCache, AChangedToolIsAskedAgain) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
 }
 
+TEST_F(ToolVersionCache, AToolReplacedByAnotherFileIsAskedAgain) {
+  EXPECT_EQ(ToolVersionNumber(tool_.string(), cache_), PackVersion(12, 0, 0, 0));
+  // As a package manager replaces it: a new file renamed over the old one,
+  // of the same size and (the file system's clock being coarse) perhaps the
+  // same time.
+  const auto time = fs::last_write_time(tool_);
+  const fs::path old = dir_ / "old-mkvextract";
+  fs::rename(tool_, old);
+  WriteTool("13.0.0");
+  fs::last_write_time(tool_, time);
+  EXPECT_EQ(ToolVersionNumber(tool_.string(), cache_), PackVersion(13, 0, 0, 0));
+  EXPECT_EQ(Runs(), 2);
+}
+
 TEST_F(ToolVersionCache, UnreadableCacheLinesAndGoneToolsAreDropped) {
   fs::create_directories(fs::path(cache_).parent_path());
   std::ofstream(cache_) << "garbage\n"
-                        << "0\t1\t2\t" << tool_.string() << "\n"  // version 0 never counts
-                        << "1191182336\t10\t20\t/nonexistent/mkvextract\n"
-                        << "1191182336\t10\t20\t" << tool_.string();  // no line end
+                        << "0\t1\t2\t3\t" << tool_.string() << "\n"  // version 0 never counts
+                        << "1191182336\t10\t20\t30\t/nonexistent/mkvextract\n"
+                        << "1191182336\t10\t20\t30\t" << tool_.string();  // no line end
   EXPECT_EQ(ToolVersionNumber(tool_.string(), cache_), PackVersion(12, 0, 0, 0));
   EXPECT_EQ(Runs(), 1);
   const std::string text = CacheText();

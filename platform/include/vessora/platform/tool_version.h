@@ -5,8 +5,8 @@
 // Asking a tool for its version (`mkvextract --version`) costs a process
 // start, some tens of milliseconds, on every start of either program. The
 // answer only changes when the tool file does, so it is kept in the user's
-// cache folder, one line per tool file, keyed by the file's path, size and
-// modification time.
+// cache folder, one line per tool file, keyed by the file's path, size,
+// modification time and inode.
 
 #include <cstdint>
 #include <string>
@@ -19,7 +19,8 @@ namespace vessora::platform {
 std::string ToolVersionCacheFile();
 
 // FileVersionNumber(executablePath), taken from `cacheFile` when it holds a
-// line for this path with the file's present size and modification time;
+// line for this path with the file's present size, modification time and
+// inode;
 // otherwise the tool is asked, and a non-zero answer is stored (0, an
 // unreadable version, is not, so it is asked again next time). Storing
 // drops the lines of tool files that no longer exist and replaces the file
