@@ -1,30 +1,73 @@
 // Start-up and shutdown of the Vessora window program.
 
 #include <QApplication>
+#include <QEvent>
 #include <QStringList>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "mainwindow/frmmain.h"
 #include "vessora/auxwindows/egg.h"
 #include "vessora/auxwindows/textview.h"
+#include "vessora/desktop/accessible_name.h"
 #include "vessora/desktop/message_font.h"
+#include "vessora/desktop/qt_translations.h"
 #include "vessora/desktop/quit_requests.h"
+#include "vessora/desktop/session_bus.h"
 #include "vessora/desktop/taskbar.h"
 
+namespace {
+
+// Runs `action` once, after `window` has first been mapped and exposed:
+// work that the window need not wait for goes there.
+class AfterFirstExpose : public QObject {
+ public:
+  AfterFirstExpose(QWindow* window, std::function<void()> action)
+      : QObject(window), FAction(std::move(action)) {
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+      watched->removeEventFilter(this);
+      // After the expose has been handled and the first frame drawn.
+      QTimer::singleShot(0, this, [this] {
+        FAction();
+        deleteLater();
+      });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> FAction;
+};
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  vessora::UseOnlyARunningSessionBus();
   QApplication app(argc, argv);
   // The text of the application's taskbar button; the desktop entry gives
   // the launcher and the taskbar our icon.
   QApplication::setApplicationName(QStringLiteral("Vessora-2"));
   QApplication::setDesktopFileName(QStringLiteral("vessora"));
-  vessora::InitializeTaskbar(QStringLiteral("vessora.desktop"));
+  // Screen readers list the program by its own name, not the taskbar text.
+  vessora::SetAccessibleApplicationName(QStringLiteral("Vessora"));
+  vessora::InstallQtTranslations();
   vessora::InitializeMessageFont();
 
   int status = 0;
   {
     vessora::TfrmMainOptions options;
-    // Only the first argument counts; the rest are ignored.
-    options.firstArgument = QCoreApplication::arguments().value(1);
+    const QStringList arguments = QCoreApplication::arguments();
+    // One file is opened; the status line mentions any others.
+    options.firstArgument = arguments.value(1);
+    options.ignoredArguments = std::max(0, static_cast<int>(arguments.size()) - 2);
     auto frmMain = std::make_unique<vessora::TfrmMain>(std::move(options));
     if (!frmMain->Terminated()) {
       // Made hidden now and reused for every opening.
@@ -38,6 +81,9 @@ int main(int argc, char* argv[]) {
                        [&frmMain] { frmMain->EndOnRequest(); });
       vessora::ApplyMessageFont();
       frmMain->show();
+      // The session bus is reached once the window is up, not before.
+      new AfterFirstExpose(frmMain->windowHandle(),
+                           [] { vessora::InitializeTaskbar(QStringLiteral("vessora.desktop")); });
       status = QApplication::exec();
     }
   }

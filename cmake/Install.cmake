@@ -1,11 +1,14 @@
 # Where `cmake --install` puts the program on a freedesktop system: both
-# executables, the desktop entry, the icon theme files and the AppStream
+# executables, the sound module, the desktop entry, the icon theme files and the AppStream
 # description, all under the usual GNUInstallDirs places.
 include(GNUInstallDirs)
 
 set(VESSORA_RESOURCES_DIR "${PROJECT_SOURCE_DIR}/resources")
 
 install(TARGETS vessora vessora-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The sound module, at the same place relative to the executable as in the
+# build tree.
+install(TARGETS vessora_sound LIBRARY DESTINATION ${VESSORA_MODULE_DIR})
 
 # The desktop entry's file name is the desktop id that the AppStream file
 # names in its <launchable>.

@@ -5,7 +5,8 @@
 #  2. peak memory (maximum resident set) with basic.mkv listed;
 #  3. OpenFile to the filled list against the mkvinfo run alone, for the
 #     small test file and for a generated file with 100 tracks, 200
-#     attachments and 2,000 chapters.
+#     attachments and 2,000 chapters;
+#  4. `vessora-cli list` against the mkvinfo run alone (ratio).
 # Builds in Release into build-bench-app/; media goes to build-bench-app/media.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +15,7 @@ scripts/setup.sh
 build=build-bench-app
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DVESSORA_BUILD_TESTS=OFF -DVESSORA_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" -j 2 --target vessora vessora_bench_minimal_qt \
+cmake --build "$build" -j 2 --target vessora vessora-cli vessora_bench_minimal_qt \
   vessora_bench_startup vessora_bench_open >/dev/null
 bin=$(realpath "$build/bin")
 # Qt asks for a runtime folder; a private one keeps its warning out of the figures.
@@ -62,9 +63,22 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c "
   echo -n 'vessora, no file:     '; '$bin/vessora_bench_startup' 15 '$run/vessora'
   echo -n 'vessora, basic.mkv:   '; '$bin/vessora_bench_startup' 15 '$run/vessora' '$media/basic.mkv'
 " | tee "$run/startup.txt"
-awk '{for (i = 1; i < NF; i++) if ($i == "median") v = $(i + 1)}
-     /minimal/ {m = v} /no file/ {a = v} /basic/ {b = v}
-     END {printf "ratio vessora/minimal: %.2f (no file), %.2f (basic.mkv)\n", a/m, b/m}' "$run/startup.txt"
+# With a file the window also waits for mkvinfo, so its yardstick is the
+# minimal program plus the mkvinfo run alone.
+hyperfine --warmup 3 --runs 15 --style basic --export-json "$run/mkvinfo.json" \
+  "mkvinfo --ui-language en_US --output-charset utf-8 '$media/basic.mkv'" >/dev/null
+python3 - "$run/startup.txt" "$run/mkvinfo.json" <<'RATIO'
+import json, re, sys
+median = {}
+for line in open(sys.argv[1]):
+    m = re.match(r"(.*?):\s+median ([0-9.]+) ms", line)
+    if m: median[m.group(1)] = float(m.group(2))
+info = json.load(open(sys.argv[2]))["results"][0]["median"] * 1000
+minimal, bare, basic = (median[k] for k in ("minimal Qt Widgets", "vessora, no file", "vessora, basic.mkv"))
+print("mkvinfo basic.mkv alone: median %.1f ms" % info)
+print("ratio vessora/minimal: %.2f (no file); vessora/(minimal + mkvinfo): %.2f (basic.mkv)"
+      % (bare / minimal, basic / (minimal + info)))
+RATIO
 
 echo "== 2. peak memory, window shown (Xvfb)"
 cat > "$run/peak.sh" <<'PEAK'
@@ -87,3 +101,15 @@ RUN=$run xvfb-run -a -s "-screen 0 1024x768x24" bash -c "
 echo "== 3. OpenFile to the filled list against mkvinfo alone (median)"
 QT_QPA_PLATFORM=offscreen "$bin/vessora_bench_open" 15 "$media/basic.mkv"
 QT_QPA_PLATFORM=offscreen "$bin/vessora_bench_open" 5 "$large"
+
+echo "== 4. vessora-cli list against mkvinfo alone (basic.mkv)"
+hyperfine --warmup 3 --runs 30 --style basic --export-json "$run/list.json" \
+  -n mkvinfo "mkvinfo --ui-language en_US --output-charset utf-8 '$media/basic.mkv'" \
+  -n vessora-cli "'$bin/vessora-cli' list '$media/basic.mkv'" >/dev/null
+python3 - "$run/list.json" <<'RATIO'
+import json, sys
+r = {x["command"]: x["median"] * 1000 for x in json.load(open(sys.argv[1]))["results"]}
+print("mkvinfo alone:  median %.1f ms" % r["mkvinfo"])
+print("vessora-cli:    median %.1f ms" % r["vessora-cli"])
+print("ratio vessora-cli list/mkvinfo: %.2f" % (r["vessora-cli"] / r["mkvinfo"]))
+RATIO

@@ -14,6 +14,7 @@ ff() { ffmpeg -nostdin -v error -y "$@"; }
 ff -f lavfi -i testsrc=size=96x64:rate=10 -t 2 -c:v libx264 -pix_fmt yuv420p "$src/video.mkv"
 ff -f lavfi -i sine=frequency=440:sample_rate=48000 -t 2 -ac 6 -c:a ac3 "$src/audio_ac3.mka"
 ff -f lavfi -i sine=frequency=660:sample_rate=44100 -t 2 -ac 2 -c:a aac "$src/audio_aac.mka"
+ff -f lavfi -i sine=frequency=330:sample_rate=8000 -t 1 -ac 1 -c:a pcm_s16le "$src/mono_8k.wav"
 printf '1\n00:00:00,000 --> 00:00:01,000\nHello: world\n\n2\n00:00:01,000 --> 00:00:02,000\nBye\n' > "$src/subs.srt"
 printf 'cover bytes\n' > "$src/cover.jpg"
 printf 'notes about the file\n' > "$src/notes.txt"
@@ -59,6 +60,8 @@ mm -o basic.mkv \
 mm -o two_editions.mkv "$src/video.mkv" --chapters "$src/two_editions.xml"
 mm -o no_items.mkv --no-audio "$src/audio_aac.mka"
 mm -o audio_only.mka "$src/audio_aac.mka"
+# Mono at 8000 Hz: mkvmerge leaves both values out, as the format's defaults.
+mm -o mono_8k.mka "$src/mono_8k.wav"
 
 # Attachments whose stored names try to leave the output folder or to break
 # a command line.

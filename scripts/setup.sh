@@ -19,14 +19,16 @@ packages=(
   # the window: Qt 6 Widgets and D-Bus, the INI library, X11 key grabs
   qt6-base-dev qt6-base-dev-tools libqt6dbus6 libsimpleini-dev
   libxcb1-dev libxcb-keysyms1-dev qt6-qpa-plugins qt6-gtk-platformtheme
-  # sound playback of the picture window
-  qt6-multimedia-dev
+  # sound playback of the picture window; Qt's own dialogs in Chinese
+  qt6-multimedia-dev qt6-translations-l10n
   # fonts that show the Chinese interface texts
   fonts-noto-cjk
   # window tests: a virtual X server, a window manager, key presses, a
   # private session bus, the clipboard, desktop-entry checks
   xvfb xauth openbox xdotool x11-utils dbus-daemon dbus-x11 xclip
   desktop-file-utils appstream
+  # the screen-reader test: the AT-SPI buses and their Python client
+  at-spi2-core python3-pyatspi
   # the benchmark scripts: timing whole commands, peak memory
   hyperfine time
   # the Windows build: MinGW-w64 (posix threads), Wine to run its tests,

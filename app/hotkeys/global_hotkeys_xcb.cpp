@@ -84,32 +84,42 @@ int GlobalDigitHotkeys::Register() {
 
   impl_->connection = connection;
   const std::vector<xcb_window_t> roots = Impl::Roots(connection);
-  int registered = 0;
+  // Every grab is sent first and the replies are checked afterwards: one
+  // round trip to the server for all of them, not one per grab.
+  struct Pending {
+    Grab grab;
+    xcb_void_cookie_t cookie;
+  };
+  std::vector<Pending> pending;
   for (int digit = 1; digit <= 9; ++digit) {
     // The digit keys of the main keyboard (keysyms '1'..'9'), not the keypad.
     xcb_keycode_t* keycodes = xcb_key_symbols_get_keycode(symbols, 0x30 + digit);
     if (!keycodes) continue;
-    bool plainHeld = false;
     for (xcb_keycode_t* kc = keycodes; *kc != XCB_NO_SYMBOL; ++kc) {
       for (xcb_window_t root : roots) {
         for (std::uint16_t lock : kLockVariants) {
           const std::uint16_t modifiers = XCB_MOD_MASK_CONTROL | lock;
-          xcb_void_cookie_t cookie =
-              xcb_grab_key_checked(connection, 0, root, modifiers, *kc,
-                                   XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-          // BadAccess: another client holds the combination; it stays theirs.
-          if (xcb_generic_error_t* error = xcb_request_check(connection, cookie)) {
-            std::free(error);
-            continue;
-          }
-          impl_->grabs.push_back({root, *kc, modifiers, digit});
-          if (lock == 0) plainHeld = true;
+          pending.push_back({{root, *kc, modifiers, digit},
+                             xcb_grab_key_checked(connection, 0, root, modifiers, *kc,
+                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)});
         }
       }
     }
     std::free(keycodes);
-    if (plainHeld) ++registered;
   }
+  bool plainHeld[10] = {};
+  for (const Pending& p : pending) {
+    // BadAccess: another client holds the combination; it stays theirs.
+    if (xcb_generic_error_t* error = xcb_request_check(connection, p.cookie)) {
+      std::free(error);
+      continue;
+    }
+    impl_->grabs.push_back(p.grab);
+    if (p.grab.modifiers == XCB_MOD_MASK_CONTROL) plainHeld[p.grab.digit] = true;
+  }
+  int registered = 0;
+  for (int digit = 1; digit <= 9; ++digit)
+    if (plainHeld[digit]) ++registered;
   xcb_key_symbols_free(symbols);
   if (!impl_->grabs.empty()) QCoreApplication::instance()->installNativeEventFilter(impl_.get());
   return registered;

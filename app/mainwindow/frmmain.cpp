@@ -8,10 +8,12 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFocusFrame>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <algorithm>
@@ -19,6 +21,7 @@
 
 #include "anchors.h"
 #include "box_icons.h"
+#include "contrast_style.h"
 #include "hotkeys/global_hotkeys.h"
 #include "ui_frmmain.h"
 #include "vessora/app/profile_file.h"
@@ -102,6 +105,23 @@ TfrmMain::TfrmMain(TfrmMainOptions options, QWidget* parent)
   FStatusText->setObjectName(QStringLiteral("StatusText"));
   FStatusText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   ui->StatusBar1->addWidget(FStatusText, 1);
+  FOpenFolderLink = new QLabel(ui->StatusBar1);
+  FOpenFolderLink->setObjectName(QStringLiteral("OpenFolderLink"));
+  FOpenFolderLink->setText(QStringLiteral("<a href=\"folder\">打开输出目录</a>"));
+  FOpenFolderLink->setAccessibleName(QStringLiteral("打开输出目录"));
+  FOpenFolderLink->setTextInteractionFlags(Qt::LinksAccessibleByKeyboard |
+                                           Qt::LinksAccessibleByMouse);
+  FOpenFolderLink->hide();
+  ui->StatusBar1->addWidget(FOpenFolderLink);
+  connect(FOpenFolderLink, &QLabel::linkActivated, this,
+          [this] { OpenUrl(QUrl::fromLocalFile(FLastOutputFolder)); });
+  FProgress = new QProgressBar(ui->StatusBar1);
+  FProgress->setObjectName(QStringLiteral("ProgressBar"));
+  FProgress->setAccessibleName(QStringLiteral("提取进度"));
+  FProgress->setRange(0, 100);
+  FProgress->setMaximumWidth(120);
+  FProgress->hide();
+  ui->StatusBar1->addPermanentWidget(FProgress);
 
   // The design size is the client area with the status line at the bottom.
   resize(kDesignCentralSize.width(),
@@ -117,11 +137,22 @@ TfrmMain::TfrmMain(TfrmMainOptions options, QWidget* parent)
     edit->setPalette(palette);
   }
 
-  ui->SpeedButton3->setIcon(StackedBoxesIcon(false));
-  ui->SpeedButton4->setIcon(StackedBoxesIcon(true));
+  UpdateBoxIcons();
+  // Empty check boxes stay visible under a dark theme.
+  auto* contrast = new TContrastStyle;
+  contrast->setParent(this);
+ui->CheckListBox1->setStyle(contrast);
+ui->cbSource->setStyle(contrast);
+  // The focused control is ringed, whichever it is.
+  FFocusFrame = new QFocusFrame(this);
+  FFocusFrame->setObjectName(QStringLiteral("FocusRing"));
+  FFocusFrame->setStyle(contrast);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    FFocusFrame->setWidget(now && now->window() == this ? now : nullptr);
+  });
   ui->LinkLabel1->setText(QStringLiteral("<a href=\"%1\">进入官方网站</a>&nbsp;&nbsp;")
                               .arg(QLatin1String(VESSORA_PROJECT_PAGE)));
-  ui->LinkLabel1->setAccessibleName(QStringLiteral("进入官方网站  "));
+  ui->LinkLabel1->setAccessibleName(QStringLiteral("进入官方网站"));
 
   // The buttons follow their actions' hints but not their enabled state:
   // a run disables the buttons while the shortcuts go on working.
@@ -132,7 +163,9 @@ TfrmMain::TfrmMain(TfrmMainOptions options, QWidget* parent)
       {ui->SpeedButton3, ui->atnUncheckAll},
   };
   for (auto [button, action] : bound) {
-    button->setToolTip(action->toolTip());
+    // The hint with the shortcut that does the same: "打开需处理的文件 (Ctrl+I)".
+    button->setToolTip(QStringLiteral("%1 (%2)").arg(
+        action->toolTip(), action->shortcut().toString(QKeySequence::NativeText)));
     connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
     addAction(action);
   }
@@ -142,6 +175,11 @@ TfrmMain::TfrmMain(TfrmMainOptions options, QWidget* parent)
   connect(ui->atnUncheckAll, &QAction::triggered, this, &TfrmMain::atnUncheckAllExecute);
 
   connect(ui->edInput, &QLineEdit::textChanged, this, &TfrmMain::edInputChange);
+  // Whatever puts a folder into the field while it shows the chosen one
+  // chooses it (the dialog, and tests that set the field directly).
+  connect(ui->edOutput, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (FShowingOutput == 0 && !ui->cbSource->isChecked()) FChosenOutput = text;
+  });
   // Like the check box's click event, this also follows changes the program
   // makes (loading the settings).
   connect(ui->cbSource, &QCheckBox::toggled, this, &TfrmMain::cbSourceClick);
@@ -152,6 +190,8 @@ TfrmMain::TfrmMain(TfrmMainOptions options, QWidget* parent)
   connect(ui->btnAbort, &QPushButton::clicked, this, &TfrmMain::btnAbortClick);
   connect(ui->btnBatch, &QPushButton::clicked, this, &TfrmMain::btnBatchClick);
   connect(ui->Button1, &QPushButton::clicked, this, &TfrmMain::Button1Click);
+
+  AddLocalDigitShortcuts();
 
   Timer1.setInterval(500);
   connect(&Timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
@@ -170,6 +210,8 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::FormCreate() {
+  // Known first: whether the hotkeys grab the keys system-wide is a setting.
+  FSettingsPath = FOptions.settingsPath ? *FOptions.settingsPath : SettingsFilePath();
   RegisterTrackHotkeys();
   FAboutShown = false;
   const QString title = ComposeTitle(
@@ -195,10 +237,11 @@ void TfrmMain::FormCreate() {
                                    : std::make_unique<TMkvExtractor>();
   FExtList.clear();
   FTrackCaptionList.clear();
-  FSettingsPath = FOptions.settingsPath ? *FOptions.settingsPath : SettingsFilePath();
   LoadSettings();
-  if (!FOptions.firstArgument.isEmpty())
+  if (!FOptions.firstArgument.isEmpty()) {
     OpenFile(FromNative(platform::AbsolutePath(ToNative(FOptions.firstArgument))));
+    if (FExtractor) NoteIgnoredFiles(FOptions.ignoredArguments);
+  }
   SetControlsEnabled(true);
   UpdateSourceControls();
 }
@@ -264,8 +307,24 @@ void TfrmMain::UpdateSourceControls() {
   const bool toSource = ui->cbSource->isChecked();
   ui->edOutput->setEnabled(!toSource);
   ui->SpeedButton2->setEnabled(!toSource);
+  ShowOutputFolder();
   ui->btnExtract->setEnabled(!IsBlank(ui->edInput->text()));
   UpdatePauseCaption();
+}
+
+void TfrmMain::ShowOutputFolder() {
+  // A greyed field holding an old folder would say the files go there.
+  const QString shown =
+      ui->cbSource->isChecked() ? FolderOf(ui->edInput->text()) : FChosenOutput;
+  if (ui->edOutput->text() == shown) return;
+  ++FShowingOutput;
+  ui->edOutput->setText(shown);
+  --FShowingOutput;
+}
+
+void TfrmMain::SetChosenOutputFolder(const QString& folder) {
+  FChosenOutput = folder;
+  ShowOutputFolder();
 }
 
 void TfrmMain::UpdatePauseCaption() {
@@ -274,6 +333,7 @@ void TfrmMain::UpdatePauseCaption() {
 }
 
 void TfrmMain::Status(const QString& s) {
+  FOpenFolderLink->hide();
   FStatusText->setText(s);
   // The line may be cut at the window's edge; the tooltip holds all of it.
   FStatusText->setToolTip(s);
@@ -307,6 +367,11 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 
   const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
   const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+  // Esc aborts a running extraction, as the abort button does.
+  if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier && Timer1.isActive()) {
+    if (ui->btnAbort->isEnabled()) ui->btnAbort->click();
+    return true;
+  }
   if (!enter || mods != Qt::NoModifier) return false;
   // Enter presses the focused push button, otherwise the default button.
   auto* target = qobject_cast<QPushButton*>(QApplication::focusWidget());
@@ -328,6 +393,19 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
   // that closed the window already.
   if (!FClosed) FormClose();
   event->accept();
+}
+
+void TfrmMain::UpdateBoxIcons() {
+  ui->SpeedButton3->setIcon(StackedBoxesIcon(false, palette()));
+  ui->SpeedButton4->setIcon(StackedBoxesIcon(true, palette()));
+}
+
+void TfrmMain::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // A theme switched while the program runs (light to dark) repaints the
+  // pictures in its colours.
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+    UpdateBoxIcons();
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
@@ -389,7 +467,7 @@ void TfrmMain::FormClose() {
 
 void TfrmMain::OpenFile(const QString& fileName) {
   ui->edInput->setText(fileName);
-  if (ui->edOutput->text().isEmpty()) ui->edOutput->setText(FolderOf(ui->edInput->text()));
+  if (FChosenOutput.isEmpty()) SetChosenOutputFolder(FolderOf(ui->edInput->text()));
 
   FTrackCaptionList.clear();
   ui->CheckListBox1->clear();
@@ -445,6 +523,11 @@ void TfrmMain::RefreshTrackList() {
     // A screen reader reads the line's text, not its check box.
     const QString prefix = FScreenReader && mark ? QStringLiteral("[check] ") : QString();
     auto* item = new QListWidgetItem(prefix + FTrackCaptionList[i]);
+    // A screen reader speaks the trailing blanks of a caption ("[eng]  ")
+    // as pauses or "blank"; its name leaves them out.
+    QString spoken = item->text();
+    while (spoken.endsWith(QLatin1Char(' '))) spoken.chop(1);
+    item->setData(Qt::AccessibleTextRole, spoken);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(mark ? Qt::Checked : Qt::Unchecked);
     list->addItem(item);
@@ -475,9 +558,34 @@ int TfrmMain::CheckedCount() const {
   return count;
 }
 
+void TfrmMain::NoteIgnoredFiles(int ignored) {
+  if (ignored <= 0) return;
+  const QString note = QStringLiteral("只打开了第一个文件，其余 %1 个文件未打开。").arg(ignored);
+  const QString current = FStatusText->text();
+  Status(current.isEmpty() ? note : current + QLatin1Char(' ') + note);
+}
+
+void TfrmMain::AddLocalDigitShortcuts() {
+  for (int digit = 1; digit <= 9; ++digit) {
+    auto* action = new QAction(this);
+    action->setObjectName(QStringLiteral("atnToggleLine%1").arg(digit));
+    action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + digit)));
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [this, digit] { WMHotKey(digit); });
+    addAction(action);
+  }
+}
+
 void TfrmMain::RegisterTrackHotkeys() {
   if (!FHotkeys)
     FHotkeys = std::make_unique<GlobalDigitHotkeys>([this](int digit) { WMHotKey(digit); });
+  // System-wide keys take Ctrl+1 ... Ctrl+9 away from every other program
+  // (browsers and terminals use them); GlobalHotkeys=0 leaves them there,
+  // and the window's own shortcuts act while it has the focus.
+  if (!ProfileFile(FSettingsPath).ReadBool(kSection, "GlobalHotkeys", true)) {
+    FHotkeys->Unregister();
+    return;
+  }
   FHotkeys->Register();
 }
 
@@ -499,12 +607,20 @@ void TfrmMain::WMHotKey(int digit) {
   RefreshTrackList();
 }
 
+const QStringList& TfrmMain::MatroskaExtensions() {
+  static const QStringList extensions{QStringLiteral(".MKV"), QStringLiteral(".MKA"),
+                                      QStringLiteral(".MKS"), QStringLiteral(".MK3D"),
+                                      QStringLiteral(".WEBM")};
+  return extensions;
+}
+
 void TfrmMain::WMDropFiles(const QStringList& fileNames) {
   if (fileNames.isEmpty()) return;
   const QString name = fileNames.first();
-  const QString extension = ExtensionOf(name).toUpper();
-  if (extension == QLatin1String(".MKV") || extension == QLatin1String(".MKA")) {
+  if (MatroskaExtensions().contains(ExtensionOf(name).toUpper())) {
     OpenFile(FromNative(platform::AbsolutePath(ToNative(name))));
+    // The window may have been closed while the file was read.
+    if (FExtractor) NoteIgnoredFiles(static_cast<int>(fileNames.size()) - 1);
   } else {
     Message(QStringLiteral("Error"), QStringLiteral("仅支持 matroska 类型文件!"),
             QMessageBox::Critical);
@@ -515,7 +631,11 @@ void TfrmMain::atnInputFileExecute() {
   QFileDialog dialog(this);
   // Qt reads the patterns from the parentheses; the description before them
   // is what the list shows.
-  dialog.setNameFilter(QStringLiteral("*.mkv; *.mka (*.mkv *.mka)"));
+  // The patterns match case-sensitively on Linux; dropped files are taken
+  // in any case, and so are the names shown here.
+  dialog.setNameFilter(QStringLiteral("*.mkv; *.mka; *.mks; *.mk3d; *.webm "
+                                     "(*.mkv *.mka *.mks *.mk3d *.webm "
+                                     "*.MKV *.MKA *.MKS *.MK3D *.WEBM)"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   // A typed name of a missing file is allowed; OpenFile says it is missing.
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -526,14 +646,14 @@ void TfrmMain::atnInputFileExecute() {
 }
 
 void TfrmMain::atnOutputDirExecute() {
-  const QString current = ui->edOutput->text();
+  const QString current = FChosenOutput;
   const QString start =
       platform::DirectoryExists(ToNative(current)) ? current : QString();
   const QString chosen = QFileDialog::getExistingDirectory(
       this, QStringLiteral("选择输出路径:"), start,
       // Read-only: the dialog offers no button that makes a folder.
       QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
-  if (!chosen.isEmpty()) ui->edOutput->setText(chosen);
+  if (!chosen.isEmpty()) SetChosenOutputFolder(chosen);
 }
 
 // --- the extraction run -------------------------------------------------------
@@ -585,7 +705,14 @@ void TfrmMain::DoExtract(bool simulate) {
   }
   FRunGuard.emplace(plan);
   FExtractor->StartRun(plan);
+  FLastOutputFolder = FromNative(folder);
 
+  // Disabling the focused control moves the focus on, to the about button
+  // in the end, where Enter would open the about box after the run.
+  QWidget* focused = QApplication::focusWidget();
+  FFocusBeforeRun = focused && focused->window() == this ? focused : ui->CheckListBox1;
+  FProgress->setValue(0);
+  FProgress->show();
   SetControlsEnabled(false);
   Timer1.start();
   Timer1Timer();
@@ -605,12 +732,15 @@ void TfrmMain::Timer1Timer() {
     const std::string name =
         FExtractor->Console ? FExtractor->Console->CurrentQueueItemName() : std::string();
     Status(QString::asprintf("提取 %s: %d%% %s", name.c_str(), percent, hint));
+    FProgress->setValue(std::clamp(percent, 0, 100));
     TaskbarValue(static_cast<std::uint64_t>(std::max(percent, 0)), 100);
     return;
   }
 
   SetControlsEnabled(true);
   UpdateSourceControls();
+  RestoreFocusAfterRun();
+  FProgress->hide();
   Timer1.stop();
   TaskbarState(tbpsNone);
   // The outcome judges every command's exit status, not only whether the
@@ -633,6 +763,8 @@ void TfrmMain::Timer1Timer() {
   // Status let events through: the window may be gone.
   if (!FExtractor) return;
   FStatusText->setToolTip(FStatusText->text() + removedNote);
+  if (outcome.kind == RunOutcomeKind::Success || outcome.kind == RunOutcomeKind::Warnings)
+    FOpenFolderLink->show();
   if (failed) ShowFailure(run);
 }
 
@@ -651,6 +783,13 @@ FinishedRun TfrmMain::FinishRunOutputs() {
     run.Outcome = ClassifyResults(FExtractor->Console->Aborted(), run.Results);
   }
   return run;
+}
+
+void TfrmMain::RestoreFocusAfterRun() {
+  QWidget* target = FFocusBeforeRun;
+  FFocusBeforeRun = nullptr;
+  if (!target || !target->isEnabled() || target->isHidden()) target = ui->CheckListBox1;
+  target->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmMain::ShowFailure(const FinishedRun& run) {
@@ -719,8 +858,7 @@ void TfrmMain::LoadSettings() {
   move(left, top);
   resize(std::max(width, minimumWidth()), std::max(height, minimumHeight()));
   ui->cbSource->setChecked(ini.ReadBool(kSection, "Source", ui->cbSource->isChecked()));
-  ui->edOutput->setText(
-      FromUtf8(ini.ReadString(kSection, "Output", ui->edOutput->text().toStdString())));
+  SetChosenOutputFolder(FromUtf8(ini.ReadString(kSection, "Output", FChosenOutput.toStdString())));
   const int format = ini.ReadInteger(kSection, "ChapterFormat", 0);
   ui->cmbChapFormat->setCurrentIndex(format == 0 || format == 1 ? format : -1);
   FScreenReader = ini.ReadBool(kSection, "ScreenReader", false);
@@ -733,7 +871,7 @@ void TfrmMain::SaveSettings() {
   ini.WriteInteger(kSection, "Width", width());
   ini.WriteInteger(kSection, "Height", height());
   ini.WriteBool(kSection, "Source", ui->cbSource->isChecked());
-  ini.WriteString(kSection, "Output", ui->edOutput->text().toStdString());
+  ini.WriteString(kSection, "Output", FChosenOutput.toStdString());
   ini.WriteInteger(kSection, "ChapterFormat", ui->cmbChapFormat->currentIndex());
   if (!ini.Save())
     Message(QStringLiteral("Permission problems"),

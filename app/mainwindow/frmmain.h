@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
@@ -24,6 +25,8 @@
 
 class QLabel;
 class QListWidgetItem;
+class QFocusFrame;
+class QProgressBar;
 
 namespace Ui {
 class TfrmMain;
@@ -65,6 +68,9 @@ struct TfrmMainServices {
 struct TfrmMainOptions {
   // The program's first command-line argument; empty when there is none.
   QString firstArgument;
+  // How many more arguments the program was given. The window opens one
+  // file, so these are not opened; the status line says so.
+  int ignoredArguments = 0;
   // The folder holding mkvinfo and mkvextract (with its trailing separator);
   // unset: the application's folder, then PATH.
   std::optional<std::string> toolFolder;
@@ -107,7 +113,8 @@ class TfrmMain : public QMainWindow {
   void UnregisterTrackHotkeys();
   // A system-wide Ctrl+digit (1..9): toggles line digit-1, or beeps.
   void WMHotKey(int digit);
-  // Files dropped on the window: only the first is looked at.
+  // Files dropped on the window: only the first is opened, and the status
+  // line says so when there were more.
   void WMDropFiles(const QStringList& fileNames);
 
   // Builds one command line per kind of checked line; unless `simulate`,
@@ -162,6 +169,13 @@ class TfrmMain : public QMainWindow {
   const std::string& SettingsPath() const { return FSettingsPath; }
   // The folder the next extraction writes to, with its trailing separator.
   std::string OutputFolder() const;
+  // The output folder the user chose (or the settings or the first opened
+  // file gave), kept while "输出至来源目录" is checked and the field shows
+  // the source file's folder instead; it is what the settings store.
+  const QString& ChosenOutputFolder() const { return FChosenOutput; }
+
+  // The file extensions (upper case, with the dot) that open as Matroska.
+  static const QStringList& MatroskaExtensions();
 
   // The smallest client size: the outer 452 x 330 less a typical frame.
   static constexpr int kMinClientWidth = 444;
@@ -171,6 +185,7 @@ class TfrmMain : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -186,6 +201,20 @@ class TfrmMain : public QMainWindow {
   void TaskbarState(TTaskBarProgressState state);
   void TaskbarValue(std::uint64_t completed, std::uint64_t total);
   void OnItemChanged();
+  // The check-all and uncheck-all pictures in the window's palette.
+  void UpdateBoxIcons();
+  // The output field shows where files will go: the source file's folder
+  // while "输出至来源目录" is checked, else the chosen folder.
+  void ShowOutputFolder();
+  void SetChosenOutputFolder(const QString& folder);
+  // After a run the focus goes back where it was when the run started
+  // (normally the check list), so that Enter extracts again.
+  void RestoreFocusAfterRun();
+  // The status line's note that only the first of several files was opened.
+  void NoteIgnoredFiles(int ignored);
+  // The local Ctrl+1 ... Ctrl+9, acting while the window has the focus;
+  // the system-wide ones (GlobalHotkeys=1) take the keys before them.
+  void AddLocalDigitShortcuts();
   // Once a run has ended: waits for its runner to let go of the tool,
   // removes the new files of the commands that did not finish, and judges
   // the run.
@@ -196,6 +225,18 @@ class TfrmMain : public QMainWindow {
 
   std::unique_ptr<Ui::TfrmMain> ui;
   QLabel* FStatusText = nullptr;
+  // "打开输出目录" after a successful run; hidden by the next status text.
+  QLabel* FOpenFolderLink = nullptr;
+  // The run's percentage, shown only during a run.
+  QProgressBar* FProgress = nullptr;
+  // The folder the last run wrote to.
+  QString FLastOutputFolder;
+  QString FChosenOutput;
+  // Set while the window itself puts a folder into the output field.
+  int FShowingOutput = 0;
+  QPointer<QWidget> FFocusBeforeRun;
+  // The ring around the focused control.
+  QFocusFrame* FFocusFrame = nullptr;
   TfrmMainOptions FOptions;
   std::string FSettingsPath;
   std::unique_ptr<TMkvExtractor> FExtractor;

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "vessora/desktop/session_bus.h"
 #include "vessora/desktop/taskbar.h"
 
 namespace vessora {
@@ -88,7 +89,9 @@ void Send(const LauncherEntry& entry) {
 
 void InitializeTaskbar(const QString& desktopFileId) {
   Entry().reset();
-  if (!QDBusConnection::sessionBus().isConnected()) return;
+  // No bus announced and none at the standard address: asking Qt for one
+  // would have the D-Bus library start one.
+  if (SessionBusAddress().empty() || !QDBusConnection::sessionBus().isConnected()) return;
   LauncherEntry entry;
   entry.appUri = QStringLiteral("application://") + desktopFileId;
   entry.objectPath = QStringLiteral("/com/canonical/unity/launcherentry/") +

@@ -14,6 +14,7 @@
 #include "vessora/platform/command_line.h"
 #include "vessora/platform/process.h"
 #include "vessora/platform/system.h"
+#include "vessora/platform/tool_version.h"
 #include "vessora/platform/version.h"
 
 namespace vessora {
@@ -207,8 +208,8 @@ std::string SafeLanguagePart(std::string_view language) {
 TMkvExtractor::TMkvExtractor() : TMkvExtractor(platform::FindToolFolder()) {}
 
 TMkvExtractor::TMkvExtractor(std::string toolFolder) : ToolFolder(std::move(toolFolder)) {
-  ToolVersion = platform::FileVersionNumber(
-      ToolFolder + platform::ExecutableName("mkvextract"));
+  // Remembered per tool file: asking the tool would delay every start.
+  ToolVersion = platform::ToolVersionNumber(ToolFolder + platform::ExecutableName("mkvextract"));
   // Tools above 5.2.0.0 count tracks from 0; the comparison is strict.
   if (ToolVersion > 0x05020000u) TrackIndexBase = 0;
 }

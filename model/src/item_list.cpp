@@ -20,8 +20,13 @@ std::string Concat(std::initializer_list<std::string_view> parts) {
   return out;
 }
 
-std::string Lookup(const TSegment* node, std::string_view name) {
-  return node ? node->GetValue(name) : std::string();
+// The Matroska defaults of an audio track's Channels and SamplingFrequency.
+constexpr std::string_view kDefaultChannels = "1";
+constexpr std::string_view kDefaultSamplingFrequency = "8000";
+
+std::string ValueOr(const TSegment* node, std::string_view name, std::string_view fallback) {
+  std::string value = node ? node->GetValue(name) : std::string();
+  return value.empty() ? std::string(fallback) : value;
 }
 
 std::string TrackCaption(const TSegment& track) {
@@ -34,11 +39,14 @@ std::string TrackCaption(const TSegment& track) {
               track.GetValue("Codec ID"), " [", lang, "] ",
               track.GetValue("Name"), " "});
   if (type == "audio") {
-    // An audio track without its "Audio track" element still says it is
-    // audio; the numbers are just left empty.
+    // mkvinfo prints only the elements the file holds, and a muxer leaves
+    // out those equal to the format's defaults (mkvmerge does for mono and
+    // 8000 Hz): a missing value means the default, as it does to a player.
+    // An audio track without its "Audio track" element gets them too.
     const TSegment* audio = track.Get("Audio track");
-    caption += Concat({"(", Lookup(audio, "Channels"), "ch, ",
-                       Lookup(audio, "Sampling frequency"), "hz)"});
+    caption += Concat({"(", ValueOr(audio, "Channels", kDefaultChannels), "ch, ",
+                       ValueOr(audio, "Sampling frequency", kDefaultSamplingFrequency),
+                       "hz)"});
   }
   return caption;
 }

@@ -37,6 +37,8 @@ std::string OwnExecutablePath() {
 
 char PathSeparator() { return '/'; }
 
+const char* LineEnd() { return "\n"; }
+
 std::string ApplicationFolder() {
   std::string exe = OwnExecutablePath();
   std::size_t slash = exe.rfind('/');

@@ -6,8 +6,9 @@
 # bus), verifies the extracted files against mkvextract's own, closes the
 # window and verifies the settings file.
 #
-# The executable is copied into a fresh folder first: its settings file lies
-# beside it, and the test must never write into the build tree.
+# The executable is copied into a fresh folder first, as an installed copy
+# would lie in a folder of its own: its settings must go to the user's
+# configuration folder (a private one here), never beside it.
 set -euo pipefail
 
 if [ "${1:-}" != --inside ]; then
@@ -23,6 +24,7 @@ fi
 
 work=$2
 cd "$work"
+export XDG_CONFIG_HOME="$work/config"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Polls `$@` every 0.1 s until it succeeds; fails after $limit seconds.
@@ -88,11 +90,13 @@ gone() { ! kill -0 "$app" 2>/dev/null; }
 wait_for 20 "the program to end" gone
 wait "$app" || fail "vessora exited with status $?"
 
-[ -f vessora.ini ] || fail "no settings file beside the executable"
+[ ! -e vessora.ini ] || fail "settings written beside the executable"
+ini=config/vessora/vessora.ini
+[ -f "$ini" ] || fail "no settings file in \$XDG_CONFIG_HOME/vessora"
 for key in Left Top Width Height Source Output ChapterFormat; do
-  grep -q "^$key=" vessora.ini || fail "settings lack $key"
+  grep -q "^$key=" "$ini" || fail "settings lack $key"
 done
-grep -qx "Output=$work/" vessora.ini || fail "unexpected output folder: $(grep Output= vessora.ini)"
-grep -qx "ChapterFormat=0" vessora.ini || fail "unexpected chapter format"
-! grep -q ScreenReader vessora.ini || fail "ScreenReader must never be written"
+grep -qx "Output=$work/" "$ini" || fail "unexpected output folder: $(grep Output= "$ini")"
+grep -qx "ChapterFormat=0" "$ini" || fail "unexpected chapter format"
+! grep -q ScreenReader "$ini" || fail "ScreenReader must never be written"
 echo "e2e passed"

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -46,6 +47,7 @@ class FrmMainAuxTest : public QObject {
  private slots:
   void batchWithoutCheckedLineShowsNoCommands();
   void batchShowsTheCommandsOfTheCheckedLines();
+  void copiedCommandsRunAsAShellScript();
   void aboutShowsTheTextOnceThenThePicture();
 };
 
@@ -61,7 +63,7 @@ void FrmMainAuxTest::batchWithoutCheckedLineShowsNoCommands() {
   h.form->btnBatchClick();
   // Every line ends in a line break, the last one too.
   QCOMPARE(shown, QStringLiteral("没有处理命令!\n"));
-  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("没有处理命令!\r\n"));
+  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("没有处理命令!\n"));
 }
 
 void FrmMainAuxTest::batchShowsTheCommandsOfTheCheckedLines() {
@@ -89,6 +91,31 @@ void FrmMainAuxTest::batchShowsTheCommandsOfTheCheckedLines() {
   // A preview runs nothing and leaves the window idle.
   QVERIFY(!h.form->Extractor()->IsProcessActive());
   QVERIFY(!h.form->Timer1.isActive());
+}
+
+void FrmMainAuxTest::copiedCommandsRunAsAShellScript() {
+  Harness h(Media(QStringLiteral("basic.mkv")));
+  TfrmTextView view(h.form.get());
+  h.form->SetAuxWindows(&view, nullptr);
+  const QDir out(h.dir.filePath(QStringLiteral("out")));
+  QVERIFY(out.mkpath(QStringLiteral(".")));
+  h.Get<QLineEdit>("edOutput")->setText(out.path());
+  for (int line : {2, 5, 6}) h.Check(line);
+  WhenModalShows([&](QWidget*) { view.Button2()->click(); });
+  h.form->btnBatchClick();
+
+  // Pasted into a script as they are, the lines must make exactly the files
+  // a run would, the last line's too.
+  QFile script(h.dir.filePath(QStringLiteral("extract.sh")));
+  QVERIFY(script.open(QIODevice::WriteOnly));
+  script.write(QGuiApplication::clipboard()->text().toUtf8());
+  script.close();
+  QProcess sh;
+  sh.start(QStringLiteral("sh"), {script.fileName()});
+  QVERIFY(sh.waitForFinished(60000));
+  QCOMPARE(sh.exitCode(), 0);
+  QCOMPARE(out.entryList(QDir::Files, QDir::Name),
+           (QStringList{"basic_chapters.xml", "basic_track3_jpn.aac", "notes.txt"}));
 }
 
 void FrmMainAuxTest::aboutShowsTheTextOnceThenThePicture() {

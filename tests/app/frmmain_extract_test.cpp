@@ -2,7 +2,9 @@
 // asks for, the timer's outcome texts from real runs, pause, resume and
 // abort, and closing during a run.
 
+#include <QApplication>
 #include <QProcess>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <csignal>
 #include <QTest>
@@ -35,6 +37,9 @@ class FrmMainExtractTest : public QObject {
   void abortRemovesTheHalfWrittenFile();
   void quitRequestEndsLikeAClose_data();
   void quitRequestEndsLikeAClose();
+  void enterAfterARunExtractsAgain();
+  void escAbortsARun();
+  void outputFieldShowsWhereFilesGo();
 
  private:
   QTemporaryDir manyDir_;
@@ -179,8 +184,12 @@ void FrmMainExtractTest::runOutcome() {
   h.Get<QLineEdit>("edOutput")->setText(folder);
   h.form->CheckAllTracks(true);
 
+  auto* progress = h.Get<QProgressBar>("ProgressBar");
+  auto* link = h.Get<QLabel>("OpenFolderLink");
+  QVERIFY(progress->isHidden());
   h.form->btnExtractClick();
   QVERIFY(h.form->Timer1.isActive());
+  QVERIFY(!progress->isHidden());
   QCOMPARE(h.form->Timer1.interval(), 500);
   QVERIFY(!h.Get<QPushButton>("btnExtract")->isEnabled());
   QVERIFY(h.Get<QPushButton>("btnAbort")->isEnabled());
@@ -188,7 +197,14 @@ void FrmMainExtractTest::runOutcome() {
   QVERIFY(h.rec.values.contains({0, 100}));
 
   QTRY_VERIFY_WITH_TIMEOUT(!h.form->Timer1.isActive(), 60000);
+  QVERIFY(progress->isHidden());
   QVERIFY2(h.StatusText().startsWith(outcomePrefix), qPrintable(h.StatusText()));
+  // After a success the status line offers the folder the files went to.
+  QCOMPARE(link->isHidden(), !output.isEmpty());
+  if (output.isEmpty()) {
+    emit link->linkActivated(QStringLiteral("folder"));
+    QCOMPARE(h.rec.urls, QList<QUrl>{QUrl::fromLocalFile(folder + QStringLiteral("/"))});
+  }
   QCOMPARE(h.Get<QLabel>("StatusText")->toolTip(), h.StatusText());
   QCOMPARE(h.rec.beeps, 1);
   if (!output.isEmpty()) {
@@ -248,6 +264,9 @@ void FrmMainExtractTest::pauseResumeAbort() {
   QCOMPARE(pause->text(), QStringLiteral("暂停"));
   QCOMPARE(h.rec.states.last(), int(tbpsNormal));
   QVERIFY2(h.StatusText().endsWith(QStringLiteral("% ")), qPrintable(h.StatusText()));
+  // The bar in the status bar shows the percentage of the status line.
+  const QString percent = h.StatusText().section(QLatin1Char(' '), 2, 2).chopped(1);
+  QCOMPARE(QString::number(h.Get<QProgressBar>("ProgressBar")->value()), percent);
 
   // Abort while paused: the next tick ends the run quietly.
   pause->click();
@@ -403,6 +422,73 @@ void FrmMainExtractTest::quitRequestEndsLikeAClose() {
   QCOMPARE(h.form->Extractor(), nullptr);
   QVERIFY(!QFile::exists(QStringLiteral("/proc/%1").arg(child)));
   QVERIFY(!QFile::exists(wav));
+}
+
+void FrmMainExtractTest::enterAfterARunExtractsAgain() {
+  Harness h(Media("basic.mkv"));
+  h.Get<QLineEdit>("edOutput")->setText(h.dir.path());
+  h.form->show();
+  QApplication::setActiveWindow(h.form.get());
+  QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+  QListWidget* list = h.List();
+  QCOMPARE(QApplication::focusWidget(), list);
+  h.Check(6);
+
+  for (int run = 0; run < 2; ++run) {
+    // The second run finds the chapters file of the first and asks; the
+    // recorder answers 覆盖.
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY2(h.form->Timer1.isActive(), qPrintable(h.StatusText()));
+    QTRY_VERIFY_WITH_TIMEOUT(!h.form->Timer1.isActive(), 60000);
+    QCOMPARE(h.StatusText(), QStringLiteral("提取成功!"));
+    // Back where it was, not on the about button, the one control a run
+    // leaves enabled.
+    QCOMPARE(QApplication::focusWidget(), list);
+  }
+  QCOMPARE(h.rec.messages.size(), 1);
+  QCOMPARE(h.rec.messages[0].caption, QStringLiteral("文件已存在"));
+  QVERIFY(!h.form->AboutShown());
+}
+
+void FrmMainExtractTest::escAbortsARun() {
+  Harness h;
+  h.form->show();
+  QApplication::setActiveWindow(h.form.get());
+  QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+  // Esc with nothing running does nothing.
+  QTest::keyClick(h.form.get(), Qt::Key_Escape);
+  QVERIFY(h.form->isVisible());
+  StartBigRun(h);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QTRY_VERIFY_WITH_TIMEOUT(!h.form->Timer1.isActive(), 10000);
+  QCOMPARE(h.StatusText(), QStringLiteral("中止."));
+  QVERIFY(h.form->isVisible());
+}
+
+void FrmMainExtractTest::outputFieldShowsWhereFilesGo() {
+  Harness h(Media("basic.mkv"));
+  auto* field = h.Get<QLineEdit>("edOutput");
+  auto* toSource = h.Get<QCheckBox>("cbSource");
+  field->setText(QStringLiteral("/x/out"));
+
+  toSource->setChecked(true);
+  QCOMPARE(field->text(), Media(QString()));
+  QCOMPARE(QString::fromStdString(h.form->OutputFolder()), field->text());
+  // Another file: the field follows it.
+  h.form->OpenFile(Media("audio_only.mka"));
+  QCOMPARE(field->text(), Media(QString()));
+  h.form->OpenFile(QStringLiteral("/elsewhere/missing.mkv"));
+  QCOMPARE(field->text(), QStringLiteral("/elsewhere/"));
+  QCOMPARE(h.form->ChosenOutputFolder(), QStringLiteral("/x/out"));
+
+  toSource->setChecked(false);
+  QCOMPARE(field->text(), QStringLiteral("/x/out"));
+  QCOMPARE(QString::fromStdString(h.form->OutputFolder()), QStringLiteral("/x/out/"));
+
+  // Closed while checked, the chosen folder is what the settings keep.
+  toSource->setChecked(true);
+  QVERIFY(h.form->close());
+  QVERIFY2(h.IniText().contains("Output=/x/out\n"), h.IniText().constData());
 }
 
 QTEST_MAIN(FrmMainExtractTest)

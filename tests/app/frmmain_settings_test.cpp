@@ -123,8 +123,9 @@ void FrmMainSettingsTest::valuesComeBackAfterRestart() {
     Harness h(QString(), {}, std::nullopt, ini);
     h.form->move(33, 44);
     h.form->resize(520, 360);
-    h.Get<QCheckBox>("cbSource")->setChecked(true);
+    // The folder is chosen while the field shows it, then the box checked.
     h.Get<QLineEdit>("edOutput")->setText(QStringLiteral("/data/片 段"));
+    h.Get<QCheckBox>("cbSource")->setChecked(true);
     h.Get<QComboBox>("cmbChapFormat")->setCurrentIndex(1);
     QVERIFY(h.form->close());
   }
@@ -132,6 +133,11 @@ void FrmMainSettingsTest::valuesComeBackAfterRestart() {
   QCOMPARE(h.form->pos(), QPoint(33, 44));
   QCOMPARE(h.form->size(), QSize(520, 360));
   QVERIFY(h.Get<QCheckBox>("cbSource")->isChecked());
+  // Kept for when the box is unchecked; the field shows the source's
+  // folder meanwhile (no file is open).
+  QCOMPARE(h.form->ChosenOutputFolder(), QStringLiteral("/data/片 段"));
+  QCOMPARE(h.Get<QLineEdit>("edOutput")->text(), QString());
+  h.Get<QCheckBox>("cbSource")->setChecked(false);
   QCOMPARE(h.Get<QLineEdit>("edOutput")->text(), QStringLiteral("/data/片 段"));
   QCOMPARE(h.Get<QComboBox>("cmbChapFormat")->currentText(), QStringLiteral("ogm"));
 }

@@ -1,6 +1,7 @@
 // The main window without a file: control states, anchors, title, the
 // refusal to run without the tools, refused drops.
 
+#include <QApplication>
 #include <QMimeData>
 #include <QTest>
 
@@ -25,6 +26,17 @@ class FrmMainStateTest : public QObject {
   void dropWithoutMatroskaExtensionIsRefused_data();
   void dropWithoutMatroskaExtensionIsRefused();
   void droppedFileIsOpenedByAbsolutePath();
+  void everyMatroskaExtensionOpens_data();
+  void everyMatroskaExtensionOpens();
+  void moreFilesThanOneAreMentioned_data();
+  void moreFilesThanOneAreMentioned();
+  void tooltipsNameTheShortcuts_data();
+  void tooltipsNameTheShortcuts();
+  void labelsShowTheirWholeText();
+  void boxPicturesFollowThePalette();
+  void emptyBoxesShowUnderADarkPalette();
+  void focusedControlIsRinged();
+  void digitShortcutsActInTheWindow();
 };
 
 // Every control whose enabled state the window switches, and the ones it
@@ -209,7 +221,189 @@ void FrmMainStateTest::droppedFileIsOpenedByAbsolutePath() {
            QDir::current().absoluteFilePath(QStringLiteral("sub")) + "/");
   QCOMPARE(h.rec.messages.size(), 1);
   QCOMPARE(h.rec.messages[0].text, QStringLiteral("文件不存在！"));
-  QCOMPARE(h.StatusText(), QStringLiteral("打开文件时出错."));
+  QCOMPARE(h.StatusText(),
+           QStringLiteral("打开文件时出错. 只打开了第一个文件，其余 1 个文件未打开。"));
+}
+
+void FrmMainStateTest::everyMatroskaExtensionOpens_data() {
+  QTest::addColumn<QString>("name");
+  for (const char* name : {"/m/a.mkv", "/m/b.MKA", "/m/c.mks", "/m/d.mk3d", "/m/e.WebM"})
+    QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void FrmMainStateTest::everyMatroskaExtensionOpens() {
+  QFETCH(QString, name);
+  Harness h;
+  h.form->WMDropFiles({name});
+  // Taken for Matroska: looked for, not refused.
+  QCOMPARE(h.Input(), name);
+  QCOMPARE(h.rec.messages.size(), 1);
+  QCOMPARE(h.rec.messages[0].text, QStringLiteral("文件不存在！"));
+}
+
+void FrmMainStateTest::moreFilesThanOneAreMentioned_data() {
+  QTest::addColumn<bool>("dropped");  // else passed on the command line
+  QTest::addColumn<int>("others");
+  QTest::addColumn<QString>("status");
+  QTest::newRow("one dropped") << true << 0 << QString();
+  QTest::newRow("three dropped")
+      << true << 2 << QStringLiteral("只打开了第一个文件，其余 2 个文件未打开。");
+  QTest::newRow("one argument") << false << 0 << QString();
+  QTest::newRow("two arguments")
+      << false << 1 << QStringLiteral("只打开了第一个文件，其余 1 个文件未打开。");
+}
+
+void FrmMainStateTest::moreFilesThanOneAreMentioned() {
+  QFETCH(bool, dropped);
+  QFETCH(int, others);
+  QFETCH(QString, status);
+  QTemporaryDir settings;
+  Recorder rec;
+  TfrmMainOptions options;
+  options.settingsPath = QFile::encodeName(settings.filePath("vessora.ini")).toStdString();
+  options.services = rec.Services();
+  if (!dropped) {
+    options.firstArgument = Media("basic.mkv");
+    options.ignoredArguments = others;
+  }
+  TfrmMain form(std::move(options));
+  if (dropped) {
+    QStringList names{Media("basic.mkv")};
+    for (int i = 0; i < others; ++i) names << Media("audio_only.mka");
+    form.WMDropFiles(names);
+  }
+  QCOMPARE(form.TrackCaptionList(), kBasicCaptions);
+  QCOMPARE(form.findChild<QLabel*>("StatusText")->text(), status);
+  QVERIFY(rec.messages.isEmpty());
+}
+
+void FrmMainStateTest::tooltipsNameTheShortcuts_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("tip");
+  QTest::newRow("input file") << "SpeedButton1" << "打开需处理的文件 (Ctrl+I)";
+  QTest::newRow("output folder") << "SpeedButton2" << "选择保存目录 (Ctrl+O)";
+  QTest::newRow("check all") << "SpeedButton4" << "全选轨道 (Ctrl+A)";
+  QTest::newRow("uncheck all") << "SpeedButton3" << "不选轨道 (Ctrl+U)";
+  QTest::newRow("extract") << "btnExtract" << "提取已选项目 (Enter)";
+  QTest::newRow("abort") << "btnAbort" << "中止提取 (Esc)";
+}
+
+void FrmMainStateTest::tooltipsNameTheShortcuts() {
+  QFETCH(QString, name);
+  QFETCH(QString, tip);
+  Harness h;
+  QCOMPARE(h.Get<QWidget>(name.toLatin1().constData())->toolTip(), tip);
+}
+
+void FrmMainStateTest::labelsShowTheirWholeText() {
+  Harness h;
+  // A large desktop font, as the program gives every window at start-up.
+  QFont font = h.form->font();
+  font.setPointSizeF(font.pointSizeF() * 1.5);
+  h.form->setFont(font);
+  h.form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
+  for (const char* name : {"edInputLabel", "edOutputLabel", "Label1", "Label3"}) {
+    auto* label = h.Get<QLabel>(name);
+    QVERIFY2(label->width() >= label->sizeHint().width(), name);
+  }
+}
+
+// The colour of the icon's 16 x 16 picture at (x, y).
+static QColor IconPixel(const QAbstractButton* button, int x, int y) {
+  return button->icon().pixmap(QSize(16, 16), 1.0).toImage().pixelColor(x, y);
+}
+
+// A dark palette as desktops' dark themes give it.
+static QPalette DarkPalette(QPalette palette) {
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    palette.setColor(group, QPalette::Window, QColor(53, 53, 53));
+    palette.setColor(group, QPalette::WindowText, QColor(230, 230, 230));
+    palette.setColor(group, QPalette::Base, QColor(35, 35, 35));
+    palette.setColor(group, QPalette::Button, QColor(53, 53, 53));
+    palette.setColor(group, QPalette::Text, QColor(240, 240, 240));
+  }
+  return palette;
+}
+
+// How far from `background` the lightest or darkest pixel of `area` lies.
+static int Contrast(const QImage& image, const QRect& area, const QColor& background) {
+  int most = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      most = std::max(most, std::abs(image.pixelColor(x, y).lightness() - background.lightness()));
+  return most;
+}
+
+void FrmMainStateTest::boxPicturesFollowThePalette() {
+  Harness h;
+  const QPalette dark = DarkPalette(h.form->palette());
+  h.form->setPalette(dark);
+  auto* checkAll = h.Get<QAbstractButton>("SpeedButton4");
+  auto* uncheckAll = h.Get<QAbstractButton>("SpeedButton3");
+  for (QAbstractButton* button : {checkAll, uncheckAll}) {
+    // The front box's frame and face, in the dark theme's colours.
+    QCOMPARE(IconPixel(button, 0, 10), dark.color(QPalette::WindowText));
+    QCOMPARE(IconPixel(button, 9, 14), dark.color(QPalette::Base));
+  }
+  // The check mark stands out against the face.
+  QCOMPARE(IconPixel(checkAll, 4, 12), dark.color(QPalette::Text));
+  QCOMPARE(IconPixel(uncheckAll, 4, 12), dark.color(QPalette::Base));
+}
+
+void FrmMainStateTest::emptyBoxesShowUnderADarkPalette() {
+  Harness h(Media("basic.mkv"));
+  const QPalette dark = DarkPalette(h.form->palette());
+  h.form->setPalette(dark);
+  h.form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
+  const QColor face = dark.color(QPalette::Base);
+
+  // An unchecked, unselected line: its box, left of the text, must stand
+  // out against the list's own colour.
+  QListWidget* list = h.List();
+  list->setCurrentRow(-1);
+  const QRect row = list->visualItemRect(list->item(1));
+  const QImage lines = list->viewport()->grab().toImage();
+  QVERIFY2(Contrast(lines, QRect(row.left(), row.top(), row.height(), row.height()), face) > 80,
+           "the line's empty box is not visible");
+  // "输出至来源目录", unchecked.
+  auto* toSource = h.Get<QCheckBox>("cbSource");
+  const QImage box = toSource->grab().toImage();
+  QVERIFY2(Contrast(box, QRect(0, 0, box.height(), box.height()), face) > 80,
+           "the empty check box is not visible");
+}
+
+void FrmMainStateTest::focusedControlIsRinged() {
+  Harness h;
+  h.form->show();
+  QApplication::setActiveWindow(h.form.get());
+  QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+  auto* ring = h.form->findChild<QWidget*>(QStringLiteral("FocusRing"));
+  QVERIFY(ring);
+  for (const char* name : {"btnBatch", "Button1", "edInput", "CheckListBox1"}) {
+    auto* control = h.Get<QWidget>(name);
+    control->setFocus();
+    QTRY_VERIFY2(ring->isVisible() && ring->geometry() == control->geometry().adjusted(-2, -2, 2, 2),
+                 name);
+    // Drawn in the highlight colour just outside the control.
+    const QImage window = h.form->grab().toImage();
+    const QPoint outside = control->mapTo(h.form.get(), QPoint(-1, control->height() / 2));
+    QCOMPARE(window.pixelColor(outside), h.form->palette().color(QPalette::Highlight));
+  }
+}
+
+void FrmMainStateTest::digitShortcutsActInTheWindow() {
+  Harness h(Media("basic.mkv"), QByteArray("[General]\nGlobalHotkeys=0\n"));
+  h.form->show();
+  QApplication::setActiveWindow(h.form.get());
+  QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+  QTest::keyClick(h.List(), Qt::Key_2, Qt::ControlModifier);
+  QTest::keyClick(h.Get<QComboBox>("cmbChapFormat"), Qt::Key_7, Qt::ControlModifier);
+  QCOMPARE(h.Marks(), (QList<bool>{false, true, false, false, false, false, true}));
+  // A digit past the last line beeps, as the system-wide keys do.
+  QTest::keyClick(h.List(), Qt::Key_9, Qt::ControlModifier);
+  QCOMPARE(h.rec.beeps, 1);
 }
 
 QTEST_MAIN(FrmMainStateTest)

@@ -2,6 +2,7 @@
 // the window closes, and the about text.
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
@@ -45,6 +46,8 @@ class TestEgg : public QObject {
   Q_OBJECT
 
  private slots:
+  // First: every later test may have played a sound.
+  void soundLibraryLoadsWithTheFirstSound();
   void hitSquare_data();
   void hitSquare();
   void pressSequence();
@@ -58,6 +61,24 @@ class TestEgg : public QObject {
   void pictureShown();
   void aboutText();
 };
+
+// Whether Qt Multimedia is loaded into this process.
+static bool MultimediaLoaded() {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+}
+
+void TestEgg::soundLibraryLoadsWithTheFirstSound() {
+  // A start (and a picture window that is never pressed) costs nothing of
+  // Qt Multimedia; the first sound brings it in through the sound module.
+  TfrmEgg egg;
+  QVERIFY(!MultimediaLoaded());
+  vessora::ResourceSoundPlayer player;
+  player.Play(QStringLiteral("NO_SUCH_SOUND"));
+  QVERIFY(!MultimediaLoaded());
+  player.Play(QStringLiteral("PIECE02"));
+  QVERIFY(MultimediaLoaded());
+}
 
 void TestEgg::hitSquare_data() {
   QTest::addColumn<QPoint>("point");
@@ -215,6 +236,9 @@ void TestEgg::ownPlayerNeverBlocksCounting() {
 
 void TestEgg::pictureShown() {
   TfrmEgg egg;
+  // Decoded only for the window that shows it, not at every start.
+  QVERIFY(egg.Image1()->pixmap().isNull());
+  egg.show();
   const QPixmap picture = egg.Image1()->pixmap();
   QCOMPARE(picture.size(), QSize(300, 448));
   QCOMPARE(egg.Image1()->geometry(), QRect(8, 8, 300, 448));

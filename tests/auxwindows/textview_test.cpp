@@ -52,17 +52,19 @@ class TestTextView : public QObject {
 void TestTextView::joinCommandLines_data() {
   QTest::addColumn<std::vector<std::string>>("lines");
   QTest::addColumn<QString>("text");
+  // Linux line ends: a carriage return would end up in the last argument of
+  // every line pasted into a script ("font.ttf\r").
   QTest::newRow("none") << std::vector<std::string>{} << QString();
   QTest::newRow("nothing to do") << std::vector<std::string>{"没有处理命令!"}
-                                 << QStringLiteral("没有处理命令!\r\n");
+                                 << QStringLiteral("没有处理命令!\n");
   QTest::newRow("two, UTF-8 names")
       << std::vector<std::string>{"mkvextract tracks '/m/电影.mkv' 0:'/o/电影_track1.h264'",
                                   "mkvextract chapters '/m/电影.mkv'"}
       << QStringLiteral(
-             "mkvextract tracks '/m/电影.mkv' 0:'/o/电影_track1.h264'\r\n"
-             "mkvextract chapters '/m/电影.mkv'\r\n");
+             "mkvextract tracks '/m/电影.mkv' 0:'/o/电影_track1.h264'\n"
+             "mkvextract chapters '/m/电影.mkv'\n");
   QTest::newRow("empty line kept") << std::vector<std::string>{"a", "", "b"}
-                                   << QStringLiteral("a\r\n\r\nb\r\n");
+                                   << QStringLiteral("a\n\nb\n");
 }
 
 void TestTextView::joinCommandLines() {
@@ -119,8 +121,8 @@ void TestTextView::closing() {
   });
   QCOMPARE(window.Execute(text), accepted);
   QVERIFY(!window.isVisible());
-  // Copied exactly as given (every line ended by CR LF), never only what the
-  // user had selected; closing without the copy leaves the clipboard alone.
+  // Copied exactly as given (every line ended by its line end), never only
+  // what the user had selected; closing without the copy leaves the clipboard alone.
   QCOMPARE(QGuiApplication::clipboard()->text(), accepted ? text : earlier);
 }
 
@@ -151,11 +153,11 @@ void TestTextView::whileShown() {
   });
   QVERIFY(!window.Execute(text));
 
-  QString shown = text;
-  shown.remove(QLatin1Char('\r'));
+  // The box shows the lines as given; Ctrl+C copies them with their line
+  // ends, like the copy button.
   QVERIFY(focused);
-  QCOMPARE(selectedOnShow, shown);
-  QCOMPARE(afterTyping, shown);
+  QCOMPARE(selectedOnShow, text);
+  QCOMPARE(afterTyping, text);
   QCOMPARE(QGuiApplication::clipboard()->text(), text);
 }
 

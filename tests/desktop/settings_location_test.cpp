@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,36 +9,46 @@
 namespace vessora {
 namespace {
 
-TEST(SettingsLocationTest, ChoosesBesideTheExecutableOrTheUserConfiguration) {
+TEST(SettingsLocationTest, ChoosesTheUserConfigurationUnlessAPortableFileExists) {
   struct Case {
     const char* what;
     SettingsLocation location;
     const char* expected;
   };
   const Case cases[] = {
-      {"writable program folder", {"/opt/vessora/", true, "/home/u/.cfg", "/home/u"},
-       "/opt/vessora/vessora.ini"},
-      {"folder without separator", {"/opt/vessora", true, "", "/home/u"},
-       "/opt/vessora/vessora.ini"},
-      {"read-only folder, XDG set", {"/usr/bin/", false, "/home/u/.cfg", "/home/u"},
+      // An installed program (or a build tree) never writes beside itself,
+      // writable folder or not.
+      {"installed, XDG set", {"/usr/bin/", false, "/home/u/.cfg", "/home/u"},
        "/home/u/.cfg/vessora/vessora.ini"},
+      {"writable program folder without the file", {"/opt/vessora/", false, "", "/home/u"},
+       "/home/u/.config/vessora/vessora.ini"},
       {"XDG with separator", {"/usr/bin/", false, "/home/u/.cfg/", "/home/u"},
        "/home/u/.cfg/vessora/vessora.ini"},
-      {"XDG unset", {"/usr/bin/", false, "", "/home/u"}, "/home/u/.config/vessora/vessora.ini"},
       {"relative XDG is ignored", {"/usr/bin/", false, "cfg", "/home/u/"},
        "/home/u/.config/vessora/vessora.ini"},
+      // A file the user put beside the program makes a portable copy.
+      {"portable copy", {"/media/stick/vessora/", true, "/home/u/.cfg", "/home/u"},
+       "/media/stick/vessora/vessora.ini"},
+      {"portable copy, folder without separator", {"/media/stick/vessora", true, "", "/home/u"},
+       "/media/stick/vessora/vessora.ini"},
       {"no home either", {"/usr/bin/", false, "", ""}, "/usr/bin/vessora.ini"},
   };
   for (const Case& c : cases) EXPECT_EQ(ChooseSettingsFilePath(c.location), c.expected) << c.what;
 }
 
 TEST(SettingsLocationTest, LooksAtTheRunningExecutable) {
+  // The test program's folder is writable, which no longer matters: only a
+  // settings file already there keeps the settings beside the program.
   const std::string folder = std::filesystem::canonical("/proc/self/exe").parent_path().string();
+  const bool portable = std::filesystem::is_regular_file(folder + "/vessora.ini");
+  auto expected = [&](const std::string& userFile) {
+    return portable ? folder + "/vessora.ini" : userFile;
+  };
   setenv("XDG_CONFIG_HOME", "/nowhere/config", 1);
-  const std::string expected = access(folder.c_str(), W_OK) == 0
-                                   ? folder + "/vessora.ini"
-                                   : std::string("/nowhere/config/vessora/vessora.ini");
-  EXPECT_EQ(SettingsFilePath(), expected);
+  EXPECT_EQ(SettingsFilePath(), expected("/nowhere/config/vessora/vessora.ini"));
+  unsetenv("XDG_CONFIG_HOME");
+  setenv("HOME", "/nowhere/home", 1);
+  EXPECT_EQ(SettingsFilePath(), expected("/nowhere/home/.config/vessora/vessora.ini"));
 }
 
 }  // namespace

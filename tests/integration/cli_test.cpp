@@ -37,6 +37,12 @@ TEST(Cli, ListPrintsKeyTabCaption) {
             "chapters\t章节: 2\n");
 }
 
+TEST(Cli, ListShowsTheDefaultsOfValuesTheFileLeavesOut) {
+  platform::CaptureResult run = Cli({"list", Media("mono_8k.mka")});
+  EXPECT_EQ(run.exit.exitStatus, 0);
+  EXPECT_EQ(run.output, "tracks=1\t轨道 1: audio, A_PCM/INT/LIT [und]  (1ch, 8000hz)\n");
+}
+
 TEST(Cli, BadInputFailsWithAMessage) {
   struct Case {
     std::vector<std::string> args;

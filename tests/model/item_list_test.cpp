@@ -105,8 +105,28 @@ INSTANTIATE_TEST_SUITE_P(
                   "|+ Segment tracks\n| + A track\n"
                   "|  + Track number: 1\n|  + Track type: audio\n"
                   "|  + Codec ID: A_DTS\n|  + Language: eng\n",
-                  {"轨道 1: audio, A_DTS [eng]  (ch, hz)"},
+                  {"轨道 1: audio, A_DTS [eng]  (1ch, 8000hz)"},
                   {"tracks=1"}},
+        // A muxer leaves out values equal to the format's defaults.
+        ItemsCase{"MonoAt8000HzLeftOut",
+                  "|+ Segment tracks\n| + A track\n"
+                  "|  + Track number: 1\n|  + Track type: audio\n"
+                  "|  + Codec ID: A_PCM/INT/LIT\n|  + Language: und\n"
+                  "|  + Audio track\n|   + Bit depth: 16\n",
+                  {"轨道 1: audio, A_PCM/INT/LIT [und]  (1ch, 8000hz)"},
+                  {"tracks=1"}},
+        ItemsCase{"OnlyTheMissingValueDefaults",
+                  "|+ Segment tracks\n| + A track\n"
+                  "|  + Track number: 1\n|  + Track type: audio\n"
+                  "|  + Codec ID: A_OPUS\n|  + Audio track\n"
+                  "|   + Sampling frequency: 48000\n"
+                  "| + A track\n"
+                  "|  + Track number: 2\n|  + Track type: audio\n"
+                  "|  + Codec ID: A_AAC\n|  + Audio track\n"
+                  "|   + Channels: 2\n",
+                  {"轨道 1: audio, A_OPUS [eng]  (1ch, 48000hz)",
+                   "轨道 2: audio, A_AAC [eng]  (2ch, 8000hz)"},
+                  {"tracks=1", "tracks=2"}},
         ItemsCase{"AudioTypeComparedWithCase",
                   "|+ Segment tracks\n| + A track\n"
                   "|  + Track number: 1\n|  + Track type: Audio\n"

@@ -3,8 +3,6 @@
 namespace vessora {
 namespace {
 
-constexpr const char* kFileName = "vessora.ini";
-
 std::string Joined(std::string folder, const std::string& name) {
   if (!folder.empty() && folder.back() != '/') folder += '/';
   return folder + name;
@@ -13,8 +11,9 @@ std::string Joined(std::string folder, const std::string& name) {
 }  // namespace
 
 std::string ChooseSettingsFilePath(const SettingsLocation& location) {
-  const std::string beside = Joined(location.executableFolder, kFileName);
-  if (location.executableFolderWritable) return beside;
+  const std::string beside = Joined(location.executableFolder, kSettingsFileName);
+  // A file the user put beside the program makes a portable copy.
+  if (location.fileBesideExecutable) return beside;
 
   // The XDG rules ignore a relative $XDG_CONFIG_HOME.
   std::string configHome;
@@ -24,7 +23,7 @@ std::string ChooseSettingsFilePath(const SettingsLocation& location) {
     configHome = Joined(location.home, ".config");
   else
     return beside;
-  return Joined(Joined(configHome, "vessora"), kFileName);
+  return Joined(Joined(configHome, "vessora"), kSettingsFileName);
 }
 
 }  // namespace vessora

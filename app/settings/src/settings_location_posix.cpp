@@ -30,7 +30,9 @@ std::string HomeFolder() {
 std::string SettingsFilePath() {
   SettingsLocation location;
   location.executableFolder = platform::ApplicationFolder();
-  location.executableFolderWritable = access(location.executableFolder.c_str(), W_OK) == 0;
+  location.fileBesideExecutable =
+      !location.executableFolder.empty() &&
+      platform::FileExists(location.executableFolder + kSettingsFileName);
   location.configHome = Environment("XDG_CONFIG_HOME");
   location.home = HomeFolder();
   return ChooseSettingsFilePath(location);

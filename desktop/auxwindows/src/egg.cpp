@@ -41,7 +41,8 @@ TfrmEgg::TfrmEgg(QWidget* parent, SoundPlayer* player)
   InitAuxWindowResources();
   ui->setupUi(this);
   setFixedSize(size());
-  ui->Image1->setPixmap(QPixmap(EggPictureResourcePath()));
+  // The picture is decoded when the window is first shown: most runs of
+  // the program never show it, and decoding it would delay every start.
   ui->Image1->installEventFilter(this);
   connect(ui->Button1, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -81,6 +82,13 @@ bool TfrmEgg::eventFilter(QObject* watched, QEvent* event) {
     Image1MouseDown(press->button(), qFloor(at.x()), qFloor(at.y()));
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void TfrmEgg::showEvent(QShowEvent* event) {
+  if (ui->Image1->pixmap().isNull()) {
+    ui->Image1->setPixmap(QPixmap(EggPictureResourcePath()));
+  }
+  QDialog::showEvent(event);
 }
 
 void TfrmEgg::keyPressEvent(QKeyEvent* event) {

@@ -1,12 +1,10 @@
-#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QFile>
-#include <QMediaDevices>
+#include <QLibrary>
 #include <QPoint>
 #include <QRect>
-#include <QSoundEffect>
-#include <QUrl>
 
+#include "sound_module.h"
 #include "vessora/auxwindows/sound_player.h"
 #include "vessora/auxwindows/utils.h"
 
@@ -29,6 +27,23 @@ bool PointInRectInclusive(const QPoint& point, const QRect& rect) {
          point.y() <= rect.bottom();
 }
 
+namespace {
+
+// The sound module, or null when it cannot be loaded. It stays loaded for
+// the rest of the process: the players it made live on.
+std::unique_ptr<SoundPlayer> LoadSoundOutput() {
+  // The module's place relative to the executable is the same in the build
+  // tree and in an installation.
+  QLibrary module(QCoreApplication::applicationDirPath() +
+                  QStringLiteral("/" VESSORA_SOUND_MODULE));
+  auto create = reinterpret_cast<CreateSoundOutputFunction>(
+      module.resolve(kCreateSoundOutputSymbol));
+  if (create == nullptr) return nullptr;
+  return std::unique_ptr<SoundPlayer>(create());
+}
+
+}  // namespace
+
 ResourceSoundPlayer::ResourceSoundPlayer() { InitAuxWindowResources(); }
 
 ResourceSoundPlayer::~ResourceSoundPlayer() = default;
@@ -38,21 +53,13 @@ void ResourceSoundPlayer::Play(const QString& name) {
   if (!QFile::exists(path)) {
     return;
   }
-  // Without an output a sound effect could only fail, with console noise.
-  if (QMediaDevices::defaultAudioOutput().isNull()) {
-    return;
+  if (!FLoadTried) {
+    FLoadTried = true;
+    FOutput = LoadSoundOutput();
   }
-  std::unique_ptr<QSoundEffect>& effect = FEffects[name];
-  if (!effect) {
-    effect = std::make_unique<QSoundEffect>();
-    effect->setSource(QUrl(QStringLiteral("qrc") + path));
+  if (FOutput) {
+    FOutput->Play(path);
   }
-  if (FCurrent != nullptr) {
-    FCurrent->stop();
-  }
-  FCurrent = effect.get();
-  // Starts at once when loaded, else as soon as loading ends.
-  FCurrent->play();
 }
 
 namespace {

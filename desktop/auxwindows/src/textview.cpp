@@ -11,6 +11,7 @@
 
 #include "command_memo.h"
 #include "ui_textview.h"
+#include "vessora/platform/system.h"
 #include "window_placement.h"
 
 namespace vessora {
@@ -19,14 +20,14 @@ QString JoinCommandLines(const std::vector<std::string>& lines) {
   QString text;
   for (const std::string& line : lines) {
     text += QString::fromStdString(line);
-    text += QStringLiteral("\r\n");
+    text += QLatin1String(platform::LineEnd());
   }
   return text;
 }
 
 QMimeData* TCommandMemo::createMimeDataFromSelection() const {
   QString text = textCursor().selection().toPlainText();
-  text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  text.replace(QLatin1Char('\n'), QLatin1String(platform::LineEnd()));
   auto* mime = new QMimeData;
   mime->setText(text);
   return mime;

@@ -23,6 +23,11 @@ foreach(program IN ITEMS vessora vessora-cli)
   endif()
 endforeach()
 
+# The sound module where the program looks for it, relative to its folder.
+if(NOT EXISTS "${PREFIX}/${MODULE}")
+  fail("${MODULE} (the sound module) was not installed")
+endif()
+
 # The desktop entry, valid, naming an icon that was installed.
 set(desktop_file "${PREFIX}/${DATADIR}/applications/vessora.desktop")
 if(NOT EXISTS "${desktop_file}")

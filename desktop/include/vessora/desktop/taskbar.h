@@ -24,8 +24,10 @@ enum TTaskBarProgressState : unsigned char {
 // Module set-up: connects to the desktop's facility for the application
 // whose desktop entry is `desktopFileId` (e.g. "vessora.desktop"; the file
 // must be installed under that name for a dock to find our button). Call
-// once after the QApplication exists and before any window is shown. Silent
-// on failure: the module then stays empty.
+// once after the QApplication exists; the program calls it once its window
+// is shown, so that the connection does not delay the window, and calls
+// before it do nothing. Silent on failure: the module then stays empty.
+// With no session bus (see SessionBusAddress) it never starts one.
 void InitializeTaskbar(const QString& desktopFileId);
 
 // Module tear-down: clears the indicator and lets go of the facility. Call

@@ -13,6 +13,10 @@ namespace vessora::platform {
 // The path separator of this OS ('/' on POSIX).
 char PathSeparator();
 
+// The line end of this OS's text files and scripts ("\n" on POSIX, "\r\n"
+// on Windows): what text meant for a shell or an editor is joined with.
+const char* LineEnd();
+
 // The folder of the running executable, ending in a path separator; empty
 // when it cannot be found out.
 std::string ApplicationFolder();

@@ -51,17 +51,22 @@ class ProfileFile {
   std::unique_ptr<Impl> impl_;
 };
 
-// Where the settings live: "vessora.ini" beside the executable when that
-// folder is writable (a portable copy, the build tree), otherwise
-// $XDG_CONFIG_HOME/vessora/vessora.ini (default ~/.config); on Windows
-// %APPDATA%\Vessora\vessora.ini. The folder need not exist yet; Save()
-// creates it.
+// The settings file's own name, wherever it lies.
+inline constexpr const char* kSettingsFileName = "vessora.ini";
+
+// Where the settings live. On Linux: $XDG_CONFIG_HOME/vessora/vessora.ini
+// (default ~/.config/vessora/vessora.ini), so that an installed program
+// never writes into its bin/ folder; "vessora.ini" beside the executable
+// only when that file already exists there (a portable copy the user made
+// by putting the file there). The folder need not exist yet; Save() creates
+// it. On Windows: beside the executable when that folder is writable,
+// otherwise %APPDATA%\Vessora\vessora.ini.
 std::string SettingsFilePath();
 
 // The facts SettingsFilePath() decides by, gathered from the running system.
 struct SettingsLocation {
   std::string executableFolder;   // with or without a trailing separator
-  bool executableFolderWritable = false;
+  bool fileBesideExecutable = false;  // "vessora.ini" exists in that folder
   std::string configHome;         // $XDG_CONFIG_HOME; used only if absolute
   std::string home;               // the user's home folder
 };

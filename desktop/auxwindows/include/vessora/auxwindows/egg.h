@@ -55,6 +55,8 @@ class TfrmEgg : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // Loads the picture on the first showing.
+  void showEvent(QShowEvent* event) override;
 
  private:
   std::unique_ptr<Ui::TfrmEgg> ui;

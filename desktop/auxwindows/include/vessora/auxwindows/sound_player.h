@@ -4,10 +4,7 @@
 // window's press rules can be checked without an audio device.
 
 #include <QString>
-#include <map>
 #include <memory>
-
-class QSoundEffect;
 
 namespace vessora {
 
@@ -20,9 +17,12 @@ class SoundPlayer {
   virtual void Play(const QString& name) = 0;
 };
 
-// Plays the embedded WAVs with Qt Multimedia. Each sound is decoded once,
-// on its first use, and kept. Needs a QGuiApplication and the UI thread;
-// create and destroy it while the application object exists.
+// Plays the embedded WAVs with Qt Multimedia. Qt Multimedia (and the
+// dozens of libraries it brings) is loaded on the first Play(), from the
+// sound module installed with the program, so that a start never pays for
+// it. Each sound is decoded once, on its first use, and kept. Needs a
+// QGuiApplication and the UI thread; create and destroy it while the
+// application object exists.
 class ResourceSoundPlayer final : public SoundPlayer {
  public:
   ResourceSoundPlayer();
@@ -30,14 +30,17 @@ class ResourceSoundPlayer final : public SoundPlayer {
   ResourceSoundPlayer(const ResourceSoundPlayer&) = delete;
   ResourceSoundPlayer& operator=(const ResourceSoundPlayer&) = delete;
 
-  // Silent when the resource does not exist or the desktop has no audio
-  // output; otherwise stops the sound that was started last and starts
-  // this one (playing begins once the sound is loaded, in the background).
+  // Silent when the resource does not exist, the sound module cannot be
+  // loaded or the desktop has no audio output; otherwise stops the sound
+  // that was started last and starts this one (playing begins once the
+  // sound is loaded, in the background).
   void Play(const QString& name) override;
 
  private:
-  std::map<QString, std::unique_ptr<QSoundEffect>> FEffects;
-  QSoundEffect* FCurrent = nullptr;
+  // The module's player; null until the first Play(), and after a failed
+  // load.
+  std::unique_ptr<SoundPlayer> FOutput;
+  bool FLoadTried = false;
 };
 
 // The process-wide player behind PlayResourceSound. Made on first use and

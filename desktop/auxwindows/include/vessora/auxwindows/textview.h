@@ -20,7 +20,9 @@ class TfrmTextView;
 namespace vessora {
 
 // The text the window shows for a list of command lines: each line, read as
-// UTF-8, followed by CR LF (so an empty list gives an empty string).
+// UTF-8, followed by the platform's line end (platform::LineEnd(): LF on
+// Linux, so that the lines paste into a shell script as they are, CR LF on
+// Windows); an empty list gives an empty string.
 QString JoinCommandLines(const std::vector<std::string>& lines);
 
 class TfrmTextView : public QDialog {
@@ -31,7 +33,7 @@ class TfrmTextView : public QDialog {
   explicit TfrmTextView(QWidget* parent = nullptr);
   ~TfrmTextView() override;
 
-  // Shows `S` (any length; lines ended by CR LF) with all of it selected and
+  // Shows `S` (any length; lines ended by the platform's line end) with all of it selected and
   // the text box focused, modally, and waits until the window closes.
   // Returns true when it was closed with "复制并关闭" (or Enter), false for
   // "关闭", Esc or closing the window by other means.
@@ -39,7 +41,8 @@ class TfrmTextView : public QDialog {
   bool Execute(const QString& S);
 
   // "复制并关闭": selects all text and puts the whole text given to Execute on
-  // the clipboard, exactly as given (CR LF kept), whatever the user selected.
+  // the clipboard, exactly as given (line ends kept), whatever the user
+  // selected.
   // The window itself is closed by the caller of this handler.
   void Button2Click();
 

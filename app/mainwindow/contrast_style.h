@@ -1,0 +1,46 @@
+#pragma once
+
+// Check boxes that show under a dark theme too, and a focus ring that
+// shows under any theme.
+//
+// Qt's Fusion style (which also draws for the GTK platform theme) outlines
+// an unchecked box with the window colour made darker: under a dark palette
+// that outline all but vanishes on the dark box face, and an empty box in
+// the item list or "输出至来源目录" cannot be seen. Under a dark palette this
+// style draws the box as the application's style does and then outlines it
+// again in a colour between the palette's text and base colours, which
+// stands out against the face in any palette. Light palettes are left
+// exactly as the application's style draws them.
+//
+// Fusion marks the focused control only by a slightly brighter outline,
+// which next to the default button's outline says little; a QFocusFrame
+// drawn by this style is a 2-pixel ring in the palette's highlight colour
+// around the focused control. No colour is fixed here.
+
+#include <QProxyStyle>
+
+namespace vessora {
+
+class TContrastStyle : public QProxyStyle {
+ public:
+  // Draws through the application's style of the moment.
+  TContrastStyle();
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget = nullptr) const override;
+  int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                  const QWidget* widget = nullptr) const override;
+  int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
+                const QWidget* widget = nullptr,
+                QStyleHintReturn* returnData = nullptr) const override;
+
+  // The width of the focus ring, outside the focused control.
+  static constexpr int kFocusRing = 2;
+};
+
+// Whether `palette` is a dark one: its window text lighter than its window.
+bool IsDarkPalette(const QPalette& palette);
+
+}  // namespace vessora
