@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "mainwindow/frmmain.h"
+#include "median.h"
 #include "vessora/model/extractor.h"
 #include "vessora/platform/process.h"
 
@@ -21,17 +22,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-template <typename F>
-double MedianMs(int runs, F&& body) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = Clock::now();
-    body();
-    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
+using vessora::bench::MedianMs;
 
 }  // namespace
 

@@ -12,26 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "median.h"
 #include "vessora/model/extractor.h"
 #include "vessora/platform/process.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-template <typename F>
-double MedianMs(int runs, F&& body) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = Clock::now();
-    body();
-    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
-}  // namespace
+using vessora::bench::MedianMs;
 
 int main(int argc, char* argv[]) {
   if (argc < 3) {

@@ -1,21 +1,5 @@
 # Cross-build for Windows with Debian's MinGW-w64 compilers (i686), in the
 # posix thread model that std::thread and std::mutex need.
-set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(VESSORA_MINGW_TRIPLET i686-w64-mingw32)
-
-set(CMAKE_C_COMPILER   ${VESSORA_MINGW_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${VESSORA_MINGW_TRIPLET}-g++-posix)
-set(CMAKE_RC_COMPILER  ${VESSORA_MINGW_TRIPLET}-windres)
-
-# Headers and libraries come from the MinGW tree only; programs (ninja,
-# windres, wine) from the build machine.
-set(CMAKE_FIND_ROOT_PATH /usr/${VESSORA_MINGW_TRIPLET})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# The GCC runtime (libgcc, libstdc++, winpthread) linked in, so that each
-# .exe runs on its own without DLLs beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
