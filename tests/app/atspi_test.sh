@@ -30,18 +30,7 @@ if [ "${1:-}" != --inside ]; then
 fi
 
 bin=$2 media=$3 work=$4
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# Polls `$@` every 0.1 s until it succeeds; fails after $limit seconds.
-wait_for() {
-  local limit=$1 what=$2; shift 2
-  local tries=$((limit * 10))
-  until "$@"; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || fail "timed out waiting for $what"
-    sleep 0.1
-  done
-}
+. "$(dirname "$0")/test_lib.sh"
 
 pids=()
 cleanup() {

@@ -25,18 +25,7 @@ fi
 work=$2
 cd "$work"
 export XDG_CONFIG_HOME="$work/config"
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# Polls `$@` every 0.1 s until it succeeds; fails after $limit seconds.
-wait_for() {
-  local limit=$1 what=$2; shift 2
-  local tries=$((limit * 10))
-  until "$@"; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || fail "timed out waiting for $what"
-    sleep 0.1
-  done
-}
+. "$(dirname "$0")/test_lib.sh"
 
 openbox >/dev/null 2>&1 &
 wm=$!
