@@ -79,6 +79,7 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const MessageRequest
   if (QAbstractButton* ok = box.button(QMessageBox::Ok))
     ok->setText(request.okText.isEmpty() ? QStringLiteral("确定") : request.okText);
   if (!request.details.isEmpty()) box.setDetailedText(request.details);
+  if (request.defaultButton != QMessageBox::NoButton) box.setDefaultButton(request.defaultButton);
   if (QAbstractButton* cancel = box.button(QMessageBox::Cancel))
     cancel->setText(QStringLiteral("取消"));
   return static_cast<QMessageBox::StandardButton>(box.exec());
@@ -697,7 +698,9 @@ void TfrmMain::DoExtract(bool simulate) {
         QStringLiteral("文件已存在"),
         QStringLiteral("以下文件已存在，提取将覆盖它们:\n\n%1\n\n是否覆盖？")
             .arg(FromNative(DescribeFiles(existing))),
-        QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel, QStringLiteral("覆盖"), {}};
+        QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel, QStringLiteral("覆盖"), {},
+        // Replacing files is never what a stray Enter should do.
+        QMessageBox::Cancel};
     const QMessageBox::StandardButton answer = Message(request);
     // Nothing starts unless the user agreed; the window may also have been
     // closed while the box was open.

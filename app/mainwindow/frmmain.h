@@ -52,6 +52,8 @@ struct MessageRequest {
   QString okText;
   // Shown behind the box's details button; empty: no such button.
   QString details;
+  // The button Enter presses; NoButton: the style's choice.
+  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 // The window's ways out to the desktop. Each one left empty uses the real

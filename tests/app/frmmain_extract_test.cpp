@@ -351,6 +351,7 @@ void FrmMainExtractTest::existingFilesNeedConsent() {
   const MessageRequest& box = h.rec.messages[0];
   QCOMPARE(box.caption, QStringLiteral("文件已存在"));
   QCOMPARE(box.okText, QStringLiteral("覆盖"));
+  QCOMPARE(box.defaultButton, QMessageBox::Cancel);
   QCOMPARE(box.buttons, QMessageBox::Ok | QMessageBox::Cancel);
   QVERIFY2(box.text.contains(QStringLiteral("basic_track2_ger.ac3\nnotes.txt")) &&
                !box.text.contains(QStringLiteral("basic_track4")),
