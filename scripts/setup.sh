@@ -31,21 +31,36 @@ packages=(
   at-spi2-core python3-pyatspi
   # the benchmark scripts: timing whole commands, peak memory
   hyperfine time
-  # the Windows build: MinGW-w64 (posix threads), Wine to run its tests,
-  # zip to pack vessora-cli.exe
-  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 zip
+  # zip packs vessora-cli.exe
+  zip
+)
+# The Windows build: MinGW-w64 (posix threads) and Wine to run its tests.
+# Installed with the packages they recommend: Wine is tested that way.
+with_recommends=(
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The packages of the list in "$@" that are not installed yet.
+missing_of() {
+  local p
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      echo "$p"
+    fi
+  done
+}
+mapfile -t missing < <(missing_of "${packages[@]}")
+mapfile -t missing_rec < <(missing_of "${with_recommends[@]}")
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_rec[@]} -eq 0 ] && exit 0
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if [ ${#missing_rec[@]} -gt 0 ]; then
+  echo "Installing: ${missing_rec[*]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing_rec[@]}"
+fi
