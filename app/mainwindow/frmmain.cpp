@@ -772,20 +772,12 @@ void TfrmMain::Timer1Timer() {
 }
 
 FinishedRun TfrmMain::FinishRunOutputs() {
-  FinishedRun run;
-  if (!FExtractor || !FExtractor->Console) {
-    FRunGuard.reset();
-    return run;
-  }
-  if (FRunGuard) {
-    run = FRunGuard->Finish(*FExtractor->Console);
-    FRunGuard.reset();
-  } else {
-    FExtractor->Console->WaitUntilEnded();
-    run.Results = FExtractor->Console->Results();
-    run.Outcome = ClassifyResults(FExtractor->Console->Aborted(), run.Results);
-  }
-  return run;
+  // A run without a guard (none was planned) ends the same way, with
+  // nothing of its own to remove.
+  OutputGuard guard = FRunGuard ? std::move(*FRunGuard) : OutputGuard();
+  FRunGuard.reset();
+  if (!FExtractor || !FExtractor->Console) return {};
+  return guard.Finish(*FExtractor->Console);
 }
 
 void TfrmMain::RestoreFocusAfterRun() {

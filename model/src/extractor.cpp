@@ -1,6 +1,5 @@
 #include "vessora/model/extractor.h"
 
-#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <optional>
@@ -199,10 +198,7 @@ std::string SafeLanguagePart(std::string_view language) {
   // Real language values are a few letters; a longer one must not crowd
   // the rest of the name out.
   constexpr std::size_t kLongestLanguage = 35;
-  std::size_t keep = std::min(last.size(), kLongestLanguage);
-  while (keep > 0 && keep < last.size() && (static_cast<unsigned char>(last[keep]) & 0xC0) == 0x80)
-    --keep;
-  return ComposeOutputName(last.substr(0, keep));
+  return ComposeOutputName(CutToBytes(last, kLongestLanguage));
 }
 
 TMkvExtractor::TMkvExtractor() : TMkvExtractor(platform::FindToolFolder()) {}

@@ -31,21 +31,19 @@ std::string WithoutControls(std::string_view text) {
   return out;
 }
 
-// The longest prefix of `text` of at most `bytes` bytes that ends on a
-// character boundary.
-std::string_view CutToBytes(std::string_view text, std::size_t bytes) {
-  if (text.size() <= bytes) return text;
-  std::size_t end = bytes;
-  while (end > 0 && IsContinuationByte(text[end])) --end;
-  return text.substr(0, end);
-}
-
 std::string FileNameOf(const std::string& path) {
   const std::size_t cut = path.find_last_of(platform::PathSeparator());
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
 }  // namespace
+
+std::string_view CutToBytes(std::string_view text, std::size_t bytes) {
+  if (text.size() <= bytes) return text;
+  std::size_t end = bytes;
+  while (end > 0 && IsContinuationByte(text[end])) --end;
+  return text.substr(0, end);
+}
 
 std::string ComposeOutputName(std::string_view head, std::string_view tail,
                               std::string_view extension) {

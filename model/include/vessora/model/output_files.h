@@ -28,6 +28,10 @@ inline constexpr std::size_t kMaxFileNameBytes = 255;
 std::string ComposeOutputName(std::string_view head, std::string_view tail = {},
                               std::string_view extension = {});
 
+// The longest prefix of `text` of at most `bytes` bytes that ends on a
+// character boundary (never inside a UTF-8 sequence).
+std::string_view CutToBytes(std::string_view text, std::size_t bytes);
+
 // A whole stored name (an attachment's) made fit the same way, keeping the
 // extension after its last dot.
 std::string FitOutputName(std::string_view name);
