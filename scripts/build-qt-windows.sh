@@ -2,7 +2,7 @@
 # Builds Qt 6 for Windows (x86_64, MinGW-w64 posix threads) from Debian's
 # qt6-base source package and installs it into a cache folder outside the
 # repository, keyed by Qt version and the options below, so that every later
-# build on this machine reuses it. Prints the install prefix on its last line.
+# build on this machine reuses it. Prints the install prefix.
 #
 #   scripts/build-qt-windows.sh            build unless cached, print prefix
 #   scripts/build-qt-windows.sh --prefix   only print where it goes
@@ -10,7 +10,8 @@
 # The cache root is $VESSORA_CACHE, else $XDG_CACHE_HOME/vessora, else
 # ~/.cache/vessora. Only what the window program needs is built: Core, Gui,
 # Widgets, Test, the windows and offscreen platform plugins and the Windows
-# styles. No network, SQL, D-Bus, OpenGL or printing.
+# styles. No network, SQL, D-Bus, OpenGL or printing. Progress goes to
+# standard error; standard output gets the prefix alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -70,7 +71,7 @@ if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
     grep -h '^deb ' /etc/apt/sources.list | grep -v security | head -1 \
       | sed 's/^deb /deb-src /' | $sudo tee "${src_list%.sources}.list" >/dev/null
   fi
-  $sudo apt-get update -qq
+  $sudo apt-get update -qq >&2
 fi
 
 work=$cache_root/work-qt-$qt_upstream-$key
@@ -80,21 +81,22 @@ src=$(find . -maxdepth 1 -type d -name "qt6-base-*" | head -1)
 if [ -z "$src" ]; then
   rm -rf ./*
   # dpkg-source applies Debian's patches while unpacking.
-  apt-get source -qq "qt6-base=$qt_version"
+  apt-get source -qq "qt6-base=$qt_version" >&2
   src=$(find . -maxdepth 1 -type d -name "qt6-base-*" | head -1)
 fi
 src=$(cd "$src" && pwd)
 
+echo "Building Qt $qt_upstream for $triplet into $prefix (about 40 minutes on two cores)" >&2
 start=$(date +%s)
 rm -rf build "$prefix"
 cmake -S "$src" -B build -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchains/mingw-x86_64.cmake" \
   -DCMAKE_INSTALL_PREFIX="$prefix" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
-  "${options[@]}" >configure.log 2>&1 || { tail -60 configure.log; exit 1; }
-cmake --build build -j "$(nproc)" >build.log 2>&1 || { grep -B5 -A20 'FAILED\|error:' build.log | head -80; exit 1; }
-cmake --install build >install.log 2>&1 || { tail -40 install.log; exit 1; }
-echo "Qt $qt_upstream for $triplet built in $(( $(date +%s) - start )) s" | tee "$prefix/.complete"
+  "${options[@]}" >configure.log 2>&1 || { tail -60 configure.log >&2; exit 1; }
+cmake --build build -j "$(nproc)" >build.log 2>&1 || { grep -B5 -A20 'FAILED\|error:' build.log | head -80 >&2; exit 1; }
+cmake --install build >install.log 2>&1 || { tail -40 install.log >&2; exit 1; }
+echo "Qt $qt_upstream for $triplet built in $(( $(date +%s) - start )) s" | tee "$prefix/.complete" >&2
 # The build tree is only needed while building.
 cd "$cache_root" && rm -rf "$work"
 echo "$prefix"

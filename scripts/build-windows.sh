@@ -1,31 +1,39 @@
 #!/usr/bin/env bash
-# Cross-builds the core and vessora-cli.exe for Windows with MinGW-w64:
-#   build-win64/  x86_64 (PE32+), with the Windows test suites
+# Cross-builds Vessora for Windows with MinGW-w64:
+#   build-win64/  x86_64 (PE32+): vessora.exe, vessora-cli.exe and the
+#                 Windows test suites, against Qt for Windows (built once per
+#                 machine into a cache by scripts/build-qt-windows.sh)
 #   build-win32/  i686 (PE32), the libraries and vessora-cli.exe only
-# and packs each vessora-cli.exe (the GCC runtime is linked in, so it needs
-# no DLLs) into dist/vessora-cli-<version>-win64.zip / -win32.zip.
+# and packs
+#   dist/vessora-<version>-win64.zip and dist/vessora-<version>-win64-setup.exe
+#                 the window program with everything it loads, portable and as
+#                 an installer (scripts/package-windows.sh)
+#   dist/vessora-cli-<version>-win64.zip / -win32.zip
+#                 vessora-cli.exe alone (the GCC runtime is linked in)
 # With --no-pack only the builds are made.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 pack=1
 [ "${1:-}" = "--no-pack" ] && pack=0
 
-build() {  # build DIR TOOLCHAIN TESTS TARGET...
-  local dir=$1 toolchain=$2 tests=$3
-  shift 3
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S . -B "$dir" -G Ninja \
-      -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$toolchain.cmake" \
-      -DCMAKE_BUILD_TYPE=Release -DVESSORA_WERROR=ON \
-      -DVESSORA_BUILD_GUI=OFF -DVESSORA_BUILD_BENCH=OFF -DVESSORA_BUILD_TESTS="$tests"
-  fi
+build() {  # build DIR TOOLCHAIN TESTS QT_PREFIX TARGET... (no QT_PREFIX: "")
+  local dir=$1 toolchain=$2 tests=$3 qt=$4
+  shift 4
+  local gui=(-DVESSORA_BUILD_GUI=OFF)
+  [ -n "$qt" ] && gui=(-DVESSORA_BUILD_GUI=ON -DVESSORA_QT_WINDOWS_PREFIX="$qt")
+  cmake -S . -B "$dir" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$toolchain.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DVESSORA_WERROR=ON \
+    "${gui[@]}" -DVESSORA_BUILD_BENCH=OFF -DVESSORA_BUILD_TESTS="$tests" >/dev/null
   local targets=()
   for t in "$@"; do targets+=(--target "$t"); done
   cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
 }
 
-build build-win64 mingw-x86_64 ON all
-build build-win32 mingw-i686 OFF vessora-cli
+# The first run on a machine builds Qt (about 40 minutes on two cores).
+qt=$(scripts/build-qt-windows.sh)
+build build-win64 mingw-x86_64 ON "$qt" all
+build build-win32 mingw-i686 OFF "" vessora-cli
 
 if [ "$pack" = 1 ]; then
   version=$(sed -n 's/^project(Vessora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -38,5 +46,6 @@ if [ "$pack" = 1 ]; then
     zip -q -j "dist/vessora-cli-$version-win$bits.zip" "$staging/vessora-cli.exe"
     rm -rf "$staging"
   done
+  scripts/package-windows.sh build-win64 "$qt"
   ls -l dist/
 fi

@@ -31,8 +31,10 @@ packages=(
   at-spi2-core python3-pyatspi
   # the benchmark scripts: timing whole commands, peak memory
   hyperfine time
-  # zip packs vessora-cli.exe
-  zip
+  # the Windows packages: zip, the NSIS installer, Debian's Qt source
+  # (Qt for Windows is built from it); the Windows end-to-end test unpacks
+  # the zip and takes a screenshot
+  zip unzip nsis dpkg-dev imagemagick
 )
 # The Windows build: MinGW-w64 (posix threads) and Wine to run its tests.
 # Installed with the packages they recommend: Wine is tested that way.

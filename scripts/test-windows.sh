@@ -4,7 +4,8 @@
 # one Wine server for the whole run that is stopped at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build-windows.sh --no-pack
+# Packs too: the end-to-end test runs the portable zip as a user gets it.
+scripts/build-windows.sh
 prefix=$PWD/build-win64/wine-prefix
 export WINEPREFIX=$prefix WINEDEBUG=-all
 unset DISPLAY WAYLAND_DISPLAY
