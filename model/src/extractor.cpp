@@ -41,15 +41,6 @@ bool IsUnusableName(std::string_view name) {
   return name.empty() || name == "." || name == "..";
 }
 
-// The file name without folder and last extension: "/a/movie.mkv" -> "movie".
-std::string BaseName(const std::string& path) {
-  std::size_t slash = path.find_last_of(platform::PathSeparator());
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::size_t dot = name.rfind('.');
-  if (dot != std::string::npos) name.erase(dot);
-  return name;
-}
-
 // An entry read as an integer; 1 when it is not a valid one.
 int EntryNumber(std::string_view entry) {
   int value = 0;
@@ -77,13 +68,6 @@ std::string TrackFileName(const TSegment& track, int number, const std::string& 
   const std::string extension = CodecToExtension(track.GetValue("Codec ID"));
   if (extension.empty()) return ComposeOutputName(baseName, tail + ".");
   return ComposeOutputName(baseName, tail, extension);
-}
-
-// Whether `output` names the file `source` (the same path, or the same file
-// reached another way, such as through a linked folder).
-bool IsSameFile(const std::string& output, const std::string& source) {
-  std::error_code ec;
-  return output == source || std::filesystem::equivalent(output, source, ec);
 }
 
 // The names in the output folder that an attachment must not take: those
@@ -238,6 +222,7 @@ bool TMkvExtractor::LoadFromFile(const std::string& fileName) {
   }
   FMKVFileName.clear();
   ListedFromIdentification = false;
+  HasTags = false;
 
   // mkvmerge identifies the file while mkvinfo reports on it, so that the
   // check costs no time of its own. Without mkvmerge the report stands alone.
@@ -265,6 +250,7 @@ bool TMkvExtractor::LoadFromFile(const std::string& fileName) {
     BuildTreeFromIdentification(*identification, info);
     ListedFromIdentification = true;
   }
+  HasTags = identification && identification->recognized && identification->hasTags;
   FMKVFileName = platform::AbsolutePath(fileName);
   return true;
 }
@@ -275,7 +261,7 @@ PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_vi
   const std::string base = QuoteArgument(ToolFolder + platform::ExecutableName("mkvextract"))
                                .append(" --ui-language ")
                                .append(platform::EnglishUiLanguage());
-  const std::string baseName = BaseName(FMKVFileName);
+  const std::string baseName = SourceBaseName(FMKVFileName);
   const std::string source = QuoteArgument(platform::AbsolutePath(FMKVFileName));
   const bool itemMode = mode == "tracks" || mode == "attachments";
   const bool chapterMode = mode == "chapters" || mode == "tags";
@@ -310,7 +296,7 @@ PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_vi
         // Only a source whose name was cut to fit can come out under its own
         // name ("X_track1_eng" + ".h264" with X a long name); never write
         // over it.
-        for (int k = 2; IsSameFile(output, FMKVFileName); ++k)
+        for (int k = 2; NamesSameFile(output, FMKVFileName); ++k)
           output = path + TrackFileName(*node, number, baseName, "_" + std::to_string(k));
       } else {
         std::string name = SafeAttachmentFileName(node->GetValue("File name"), number);
@@ -319,7 +305,7 @@ PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_vi
         // also reached through a linked folder): the attachment then gets
         // its numbered name instead, so that nothing is overwritten.
         auto clashes = [&](const std::string& candidate) {
-          return taken.count(candidate) > 0 || IsSameFile(path + candidate, FMKVFileName);
+          return taken.count(candidate) > 0 || NamesSameFile(path + candidate, FMKVFileName);
         };
         if (clashes(name)) {
           const std::string numbered =
@@ -341,7 +327,7 @@ PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_vi
       const std::string tail = "_" + std::string(mode);
       const char* extension = OGM_Chapters ? "ogm" : "xml";
       std::string output = path + ComposeOutputName(baseName, tail, extension);
-      for (int k = 2; IsSameFile(output, FMKVFileName); ++k)
+      for (int k = 2; NamesSameFile(output, FMKVFileName); ++k)
         output = path + ComposeOutputName(baseName, tail + "_" + std::to_string(k), extension);
       if (cmd.empty()) {
         cmd = base + " " + std::string(mode) + " " + source + " --redirect-output " +

@@ -99,6 +99,9 @@ class TMkvExtractor {
   // The last LoadFromFile built the tree from mkvmerge's identification
   // because mkvinfo's report disagreed with it.
   bool ListedFromIdentification = false;
+  // The last LoadFromFile learnt from mkvmerge that the file holds tags
+  // (the report rarely shows them: mkvinfo stops at the first cluster).
+  bool HasTags = false;
   bool FPaused = false;
   // The id mkvextract gives the first track: 0 for tools above 5.2.0.0.
   int TrackIndexBase = 1;
