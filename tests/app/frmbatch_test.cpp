@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
@@ -143,6 +144,9 @@ void FrmBatchTest::opensFromTheMainWindow() {
     QList<QUrl> urls;
     for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
     mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(h->form.get(), &enter);
+    QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(h->form.get(), &drop);
   } else {
@@ -209,25 +213,37 @@ void FrmBatchTest::editorRulesPickItems_data() {
   QTest::addColumn<int>("defaultFlag");  // 0 either, 1 set, 2 not set
   QTest::addColumn<int>("forcedFlag");
   QTest::addColumn<QString>("ruleText");  // the rule as the core writes it
-  QTest::addColumn<QStringList>("picked");  // words each picked caption holds, in order
+  QTest::addColumn<QStringList>("picked");  // how each picked caption starts, in order
+  // Tracks: 1 audio (jpn), 2 subtitles (fre, default), 3 subtitles (eng,
+  // forced, "Signs & Songs"); chapters.
+  const QStringList both{"字幕 2 ", "字幕 3 "};
   QTest::newRow("all subtitles") << QStringList{"cbKindSubtitles"} << QStringList{} << "" << ""
-                                 << 0 << 0 << "subtitles" << QStringList{"fre", "eng"};
+                                 << 0 << 0 << "subtitles" << both;
   QTest::newRow("French subtitles")
       << QStringList{"cbKindSubtitles"} << QStringList{"fre"} << "" << "" << 0 << 0
-      << "subtitles:fre" << QStringList{"fre"};
+      << "subtitles:fre" << QStringList{"字幕 2 "};
   QTest::newRow("forced subtitles") << QStringList{"cbKindSubtitles"} << QStringList{} << ""
-                                    << "" << 0 << 1 << "subtitles;forced" << QStringList{"eng"};
+                                    << "" << 0 << 1 << "subtitles;forced"
+                                    << QStringList{"字幕 3 "};
   QTest::newRow("subtitles not default")
       << QStringList{"cbKindSubtitles"} << QStringList{} << "" << "" << 2 << 0
-      << "subtitles;!default" << QStringList{"eng"};
-  QTest::newRow("name words") << QStringList{} << QStringList{} << "" << "signs  SONGS" << 0 << 0
-                              << "*;name=signs SONGS" << QStringList{"Signs & Songs"};
-  QTest::newRow("codec prefix, any kind")
-      << QStringList{} << QStringList{} << "A_AAC" << "" << 0 << 0 << "*;codec=A_AAC"
-      << QStringList{"jpn"};
-  QTest::newRow("Japanese audio and chapters")
+      << "subtitles;!default" << QStringList{"字幕 3 "};
+  QTest::newRow("name words, blanks and case as typed")
+      << QStringList{"cbKindSubtitles"} << QStringList{} << "" << "signs  SONGS" << 0 << 0
+      << "subtitles;name=signs SONGS" << QStringList{"字幕 3 "};
+  QTest::newRow("codec prefix")
+      << QStringList{"cbKindAudio", "cbKindSubtitles"} << QStringList{} << "S_TEXT/, A_AAC" << ""
+      << 0 << 0 << "audio,subtitles;codec=S_TEXT/,A_AAC" << QStringList{"音频 1 ", "字幕 2 ", "字幕 3 "};
+  QTest::newRow("a track's timestamps") << QStringList{"cbKindTimestamps"} << QStringList{"eng"}
+                                        << "" << "" << 0 << 0 << "timestamps:eng"
+                                        << QStringList{"时间码 3"};
+  // A language is a condition about tracks: chapters have none.
+  QTest::newRow("Japanese, audio and chapters")
       << QStringList{"cbKindAudio", "cbKindChapters"} << QStringList{"jpn"} << "" << "" << 0 << 0
-      << "audio,chapters:jpn" << QStringList{"jpn"};
+      << "audio,chapters:jpn" << QStringList{"音频 1 "};
+  QTest::newRow("chapters and the cue sheet")
+      << QStringList{"cbKindChapters", "cbKindCueSheet"} << QStringList{} << "" << "" << 0 << 0
+      << "chapters,cuesheet" << QStringList{"章节", "CUE"};
 }
 
 void FrmBatchTest::editorRulesPickItems() {
@@ -267,11 +283,13 @@ void FrmBatchTest::editorRulesPickItems() {
   QCOMPARE(batch->Rules().size(), std::size_t{1});
   QCOMPARE(QString::fromStdString(FormatRule(batch->Rules()[0])), ruleText);
   // Every episode shows the same picks, one caption per picked item.
-  for (const QString& cell : Column(batch, 1)) {
+  const QStringList cells = Column(batch, 1);
+  QCOMPARE(cells.size(), 3);
+  for (const QString& cell : cells) {
     const QStringList captions = cell.split(QStringLiteral("; "));
-    QCOMPARE(captions.size(), picked.size() + (ruleText.contains("chapters") ? 1 : 0));
+    QVERIFY2(captions.size() == picked.size(), qPrintable(cell));
     for (int i = 0; i < picked.size(); ++i)
-      QVERIFY2(captions[i].contains(picked[i]), qPrintable(cell));
+      QVERIFY2(captions[i].startsWith(picked[i]), qPrintable(cell));
   }
   // The list of rules says what the rule does.
   QVERIFY(!Find<QListWidget>(batch, "lstRules")->item(0)->text().isEmpty());
@@ -349,6 +367,8 @@ void FrmBatchTest::oneFailingFileDoesNotStopTheOthers() {
   Find<QLineEdit>(batch, "edOutput")->setText(out);
 
   h.rec.answer = QMessageBox::Ok;
+  const qsizetype statesBefore = h.rec.states.size();
+  const qsizetype valuesBefore = h.rec.values.size();
   batch->btnStartClick();
   QCOMPARE(h.rec.messages.size(), 1);
   QCOMPARE(h.rec.messages[0].caption, QStringLiteral("文件已存在"));
@@ -358,14 +378,14 @@ void FrmBatchTest::oneFailingFileDoesNotStopTheOthers() {
   QVERIFY(!Find<QPushButton>(batch, "btnStart")->isEnabled());
   QVERIFY(Find<QPushButton>(batch, "btnAbort")->isEnabled());
   QVERIFY(!Find<QWidget>(batch, "grpRules")->isEnabled());
-  QCOMPARE(h.rec.states.first(), int(tbpsNormal));
-  QCOMPARE(h.rec.values.first(), (std::pair<std::uint64_t, std::uint64_t>{0, 100}));
+  QCOMPARE(h.rec.states.value(statesBefore), int(tbpsNormal));
+  QCOMPARE(h.rec.values.value(valuesBefore), (std::pair<std::uint64_t, std::uint64_t>{0, 100}));
 
   QTRY_VERIFY_WITH_TIMEOUT(!batch->Running(), 120000);
   QVERIFY2(batch->SummaryText().startsWith(QStringLiteral("2 个文件成功, 1 个失败")),
            qPrintable(batch->SummaryText()));
   QCOMPARE(h.rec.states.last(), int(tbpsNone));
-  QCOMPARE(h.rec.values.last(), (std::pair<std::uint64_t, std::uint64_t>{100, 100}));
+  QCOMPARE(Find<QProgressBar>(batch, "pbTotal")->value(), 100);
   QCOMPARE(h.rec.beeps, 1);
   const QStringList status = Column(batch, 2);
   QCOMPARE(status[0], QStringLiteral("成功"));
