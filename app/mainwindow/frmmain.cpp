@@ -216,7 +216,8 @@ TfrmMain::~TfrmMain() {
   // The batch window goes first: its closing moves the focus, which this
   // window follows with parts that are already gone once Qt deletes the
   // children.
-  delete FBatch.data();
+  delete FBatch;
+  FBatch = nullptr;
   if (QCoreApplication::instance()) qApp->removeEventFilter(this);
   Timer1.stop();
   FHotkeys.reset();

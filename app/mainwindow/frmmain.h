@@ -272,8 +272,8 @@ class TfrmMain : public QMainWindow {
   bool FAboutShown = false;
   TfrmTextView* FTextView = nullptr;
   TfrmEgg* FEgg = nullptr;
-  // Owned as a child window.
-  QPointer<TfrmBatch> FBatch;
+  // A child window of this one, deleted first by the destructor.
+  TfrmBatch* FBatch = nullptr;
   bool FTerminated = false;
   bool FClosed = false;
   bool FFirstShow = true;
