@@ -131,6 +131,8 @@ TfrmBatch::TfrmBatch(TfrmBatchOptions options, QWidget* parent)
   ui->tblFiles->setColumnWidth(kColStatus, 150);
   ui->tblFiles->setColumnWidth(kColProgress, 90);
   ui->tblFiles->setItemDelegateForColumn(kColProgress, new ProgressDelegate(ui->tblFiles));
+  // Rows as high as a line of text, not as a button.
+  ui->tblFiles->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
   ui->lstLanguages->setWrapping(true);
   ui->pbTotal->setRange(0, 100);
   ui->pbTotal->setMaximumWidth(200);

@@ -61,6 +61,8 @@ class FrmBatchTest : public QObject {
   void previewShowsTheFirstFilesNames();
   void oneFailingFileDoesNotStopTheOthers();
   void abortEndsTheBatchAndRemovesPartialOutputs();
+  void closingDuringARunAsksFirst_data();
+  void closingDuringARunAsksFirst();
   void choicesAreKeptInTheSettings();
 
  private:
@@ -450,6 +452,45 @@ void FrmBatchTest::abortEndsTheBatchAndRemovesPartialOutputs() {
   QCOMPARE(h.rec.beeps, 0);
   QCOMPARE(h.rec.states.last(), int(tbpsNone));
   QVERIFY(Find<QPushButton>(batch, "btnStart")->isEnabled());
+}
+
+void FrmBatchTest::closingDuringARunAsksFirst_data() {
+  QTest::addColumn<bool>("mainWindow");  // else the batch window is closed
+  QTest::newRow("the batch window") << false;
+  QTest::newRow("the main window") << true;
+}
+
+void FrmBatchTest::closingDuringARunAsksFirst() {
+  QFETCH(bool, mainWindow);
+  Harness h;
+  h.form->show();
+  TfrmBatch* batch = OpenAndRead(h, {Media("big.mkv")});
+  QVERIFY(batch);
+  SelectionRule audio;
+  audio.kinds = {ItemKind::Audio};
+  batch->SetRules({audio});
+  const QString out = h.dir.filePath(QStringLiteral("out"));
+  QVERIFY(QDir().mkpath(out));
+  Find<QRadioButton>(batch, "rbFolder")->setChecked(true);
+  Find<QLineEdit>(batch, "edOutput")->setText(out);
+  batch->btnStartClick();
+  QTRY_COMPARE_WITH_TIMEOUT(Column(batch, 2).value(0), QStringLiteral("提取中"), 60000);
+  QWidget* window = mainWindow ? static_cast<QWidget*>(h.form.get()) : batch;
+
+  // 取消 keeps the run and the window.
+  h.rec.answer = QMessageBox::Cancel;
+  QVERIFY(!window->close());
+  QCOMPARE(h.rec.messages.size(), 1);
+  QCOMPARE(h.rec.messages[0].caption, QStringLiteral("警告"));
+  QVERIFY(batch->Running());
+
+  // 确定 aborts it; the half-written output goes.
+  h.rec.answer = QMessageBox::Ok;
+  QVERIFY(window->close());
+  QTRY_VERIFY_WITH_TIMEOUT(!batch->Running(), 60000);
+  QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList());
+  QCOMPARE(Column(batch, 2), QStringList{"已中止"});
+  QVERIFY(h.IniText().contains("[Batch]"));
 }
 
 void FrmBatchTest::choicesAreKeptInTheSettings() {
