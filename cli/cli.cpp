@@ -375,10 +375,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       throw CLI::ValidationError(
           "extract: say which items to extract: --all or --items KEY[,KEY...] for one file, "
           "--select RULE for many");
-    if (extract->parsed() && x.selects.empty() && x.paths.size() != 1)
+    if (extract->parsed() && x.selects.empty() && x.paths.size() > 1)
       throw CLI::ValidationError(
-          "extract: --all and --items take one file; use --select RULE for several files or "
-          "folders");
+          "extract: --all and --items take one file; not expected: " + x.paths[1] +
+          " (--select RULE takes several files or folders)");
   } catch (const CLI::CallForHelp&) {
     out << app.help();
     return kExitOk;

@@ -226,6 +226,7 @@ ExpandedName Expand(const ParsedTemplate& parsed, const FileContents& contents,
     }
     std::string extension =
         extensionAtEnd ? WindowsSafe(Value("ext", contents, item, ogmChapters)) : std::string();
+    if (text == "." || text == "..") text = Neutralised(std::move(text));
     if (!extensionAtEnd) {
       // The extension is whatever follows the name's last dot.
       auto [stem, ext] = SplitExtension(text);
@@ -278,7 +279,11 @@ ExpandedName ExpandItem(std::string_view nameTemplate, const FileContents& conte
   return name;
 }
 
+// How paths are compared for clashes: Windows' file systems take names that
+// differ only in case for one; elsewhere they are different files, and
+// folding there would rename outputs that today's names keep apart.
 std::string Folded(std::string text) {
+  if (platform::PathSeparator() != '\\') return text;
   for (char& c : text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return text;

@@ -1,6 +1,7 @@
 #include "vessora/model/batch_run.h"
 
 #include <chrono>
+#include <future>
 
 #include "vessora/model/extractor.h"
 #include "vessora/platform/folders.h"
@@ -35,9 +36,10 @@ BatchFileOutcome FromRunOutcome(RunOutcomeKind kind) {
   }
 }
 
-// The run's poll period: often enough that the end of a file costs next to
-// nothing, rarely enough to cost nothing itself.
-constexpr auto kPollPeriod = std::chrono::milliseconds(20);
+// The run's poll period: the end of a file waits for the next poll, so it
+// is short (24 files would otherwise lose a noticeable part of a second);
+// a poll only copies the output's last bytes.
+constexpr auto kPollPeriod = std::chrono::milliseconds(5);
 
 }  // namespace
 
@@ -198,6 +200,11 @@ void TBatchRun::Work() {
     state.Touch();
   };
 
+  // The next file is read while the tool works on this one: the tools'
+  // look at its headers then costs the batch no time of its own.
+  std::future<LoadedFile> next;
+  std::size_t nextIndex = count;
+
   for (std::size_t i = 0; i < count; ++i) {
     {
       std::unique_lock guard(state.lock);
@@ -212,7 +219,9 @@ void TBatchRun::Work() {
     std::optional<FileContents> contents = state.inputs[i].contents;
     std::string note;
     if (!contents) {
-      LoadedFile loaded = LoadBatchFile(state.inputs[i].path, options.toolFolder);
+      LoadedFile loaded = nextIndex == i
+                              ? next.get()
+                              : LoadBatchFile(state.inputs[i].path, options.toolFolder);
       if (!loaded.contents) {
         std::lock_guard guard(state.lock);
         finish(i, BatchFileOutcome::LoadFailed, LoadFailureMessage(loaded.result));
@@ -278,6 +287,11 @@ void TBatchRun::Work() {
       file.state = BatchFileState::Running;
       file.commandLine = plan.run.Commands.front().CommandLine;
       state.Touch();
+    }
+    if (i + 1 < count && !state.inputs[i + 1].contents) {
+      next = std::async(std::launch::async, LoadBatchFile, state.inputs[i + 1].path,
+                        options.toolFolder);
+      nextIndex = i + 1;
     }
     while (extractor.IsProcessActive()) {
       std::this_thread::sleep_for(kPollPeriod);

@@ -151,8 +151,10 @@ bool TrackMatches(const TSegment& node, const IdentifiedTrack& track, bool* name
   if (!language || LanguageOrEnglish(node.GetValue("Language")) != LanguageOrEnglish(*language))
     return false;
   if (!ShowsAs(node, "Name", track.name.value_or(""), nameCut)) return false;
-  const std::string ietf = node.GetValue(kIetfLabel);
-  if (!ietf.empty() && !ShowsAs(node, kIetfLabel, track.languageIetf.value_or(""))) return false;
+  // Compared where both sides have one: older tools know no BCP 47 value.
+  if (track.languageIetf && !node.GetValue(kIetfLabel).empty() &&
+      !ShowsAs(node, kIetfLabel, *track.languageIetf))
+    return false;
   if (track.isDefault && ReportFlag(node, kDefaultLabel, true) != track.isDefault) return false;
   if (track.isForced && ReportFlag(node, kForcedLabel, false) != track.isForced) return false;
   // The caption shows these for audio tracks only, and only when the report

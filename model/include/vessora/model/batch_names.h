@@ -51,8 +51,8 @@
 // - each part is made ONE name by ComposeOutputName: control characters
 //   become "_", at most kMaxFileNameBytes bytes with the extension (and what
 //   follows the last {name} or {title}) kept, the value before it shortened;
-// - no two outputs of a batch share a file (names compared with ASCII case
-//   ignored, as Windows' and macOS' file systems compare them) and none is
+// - no two outputs of a batch share a file (on Windows names are compared
+//   with ASCII case ignored, as its file systems compare them) and none is
 //   the source: a later one gets "_2", "_3", ... before its extension.
 
 #include <cstddef>
@@ -137,7 +137,7 @@ class TBatchNamer {
  private:
   BatchNaming FNaming;
   std::string FToolFolder;
-  std::set<std::string> FTaken;  // full paths given out, ASCII-folded
+  std::set<std::string> FTaken;  // full paths given out (folded on Windows)
 };
 
 // The plans of `files` in order, through one TBatchNamer: what a batch run

@@ -62,8 +62,8 @@ std::optional<Identification> ParseIdentification(std::string_view json);
 // Compares the report tree with the identification in everything the item
 // list, the batch rules and the extraction read from it: the number of
 // tracks and of attachments; each track's number, type, codec ID, language (a
-// missing one is "eng" on both sides), name, BCP 47 language (where the
-// report shows one), default and forced flags (where the identification
+// missing one is "eng" on both sides), name, BCP 47 language (where both
+// sides give one), default and forced flags (where the identification
 // gives them; a flag the report leaves out has Matroska's default: default
 // set, forced not), and, for audio, the channels and sampling frequency the
 // report shows; each attachment's name, MIME type, size and
