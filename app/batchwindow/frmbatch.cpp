@@ -388,8 +388,9 @@ void TfrmBatch::RefreshRow(int row) {
   name->setText(FileNameOf(entry.path));
   name->setToolTip(FromNative(entry.path));
 
+  // During a run the run's own picks; otherwise what the rules pick now.
   QStringList picked;
-  if (run && !run->selectedCaptions.empty()) {
+  if (run && (Running() || !entry.contents)) {
     picked = FromStrings(run->selectedCaptions);
   } else if (entry.contents) {
     for (std::size_t index : Select(*entry.contents, FRules))
