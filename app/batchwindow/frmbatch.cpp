@@ -206,29 +206,17 @@ QMessageBox::StandardButton TfrmBatch::Message(const QString& caption, const QSt
 }
 
 QMessageBox::StandardButton TfrmBatch::Message(const MessageRequest& request) {
-  if (FOptions.services.messageBox) return FOptions.services.messageBox(this, request);
-  return ShowMessageBox(this, request);
+  return FOptions.services.Message(this, request);
 }
 
-void TfrmBatch::Beep() {
-  if (FOptions.services.beep)
-    FOptions.services.beep();
-  else
-    QApplication::beep();
-}
+void TfrmBatch::Beep() { FOptions.services.Beep(); }
 
 void TfrmBatch::TaskbarState(TTaskBarProgressState state) {
-  if (FOptions.services.taskbarState)
-    FOptions.services.taskbarState(state);
-  else
-    SetTaskbarProgressState(state);
+  FOptions.services.TaskbarState(state);
 }
 
 void TfrmBatch::TaskbarValue(std::uint64_t completed, std::uint64_t total) {
-  if (FOptions.services.taskbarValue)
-    FOptions.services.taskbarValue(completed, total);
-  else
-    SetTaskbarProgressValue(completed, total);
+  FOptions.services.TaskbarValue(completed, total);
 }
 
 // --- the files ----------------------------------------------------------------

@@ -91,6 +91,39 @@ MessageRequest OverwriteQuestion(const std::vector<std::string>& existing) {
       QMessageBox::Cancel};
 }
 
+QMessageBox::StandardButton TfrmMainServices::Message(QWidget* parent,
+                                                      const MessageRequest& request) const {
+  return messageBox ? messageBox(parent, request) : ShowMessageBox(parent, request);
+}
+
+void TfrmMainServices::Beep() const {
+  if (beep)
+    beep();
+  else
+    QApplication::beep();
+}
+
+void TfrmMainServices::OpenUrl(const QUrl& url) const {
+  if (openUrl)
+    openUrl(url);
+  else
+    QDesktopServices::openUrl(url);
+}
+
+void TfrmMainServices::TaskbarState(TTaskBarProgressState state) const {
+  if (taskbarState)
+    taskbarState(state);
+  else
+    SetTaskbarProgressState(state);
+}
+
+void TfrmMainServices::TaskbarValue(std::uint64_t completed, std::uint64_t total) const {
+  if (taskbarValue)
+    taskbarValue(completed, total);
+  else
+    SetTaskbarProgressValue(completed, total);
+}
+
 QString ComposeTitle(const QString& caption, std::uint32_t version) {
   return QStringLiteral("%1-%2 (\"%3\")")
       .arg(caption, FromUtf8(platform::FormatVersion(version)), QLatin1String(kTitleTag));
@@ -271,36 +304,19 @@ QMessageBox::StandardButton TfrmMain::Message(const QString& caption, const QStr
 }
 
 QMessageBox::StandardButton TfrmMain::Message(const MessageRequest& request) {
-  if (FOptions.services.messageBox) return FOptions.services.messageBox(this, request);
-  return ShowMessageBox(this, request);
+  return FOptions.services.Message(this, request);
 }
 
-void TfrmMain::OpenUrl(const QUrl& url) {
-  if (FOptions.services.openUrl)
-    FOptions.services.openUrl(url);
-  else
-    QDesktopServices::openUrl(url);
-}
+void TfrmMain::OpenUrl(const QUrl& url) { FOptions.services.OpenUrl(url); }
 
-void TfrmMain::Beep() {
-  if (FOptions.services.beep)
-    FOptions.services.beep();
-  else
-    QApplication::beep();
-}
+void TfrmMain::Beep() { FOptions.services.Beep(); }
 
 void TfrmMain::TaskbarState(TTaskBarProgressState state) {
-  if (FOptions.services.taskbarState)
-    FOptions.services.taskbarState(state);
-  else
-    SetTaskbarProgressState(state);
+  FOptions.services.TaskbarState(state);
 }
 
 void TfrmMain::TaskbarValue(std::uint64_t completed, std::uint64_t total) {
-  if (FOptions.services.taskbarValue)
-    FOptions.services.taskbarValue(completed, total);
-  else
-    SetTaskbarProgressValue(completed, total);
+  FOptions.services.TaskbarValue(completed, total);
 }
 
 // --- control states ---------------------------------------------------------

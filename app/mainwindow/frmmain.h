@@ -76,6 +76,15 @@ struct TfrmMainServices {
   std::function<void(const QUrl&)> openUrl;
   std::function<void(TTaskBarProgressState)> taskbarState;
   std::function<void(std::uint64_t completed, std::uint64_t total)> taskbarValue;
+
+  // Each call goes to the recorder when one is set, else to the real thing
+  // (ShowMessageBox, QApplication::beep, QDesktopServices::openUrl, the
+  // taskbar module).
+  QMessageBox::StandardButton Message(QWidget* parent, const MessageRequest& request) const;
+  void Beep() const;
+  void OpenUrl(const QUrl& url) const;
+  void TaskbarState(TTaskBarProgressState state) const;
+  void TaskbarValue(std::uint64_t completed, std::uint64_t total) const;
 };
 
 struct TfrmMainOptions {

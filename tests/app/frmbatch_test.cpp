@@ -38,6 +38,17 @@ bool Run(const QString& program, const QStringList& args) {
   return true;
 }
 
+// Rules in their text form.
+std::vector<SelectionRule> Rules(std::initializer_list<const char*> texts) {
+  std::vector<SelectionRule> rules;
+  for (const char* text : texts) {
+    const ParsedRule parsed = ParseRule(text);
+    if (!parsed.rule) qFatal("not a rule: %s", text);
+    rules.push_back(*parsed.rule);
+  }
+  return rules;
+}
+
 template <typename T>
 T* Find(QWidget* window, const char* name) {
   T* widget = window->findChild<T*>(QLatin1String(name));
@@ -70,6 +81,9 @@ class FrmBatchTest : public QObject {
   // the files are read.
   static TfrmBatch* OpenAndRead(Harness& h, const QStringList& paths);
   static QStringList Column(TfrmBatch* batch, int column);
+  // Starts extracting the audio of `paths` (big.mkv first) into `out` and
+  // waits until the tool works on the first file; null when it does not.
+  static TfrmBatch* StartBigRun(Harness& h, const QStringList& paths, const QString& out);
 
   QTemporaryDir seasonDir_;
   QString season_;  // ep1.mkv, ep2.mkv, ep10.mkv
@@ -108,6 +122,19 @@ QStringList FrmBatchTest::Column(TfrmBatch* batch, int column) {
   QStringList texts;
   for (int row = 0; row < table->rowCount(); ++row) texts << table->item(row, column)->text();
   return texts;
+}
+
+TfrmBatch* FrmBatchTest::StartBigRun(Harness& h, const QStringList& paths, const QString& out) {
+  TfrmBatch* batch = OpenAndRead(h, paths);
+  if (!batch || !QDir().mkpath(out)) return nullptr;
+  batch->SetRules(Rules({"audio"}));
+  Find<QRadioButton>(batch, "rbFolder")->setChecked(true);
+  Find<QLineEdit>(batch, "edOutput")->setText(out);
+  batch->btnStartClick();
+  if (!batch->Running()) return nullptr;
+  const bool working = QTest::qWaitFor(
+      [batch] { return Column(batch, 2).value(0) == QStringLiteral("提取中"); }, 60000);
+  return working ? batch : nullptr;
 }
 
 void FrmBatchTest::opensFromTheMainWindow_data() {
@@ -331,12 +358,7 @@ void FrmBatchTest::previewShowsTheFirstFilesNames() {
   TfrmBatch* batch = OpenAndRead(h, {season_, ep11});
   QVERIFY(batch);
   QCOMPARE(batch->Files().size(), 4);
-  SelectionRule french;
-  french.kinds = {ItemKind::Subtitles};
-  french.languages = {"fre"};
-  SelectionRule chapters;
-  chapters.kinds = {ItemKind::Chapters};
-  batch->SetRules({french, chapters});
+  batch->SetRules(Rules({"subtitles:fre", "chapters"}));
   Find<QLineEdit>(batch, "edTemplate")->setText(nameTemplate);
   if (preview.endsWith(QStringLiteral(": "))) {
     QVERIFY2(batch->PreviewText().startsWith(preview), qPrintable(batch->PreviewText()));
@@ -354,12 +376,7 @@ void FrmBatchTest::oneFailingFileDoesNotStopTheOthers() {
   Harness h;
   TfrmBatch* batch = OpenAndRead(h, {season_});
   QVERIFY(batch);
-  SelectionRule french;
-  french.kinds = {ItemKind::Subtitles};
-  french.languages = {"fre"};
-  SelectionRule chapters;
-  chapters.kinds = {ItemKind::Chapters};
-  batch->SetRules({french, chapters});
+  batch->SetRules(Rules({"subtitles:fre", "chapters"}));
   Find<QLineEdit>(batch, "edTemplate")->setText(QStringLiteral("{name}.{lang}.{ext}"));
   const QString out = h.dir.filePath(QStringLiteral("out"));
   // A folder where ep2's subtitles should go: the tool cannot write there
@@ -420,18 +437,9 @@ void FrmBatchTest::oneFailingFileDoesNotStopTheOthers() {
 
 void FrmBatchTest::abortEndsTheBatchAndRemovesPartialOutputs() {
   Harness h;
-  TfrmBatch* batch = OpenAndRead(h, {Media("big.mkv"), episodes_[0]});
-  QVERIFY(batch);
-  SelectionRule audio;
-  audio.kinds = {ItemKind::Audio};
-  batch->SetRules({audio});
   const QString out = h.dir.filePath(QStringLiteral("out"));
-  QVERIFY(QDir().mkpath(out));
-  Find<QRadioButton>(batch, "rbFolder")->setChecked(true);
-  Find<QLineEdit>(batch, "edOutput")->setText(out);
-  batch->btnStartClick();
-  QVERIFY(batch->Running());
-  QTRY_COMPARE_WITH_TIMEOUT(Column(batch, 2).value(0), QStringLiteral("提取中"), 60000);
+  TfrmBatch* batch = StartBigRun(h, {Media("big.mkv"), episodes_[0]}, out);
+  QVERIFY(batch);
 
   // Pause and resume on the way, as in the main window.
   auto* pause = Find<QPushButton>(batch, "btnPause");
@@ -464,17 +472,9 @@ void FrmBatchTest::closingDuringARunAsksFirst() {
   QFETCH(bool, mainWindow);
   Harness h;
   h.form->show();
-  TfrmBatch* batch = OpenAndRead(h, {Media("big.mkv")});
-  QVERIFY(batch);
-  SelectionRule audio;
-  audio.kinds = {ItemKind::Audio};
-  batch->SetRules({audio});
   const QString out = h.dir.filePath(QStringLiteral("out"));
-  QVERIFY(QDir().mkpath(out));
-  Find<QRadioButton>(batch, "rbFolder")->setChecked(true);
-  Find<QLineEdit>(batch, "edOutput")->setText(out);
-  batch->btnStartClick();
-  QTRY_COMPARE_WITH_TIMEOUT(Column(batch, 2).value(0), QStringLiteral("提取中"), 60000);
+  TfrmBatch* batch = StartBigRun(h, {Media("big.mkv")}, out);
+  QVERIFY(batch);
   QWidget* window = mainWindow ? static_cast<QWidget*>(h.form.get()) : batch;
 
   // 取消 keeps the run and the window.
