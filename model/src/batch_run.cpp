@@ -46,7 +46,9 @@ constexpr auto kPollPeriod = std::chrono::milliseconds(5);
 LoadedFile LoadBatchFile(const std::string& path, const std::string& toolFolder) {
   TMkvExtractor extractor(toolFolder.empty() ? platform::FindToolFolder() : toolFolder);
   LoadedFile loaded;
-  if (extractor.LoadFromFile(path)) {
+  // mkvmerge's identification alone: what the batch needs from a file, in
+  // one tool run instead of two (see LoadFromIdentification).
+  if (extractor.LoadFromIdentification(path)) {
     loaded.contents = ReadContents(extractor);
     loaded.listedFromIdentification = extractor.ListedFromIdentification;
   }

@@ -269,6 +269,7 @@ std::optional<Identification> ParseIdentification(std::string_view text) {
   if (const json* container = Member(root, "container")) {
     const json* recognized = Member(*container, "recognized");
     result.recognized = recognized && recognized->is_boolean() && recognized->get<bool>();
+    result.containerType = StringMember(*container, "type").value_or("");
   }
   for (const json& error : ArrayMember(root, "errors"))
     if (error.is_string()) result.errors.push_back(error.get<std::string>());

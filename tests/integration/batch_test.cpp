@@ -9,6 +9,7 @@
 
 #include "integration_util.h"
 #include "vessora/model/batch.h"
+#include "vessora/model/item_list.h"
 #include "vessora/platform/system.h"
 
 namespace vessora {
@@ -263,6 +264,48 @@ TEST(BatchRun, PausesResumesAbortsAndReportsEveryFile) {
   EXPECT_EQ(file.written, file.outputs);
   EXPECT_NE(file.toolOutput.find("Extracting track 1"), std::string::npos) << file.toolOutput;
   EXPECT_EQ(BatchSummaryText(done), "1 个文件成功");
+}
+
+}  // namespace
+}  // namespace vessora
+
+namespace vessora {
+namespace {
+
+using namespace vessora::testing;
+
+// The batch reads files from mkvmerge's identification alone. On every test
+// file it must judge as the report-checking loader does and list the same
+// items, forged and broken files included.
+TEST(BatchLoad, TheIdentificationAloneJudgesAndListsAsTheCheckedReportDoes) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Media("")))
+    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  for (const char* name : {"season/ep1.mkv", "season/ep5.mkv", "season/extra/ep3.MKV", "nowhere",
+                           "season"})
+    names.push_back(name);
+  ASSERT_GT(names.size(), 20u);
+  for (const std::string& name : names) {
+    if (name == "big.mkv") continue;  // nothing it shows that the small ones do not
+    SCOPED_TRACE(name);
+    TMkvExtractor checked, identified;
+    const bool loaded = checked.LoadFromFile(Media(name));
+    EXPECT_EQ(identified.LoadFromIdentification(Media(name)), loaded);
+    EXPECT_EQ(identified.FLoadResult.status, checked.FLoadResult.status)
+        << identified.FLoadResult.detail << " / " << checked.FLoadResult.detail;
+    if (!loaded) continue;
+    EXPECT_EQ(identified.FMKVFileName, checked.FMKVFileName);
+    EXPECT_EQ(ComposeTrackItems(identified.info).Keys, ComposeTrackItems(checked.info).Keys);
+    const FileContents a = ReadContents(identified), b = ReadContents(checked);
+    ASSERT_EQ(a.items.size(), b.items.size());
+    for (std::size_t i = 0; i < a.items.size(); ++i) {
+      EXPECT_EQ(DescribeItem(a.items[i]), DescribeItem(b.items[i]));
+      EXPECT_EQ(a.items[i].languageBcp47, b.items[i].languageBcp47);
+      EXPECT_EQ(a.items[i].isDefault, b.items[i].isDefault);
+      EXPECT_EQ(a.items[i].isForced, b.items[i].isForced);
+      EXPECT_EQ(a.items[i].codecId, b.items[i].codecId);
+    }
+  }
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #pragma once
 
 // What one file of a batch holds, as a flat list of the items that can be
-// extracted from it, read once from the safe loader's tree
-// (TMkvExtractor::LoadFromFile: the report checked against mkvmerge's
-// identification, or the tree built from the identification).
+// extracted from it, read once from the tree of a loaded extractor
+// (TMkvExtractor::LoadFromIdentification, which the batch uses, or
+// LoadFromFile: the report checked against mkvmerge's identification).
 //
 // Plain data: copyable, no reference to the extractor or its tree remains.
 // Everything here may be used from any thread.
@@ -90,7 +90,8 @@ struct FileContents {
 // (TMkvExtractor::HasTags: the report seldom shows them).
 FileContents ReadContents(const TMkvInfo& info, const std::string& path, int trackIdBase,
                           bool hasTags = false);
-// The same for an extractor whose LoadFromFile succeeded.
+// The same for an extractor whose LoadFromFile or LoadFromIdentification
+// succeeded.
 FileContents ReadContents(const TMkvExtractor& loaded);
 
 // The language values found in the track items of `files`: each ISO 639-2

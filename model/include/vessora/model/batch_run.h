@@ -29,7 +29,10 @@ namespace vessora {
 
 class TConsoleRedirector;
 
-// One file read with the safe loader (TMkvExtractor::LoadFromFile).
+// One file read for a batch (TMkvExtractor::LoadFromIdentification: from
+// mkvmerge's identification alone, whose escaped JSON no name of the file
+// can add an item to; with the report and its check when mkvmerge is
+// missing).
 struct LoadedFile {
   LoadResult result;                      // Loaded, or why not
   bool listedFromIdentification = false;  // see TMkvExtractor

@@ -43,6 +43,7 @@ struct IdentifiedAttachment {
 
 struct Identification {
   bool recognized = false;          // mkvmerge knows the container
+  std::string containerType;        // its name for it: "Matroska" (WebM too), "QuickTime/MP4", ...
   std::vector<std::string> errors;  // what mkvmerge could not read
   std::vector<IdentifiedTrack> tracks;            // ordered by id
   std::vector<IdentifiedAttachment> attachments;  // ordered by id
