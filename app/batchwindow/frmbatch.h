@@ -110,7 +110,12 @@ class TfrmBatch : public QWidget {
   // Enabled exactly while a run works.
   QTimer Timer1;
 
-  // Settings section and keys.
+  // The settings file's section of this window. Keys: Rules (how many),
+  // Rule1 ... RuleN (each in the rule text form, FormatRule; a rule that no
+  // longer parses is left out), Template (empty: the default names),
+  // ToSource (1: beside each source), Output (the chosen folder),
+  // Recursive, ChapterFormat (0 xml, 1 ogm), Width, Height. Without a Rules
+  // key the editor starts with one rule for the subtitles.
   static constexpr const char* kSection = "Batch";
   // How many files the preview shows.
   static constexpr int kPreviewFiles = 3;
