@@ -65,9 +65,9 @@ int main(int argc, char* argv[]) {
   {
     vessora::TfrmMainOptions options;
     const QStringList arguments = QCoreApplication::arguments();
-    // One file is opened; the status line mentions any others.
+    // One file opens in this window; several, or a folder, in the batch window.
     options.firstArgument = arguments.value(1);
-    options.ignoredArguments = std::max(0, static_cast<int>(arguments.size()) - 2);
+    options.moreArguments = arguments.mid(2);
     auto frmMain = std::make_unique<vessora::TfrmMain>(std::move(options));
     if (!frmMain->Terminated()) {
       // Made hidden now and reused for every opening.

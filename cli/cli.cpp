@@ -7,6 +7,7 @@
 #include <set>
 #include <thread>
 
+#include "vessora/model/batch.h"
 #include "vessora/model/escape.h"
 #include "vessora/model/extractor.h"
 #include "vessora/model/item_list.h"
@@ -87,8 +88,10 @@ std::string WaitForRun(TMkvExtractor& extractor, bool progress, std::ostream& er
 }
 
 struct ExtractOptions {
-  std::string file, outDir, items;
-  bool all = false, ogm = false, dryRun = false, overwrite = false;
+  std::vector<std::string> paths;
+  std::string file, outDir, items, nameTemplate;
+  std::vector<std::string> selects;
+  bool all = false, ogm = false, dryRun = false, overwrite = false, recursive = false;
 };
 
 int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostream& err) {
@@ -171,6 +174,139 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   }
 }
 
+
+// The line a file's outcome gets on standard output: its path, a tab, the
+// outcome.
+void PrintFileLine(std::ostream& out, const std::string& path, const std::string& outcome) {
+  out << EscapeControlCharacters(path) << '\t' << EscapeControlCharacters(outcome) << '\n';
+}
+
+int ExitStatusFor(int severity) {
+  return severity == 0 ? kExitOk : severity == 1 ? kExitWarnings : kExitFailure;
+}
+
+// Many files: every item the rules take, one mkvextract call per file.
+int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std::ostream& err) {
+  BatchOptions options;
+  for (const std::string& text : o.selects) {
+    ParsedRule parsed = ParseRule(text);
+    if (!parsed.rule) {
+      err << "vessora-cli: --select '" << EscapeControlCharacters(text) << "': " << parsed.error
+          << '\n';
+      return kExitFailure;
+    }
+    options.rules.push_back(std::move(*parsed.rule));
+  }
+  const std::string templateError = CheckNameTemplate(o.nameTemplate);
+  if (!templateError.empty()) {
+    err << "vessora-cli: --name '" << EscapeControlCharacters(o.nameTemplate)
+        << "': " << templateError << '\n';
+    return kExitFailure;
+  }
+  options.naming.nameTemplate = o.nameTemplate;
+  options.naming.ogmChapters = o.ogm;
+  options.overwrite = o.overwrite;
+  options.toolFolder = platform::FindToolFolder();
+  if (!o.outDir.empty()) {
+    options.naming.outFolder = platform::AbsolutePath(o.outDir);
+    if (!o.dryRun && !platform::DirectoryExists(options.naming.outFolder)) {
+      err << "vessora-cli: " << options.naming.outFolder << ": no such folder\n";
+      return kExitFailure;
+    }
+  }
+
+  const InputList inputs = ListInputs(o.paths, o.recursive);
+  int worst = 0;
+  for (const std::string& problem : inputs.problems) {
+    err << "vessora-cli: " << EscapeControlCharacters(problem) << '\n';
+    worst = 2;
+  }
+  if (inputs.files.empty()) {
+    err << "vessora-cli: no Matroska files to extract from\n";
+    return kExitFailure;
+  }
+
+  if (o.dryRun) {
+    // The same plans a run makes, file after file; nothing runs.
+    TBatchNamer namer(options.naming, options.toolFolder);
+    for (const std::string& path : inputs.files) {
+      LoadedFile loaded = LoadBatchFile(path, options.toolFolder);
+      if (!loaded.contents) {
+        PrintFileLine(out, path, BatchOutcomeText(BatchFileOutcome::LoadFailed,
+                                                  LoadFailureMessage(loaded.result)));
+        worst = std::max(worst, 2);
+        continue;
+      }
+      const std::vector<std::size_t> selected = Select(*loaded.contents, options.rules);
+      if (selected.empty()) {
+        PrintFileLine(out, path, BatchOutcomeText(BatchFileOutcome::NothingSelected, {}));
+        worst = std::max(worst, 1);
+        continue;
+      }
+      out << namer.PlanFile(*loaded.contents, selected).run.Commands.front().CommandLine << '\n';
+    }
+    return ExitStatusFor(worst);
+  }
+
+  std::vector<BatchInput> batchInputs;
+  for (const std::string& path : inputs.files) batchInputs.push_back({path, std::nullopt});
+  TBatchRun run;
+  platform::OnTerminationRequest(OnInterrupt);
+  if (!run.Start(std::move(batchInputs), options)) {
+    err << "vessora-cli: mkvextract was not found; install MKVToolNix.\n";
+    return kExitFailure;
+  }
+  std::size_t printed = 0;
+  std::string lastShown;
+  bool aborting = false;
+  auto report = [&](const BatchSnapshot& snapshot) {
+    while (printed < snapshot.files.size() &&
+           snapshot.files[printed].state == BatchFileState::Finished) {
+      const BatchFileStatus& file = snapshot.files[printed];
+      if (!lastShown.empty()) {
+        err << '\n';
+        lastShown.clear();
+      }
+      PrintFileLine(out, file.path, BatchOutcomeText(file.outcome, file.detail));
+      out.flush();
+      if (file.outcome == BatchFileOutcome::OutputsExist)
+        err << "vessora-cli: " << EscapeControlCharacters(file.path)
+            << ": output file(s) exist already; nothing was extracted from it (--overwrite "
+               "replaces them):\n"
+            << file.detail << '\n';
+      if (!file.removed.empty())
+        err << EscapeControlCharacters(file.path) << ": 已删除 " << file.removed.size()
+            << " 个不完整的输出文件。\n";
+      worst = std::max(worst, OutcomeSeverity(file.outcome));
+      ++printed;
+    }
+    if (progress && snapshot.current) {
+      const BatchFileStatus& file = snapshot.files[*snapshot.current];
+      std::string shown = "\r[" + std::to_string(*snapshot.current + 1) + "/" +
+                          std::to_string(snapshot.files.size()) + "] " +
+                          EscapeControlCharacters(
+                              file.path.substr(file.path.find_last_of(platform::PathSeparator()) + 1)) +
+                          ": " + std::to_string(file.progress) + "% ";
+      if (shown != lastShown) {
+        err << shown << std::flush;
+        lastShown = shown;
+      }
+    }
+  };
+  while (!run.WaitFor(50)) {
+    if (gInterrupted && !aborting) {
+      run.Abort();
+      aborting = true;
+    }
+    report(run.Snapshot());
+  }
+  const BatchSnapshot last = run.Snapshot();
+  report(last);
+  if (!lastShown.empty()) err << '\n';
+  err << BatchSummaryText(last) << '\n';
+  return ExitStatusFor(worst);
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -186,13 +322,43 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
   ExtractOptions x;
   CLI::App* extract = app.add_subcommand(
-      "extract", "Extract items into files (tracks, then attachments, then chapters).");
-  extract->add_option("FILE", x.file, "The Matroska file")->required();
-  CLI::Option* all = extract->add_flag("--all", x.all, "Every item of the file");
+      "extract",
+      "Extract items into files. One file: --all or --items (tracks, then attachments, then "
+      "chapters, as the window does). Several files or folders: --select RULE, one mkvextract "
+      "call per file; one line per file on standard output (path, tab, outcome); exit status 0 "
+      "when every file succeeded, 1 when the worst was a warning (or no item matched), 2 when "
+      "any failed.");
+  extract->add_option("FILE", x.paths, "Matroska files, or folders of them")->required();
+  CLI::Option* all = extract->add_flag("--all", x.all, "Every item of the (one) file");
   CLI::Option* items = extract->add_option(
       "--items", x.items, "Item keys as 'list' prints them: tracks=N, attachments=N, chapters");
+  CLI::Option* select = extract->add_option(
+      "--select", x.selects,
+      "A selection rule; several rules add up (an item is taken when any rule takes it, and a "
+      "rule takes it when all its conditions hold):\n"
+      "  KIND[,KIND...][:LANG[,LANG...]][;codec=PREFIX[,...]][;name=WORDS]\n"
+      "       [;default|;!default][;forced|;!forced]\n"
+      "KIND: video audio subtitles attachments chapters tags timestamps cuesheet, or * for any; "
+      "LANG: ISO 639-2 (chi, und) or BCP 47 (zh-Hans; zh also takes zh-Hans); codec=: codec ID "
+      "prefixes (S_TEXT/, A_AAC); name=: words that must all occur in the track name; "
+      "default/forced: the track's flag set (! not set).\n"
+      "Examples: --select subtitles:chi,zh-Hans --select chapters; "
+      "--select 'audio:jpn;codec=A_AAC'; --select 'subs:eng;forced'");
   all->excludes(items);
-  extract->add_option("--out", x.outDir, "Output folder (default: the file's folder)");
+  select->excludes(all)->excludes(items);
+  CLI::Option* name = extract->add_option(
+      "--name", x.nameTemplate,
+      "Output name template (with --select): {name} {track} {id} {lang} {bcp47} {type} {codec} "
+      "{title} {forced} {default} {ext}; / makes a subfolder. A placeholder without a value "
+      "drops the separator before it ({name}.{lang}.{ext} gives ep1.fre.srt, and ep1.xml for "
+      "chapters). Default: the single-file names ({name}_track{track}_{lang}.{ext}, "
+      "attachments by their stored name, {name}_chapters.xml, {name}_tags.xml, "
+      "{name}_track{track}_{lang}_timestamps.txt, {name}.cue)");
+  CLI::Option* recursive = extract->add_flag(
+      "--recursive", x.recursive, "With --select: take the Matroska files of subfolders too");
+  name->needs(select);
+  recursive->needs(select);
+  extract->add_option("--out", x.outDir, "Output folder (default: each file's folder)");
   extract->add_flag("--ogm", x.ogm, "Chapters in the simple OGM form instead of XML");
   extract->add_flag("--dry-run", x.dryRun, "Print the command lines; run nothing");
   extract->add_flag("--overwrite", x.overwrite, "Replace output files that exist already");
@@ -205,8 +371,14 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     app.parse(reversed);
-    if (extract->parsed() && !x.all && x.items.empty())
-      throw CLI::ValidationError("extract: say which items to extract: --all or --items KEY[,KEY...]");
+    if (extract->parsed() && !x.all && x.items.empty() && x.selects.empty())
+      throw CLI::ValidationError(
+          "extract: say which items to extract: --all or --items KEY[,KEY...] for one file, "
+          "--select RULE for many");
+    if (extract->parsed() && x.selects.empty() && x.paths.size() > 1)
+      throw CLI::ValidationError(
+          "extract: --all and --items take one file; not expected: " + x.paths[1] +
+          " (--select RULE takes several files or folders)");
   } catch (const CLI::CallForHelp&) {
     out << app.help();
     return kExitOk;
@@ -225,6 +397,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return kExitFailure;
   }
   if (list->parsed()) return List(listFile, out, err);
+  if (!x.selects.empty()) return ExtractBatch(x, options.progress, out, err);
+  x.file = x.paths.front();
   return Extract(x, options.progress, out, err);
 }
 

@@ -5,6 +5,13 @@
 //   vessora-cli list FILE
 //   vessora-cli extract FILE (--all | --items KEY[,KEY...]) [--out DIR]
 //                            [--ogm] [--dry-run] [--overwrite]
+//   vessora-cli extract FILE|FOLDER... --select RULE [--select RULE...]
+//                            [--name TEMPLATE] [--out DIR] [--recursive]
+//                            [--ogm] [--dry-run] [--overwrite]
+//
+// The second form extracts what the rules take from every file (a folder
+// stands for its Matroska files), one mkvextract call per file, and prints
+// one line per file: its path, a tab, its outcome.
 //
 // "--" ends the options, so a file whose name starts with "-" can be named.
 

@@ -166,6 +166,26 @@ if [ ! -s big.mkv ]; then
     ff -f s16le -ar 48000 -ac 2 -i - -c:a pcm_s16le big.mkv
 fi
 
+# A season for the batch tests: episodes with Japanese audio, subtitles in
+# Simplified and Traditional Chinese (one ISO 639-2 code, two BCP 47
+# values), a forced French sign track beside a plain French one, and
+# chapters; numbered so that reading order and character order differ. One
+# episode is broken, one lies in a subfolder with its extension in capitals,
+# and a text file lies beside them.
+rm -rf season
+mkdir -p season/extra
+for ep in 1 2 10; do
+  mm -o "season/ep$ep.mkv" --language 0:jpn "$src/audio_aac.mka" \
+    --language 0:zh-Hans --track-name '0:简体' "$src/subs.srt" \
+    --language 0:zh-Hant --track-name '0:繁體' --default-track-flag 0:0 "$src/subs.srt" \
+    --language 0:fre --track-name '0:Signs' --forced-display-flag 0:1 "$src/subs.srt" \
+    --language 0:fre --default-track-flag 0:0 "$src/subs.srt" \
+    --chapters "$src/chapters.xml"
+done
+cp season/ep2.mkv season/extra/ep3.MKV
+head -c 2048 season/ep1.mkv > season/ep5.mkv
+printf 'not an episode\n' > season/notes.txt
+
 printf 'this is not a Matroska file\n' > not_matroska.mkv
 : > empty.mkv
 echo "media ready in $out"

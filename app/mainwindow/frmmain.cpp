@@ -20,8 +20,10 @@
 #include <vector>
 
 #include "anchors.h"
+#include "batchwindow/frmbatch.h"
 #include "box_icons.h"
 #include "contrast_style.h"
+#include "qt_text.h"
 #include "hotkeys/global_hotkeys.h"
 #include "ui_frmmain.h"
 #include "vessora/app/profile_file.h"
@@ -44,14 +46,6 @@ constexpr const char* kTitleTag = "Kestrow";
 // measure every resize against it.
 constexpr QSize kDesignCentralSize(444, 387);
 
-// File names pass between Qt and the core as the bytes the OS uses.
-std::string ToNative(const QString& path) { return QFile::encodeName(path).toStdString(); }
-QString FromNative(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
-
 // Blank in the old sense: nothing but spaces and control characters.
 bool IsBlank(const QString& text) {
   return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0x20; });
@@ -72,6 +66,8 @@ QString ExtensionOf(const QString& path) {
   return dot > slash ? path.mid(dot) : QString();
 }
 
+}  // namespace
+
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const MessageRequest& request) {
   QMessageBox box(request.icon, request.caption, request.text, request.buttons, parent);
   // The texts around the buttons are Chinese and name them ("点击 \"确定\""),
@@ -85,7 +81,48 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const MessageRequest
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-}  // namespace
+MessageRequest OverwriteQuestion(const std::vector<std::string>& existing) {
+  return MessageRequest{
+      QStringLiteral("文件已存在"),
+      QStringLiteral("以下文件已存在，提取将覆盖它们:\n\n%1\n\n是否覆盖？")
+          .arg(FromNative(DescribeFiles(existing))),
+      QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel, QStringLiteral("覆盖"), {},
+      // Replacing files is never what a stray Enter should do.
+      QMessageBox::Cancel};
+}
+
+QMessageBox::StandardButton TfrmMainServices::Message(QWidget* parent,
+                                                      const MessageRequest& request) const {
+  return messageBox ? messageBox(parent, request) : ShowMessageBox(parent, request);
+}
+
+void TfrmMainServices::Beep() const {
+  if (beep)
+    beep();
+  else
+    QApplication::beep();
+}
+
+void TfrmMainServices::OpenUrl(const QUrl& url) const {
+  if (openUrl)
+    openUrl(url);
+  else
+    QDesktopServices::openUrl(url);
+}
+
+void TfrmMainServices::TaskbarState(TTaskBarProgressState state) const {
+  if (taskbarState)
+    taskbarState(state);
+  else
+    SetTaskbarProgressState(state);
+}
+
+void TfrmMainServices::TaskbarValue(std::uint64_t completed, std::uint64_t total) const {
+  if (taskbarValue)
+    taskbarValue(completed, total);
+  else
+    SetTaskbarProgressValue(completed, total);
+}
 
 QString ComposeTitle(const QString& caption, std::uint32_t version) {
   return QStringLiteral("%1-%2 (\"%3\")")
@@ -174,6 +211,11 @@ ui->cbSource->setStyle(contrast);
   connect(ui->atnOutputDir, &QAction::triggered, this, &TfrmMain::atnOutputDirExecute);
   connect(ui->atnCheckAll, &QAction::triggered, this, &TfrmMain::atnCheckAllExecute);
   connect(ui->atnUncheckAll, &QAction::triggered, this, &TfrmMain::atnUncheckAllExecute);
+  // The batch window: Ctrl+B anywhere in the window, and the list's menu.
+  addAction(ui->atnBatchWindow);
+  ui->CheckListBox1->addAction(ui->atnBatchWindow);
+  ui->CheckListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(ui->atnBatchWindow, &QAction::triggered, this, &TfrmMain::atnBatchWindowExecute);
 
   connect(ui->edInput, &QLineEdit::textChanged, this, &TfrmMain::edInputChange);
   // Whatever puts a folder into the field while it shows the chosen one
@@ -204,6 +246,11 @@ ui->cbSource->setStyle(contrast);
 }
 
 TfrmMain::~TfrmMain() {
+  // The batch window goes first: its closing moves the focus, which this
+  // window follows with parts that are already gone once Qt deletes the
+  // children.
+  delete FBatch;
+  FBatch = nullptr;
   if (QCoreApplication::instance()) qApp->removeEventFilter(this);
   Timer1.stop();
   FHotkeys.reset();
@@ -239,10 +286,8 @@ void TfrmMain::FormCreate() {
   FExtList.clear();
   FTrackCaptionList.clear();
   LoadSettings();
-  if (!FOptions.firstArgument.isEmpty()) {
-    OpenFile(FromNative(platform::AbsolutePath(ToNative(FOptions.firstArgument))));
-    if (FExtractor) NoteIgnoredFiles(FOptions.ignoredArguments);
-  }
+  if (!FOptions.firstArgument.isEmpty())
+    OpenChosen(QStringList{FOptions.firstArgument} + FOptions.moreArguments);
   SetControlsEnabled(true);
   UpdateSourceControls();
 }
@@ -259,36 +304,19 @@ QMessageBox::StandardButton TfrmMain::Message(const QString& caption, const QStr
 }
 
 QMessageBox::StandardButton TfrmMain::Message(const MessageRequest& request) {
-  if (FOptions.services.messageBox) return FOptions.services.messageBox(this, request);
-  return ShowMessageBox(this, request);
+  return FOptions.services.Message(this, request);
 }
 
-void TfrmMain::OpenUrl(const QUrl& url) {
-  if (FOptions.services.openUrl)
-    FOptions.services.openUrl(url);
-  else
-    QDesktopServices::openUrl(url);
-}
+void TfrmMain::OpenUrl(const QUrl& url) { FOptions.services.OpenUrl(url); }
 
-void TfrmMain::Beep() {
-  if (FOptions.services.beep)
-    FOptions.services.beep();
-  else
-    QApplication::beep();
-}
+void TfrmMain::Beep() { FOptions.services.Beep(); }
 
 void TfrmMain::TaskbarState(TTaskBarProgressState state) {
-  if (FOptions.services.taskbarState)
-    FOptions.services.taskbarState(state);
-  else
-    SetTaskbarProgressState(state);
+  FOptions.services.TaskbarState(state);
 }
 
 void TfrmMain::TaskbarValue(std::uint64_t completed, std::uint64_t total) {
-  if (FOptions.services.taskbarValue)
-    FOptions.services.taskbarValue(completed, total);
-  else
-    SetTaskbarProgressValue(completed, total);
+  FOptions.services.TaskbarValue(completed, total);
 }
 
 // --- control states ---------------------------------------------------------
@@ -429,13 +457,15 @@ void TfrmMain::dropEvent(QDropEvent* event) {
 }
 
 bool TfrmMain::FormCloseQuery() {
-  if (!Timer1.isActive()) return true;
+  const bool batchRuns = FBatch && FBatch->Running();
+  if (!Timer1.isActive() && !batchRuns) return true;
   const bool yes = Message(QStringLiteral("警告"),
                            QStringLiteral("提取过程将被中止，是否立即中止程序？"),
                            QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel) ==
                    QMessageBox::Ok;
   // The run ends in FormClose, which waits for the tool to go and tidies up.
   if (yes && FExtractor) FExtractor->Abort();
+  if (yes && FBatch) FBatch->btnAbortClick();
   return yes;
 }
 
@@ -450,6 +480,8 @@ void TfrmMain::EndOnRequest() {
 
 void TfrmMain::FormClose() {
   UnregisterTrackHotkeys();
+  // The batch window's run likewise; its settings are saved before ours.
+  if (FBatch) FBatch->CloseNow();
   // A run aborted on the way out must not leave half-written files behind.
   if (FRunGuard) {
     if (FExtractor) FExtractor->Abort();
@@ -559,11 +591,41 @@ int TfrmMain::CheckedCount() const {
   return count;
 }
 
-void TfrmMain::NoteIgnoredFiles(int ignored) {
-  if (ignored <= 0) return;
-  const QString note = QStringLiteral("只打开了第一个文件，其余 %1 个文件未打开。").arg(ignored);
-  const QString current = FStatusText->text();
-  Status(current.isEmpty() ? note : current + QLatin1Char(' ') + note);
+void TfrmMain::OpenChosen(const QStringList& paths) {
+  if (paths.isEmpty()) return;
+  const QString first = FromNative(platform::AbsolutePath(ToNative(paths.first())));
+  if (paths.size() == 1 && !platform::DirectoryExists(ToNative(first))) {
+    OpenFile(first);
+    return;
+  }
+  // The batch window comes up once this window is there, not before it.
+  QMetaObject::invokeMethod(
+      this, [this, paths] { OpenBatch(paths); }, Qt::QueuedConnection);
+}
+
+void TfrmMain::OpenBatch(const QStringList& paths) {
+  if (!FExtractor) return;
+  QStringList absolute;
+  for (const QString& path : paths)
+    absolute << FromNative(platform::AbsolutePath(ToNative(path)));
+  if (!FBatch) {
+    TfrmBatchOptions options;
+    options.toolFolder = FExtractor->ToolFolder;
+    options.settingsPath = FSettingsPath;
+    options.services = FOptions.services;
+    FBatch = new TfrmBatch(std::move(options), this);
+  }
+  // A closed window's list was the last batch; the window starts over.
+  if (FBatch->isHidden() && !FBatch->Running()) FBatch->ClearFiles();
+  FBatch->AddInputs(absolute);
+  FBatch->show();
+  FBatch->raise();
+  FBatch->activateWindow();
+}
+
+void TfrmMain::atnBatchWindowExecute() {
+  const QString current = ui->edInput->text();
+  OpenBatch(IsBlank(current) ? QStringList() : QStringList{current});
 }
 
 void TfrmMain::AddLocalDigitShortcuts() {
@@ -617,15 +679,20 @@ const QStringList& TfrmMain::MatroskaExtensions() {
 
 void TfrmMain::WMDropFiles(const QStringList& fileNames) {
   if (fileNames.isEmpty()) return;
-  const QString name = fileNames.first();
-  if (MatroskaExtensions().contains(ExtensionOf(name).toUpper())) {
-    OpenFile(FromNative(platform::AbsolutePath(ToNative(name))));
-    // The window may have been closed while the file was read.
-    if (FExtractor) NoteIgnoredFiles(static_cast<int>(fileNames.size()) - 1);
-  } else {
-    Message(QStringLiteral("Error"), QStringLiteral("仅支持 matroska 类型文件!"),
-            QMessageBox::Critical);
+  bool folders = false;
+  for (const QString& name : fileNames) {
+    const bool folder = !name.isEmpty() && platform::DirectoryExists(ToNative(name));
+    folders = folders || folder;
+    if (!folder && !MatroskaExtensions().contains(ExtensionOf(name).toUpper())) {
+      Message(QStringLiteral("Error"), QStringLiteral("仅支持 matroska 类型文件!"),
+              QMessageBox::Critical);
+      return;
+    }
   }
+  if (fileNames.size() == 1 && !folders)
+    OpenFile(FromNative(platform::AbsolutePath(ToNative(fileNames.first()))));
+  else
+    OpenBatch(fileNames);
 }
 
 void TfrmMain::atnInputFileExecute() {
@@ -638,12 +705,16 @@ void TfrmMain::atnInputFileExecute() {
                                      "(*.mkv *.mka *.mks *.mk3d *.webm "
                                      "*.MKV *.MKA *.MKS *.MK3D *.WEBM)"));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  // A typed name of a missing file is allowed; OpenFile says it is missing.
-  dialog.setFileMode(QFileDialog::AnyFile);
+  // Several files chosen go to the batch window.
+  dialog.setFileMode(QFileDialog::ExistingFiles);
   const QString current = ui->edInput->text();
   if (!current.isEmpty()) dialog.selectFile(current);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  OpenFile(dialog.selectedFiles().first());
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.size() == 1)
+    OpenFile(chosen.first());
+  else
+    OpenBatch(chosen);
 }
 
 void TfrmMain::atnOutputDirExecute() {
@@ -694,14 +765,7 @@ void TfrmMain::DoExtract(bool simulate) {
   const RunPlan plan = FExtractor->PlanRun(calls, folder);
   const std::vector<std::string> existing = ExistingOutputs(plan);
   if (!existing.empty()) {
-    MessageRequest request{
-        QStringLiteral("文件已存在"),
-        QStringLiteral("以下文件已存在，提取将覆盖它们:\n\n%1\n\n是否覆盖？")
-            .arg(FromNative(DescribeFiles(existing))),
-        QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel, QStringLiteral("覆盖"), {},
-        // Replacing files is never what a stray Enter should do.
-        QMessageBox::Cancel};
-    const QMessageBox::StandardButton answer = Message(request);
+    const QMessageBox::StandardButton answer = Message(OverwriteQuestion(existing));
     // Nothing starts unless the user agreed; the window may also have been
     // closed while the box was open.
     if (answer != QMessageBox::Ok || !FExtractor) return;

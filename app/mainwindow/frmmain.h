@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "vessora/desktop/taskbar.h"
 #include "vessora/model/output_files.h"
@@ -38,6 +39,7 @@ class TMkvExtractor;
 class GlobalDigitHotkeys;
 class TfrmTextView;
 class TfrmEgg;
+class TfrmBatch;
 
 // Where the MKVToolNix tools can be downloaded, offered when they are missing.
 inline constexpr const char* kToolsDownloadPage = "https://mkvtoolnix.download/downloads.html";
@@ -56,6 +58,15 @@ struct MessageRequest {
   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
+// Shows `request` as a modal message box over `parent` and returns the
+// button chosen: the program's one style of message box (Chinese button
+// texts whatever the desktop's language).
+QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const MessageRequest& request);
+
+// The question before a run replaces `existing` files (at most ten named):
+// 覆盖 / 取消, with 取消 the default button. Both windows ask it.
+MessageRequest OverwriteQuestion(const std::vector<std::string>& existing);
+
 // The window's ways out to the desktop. Each one left empty uses the real
 // thing; tests put recorders in their place.
 struct TfrmMainServices {
@@ -65,14 +76,23 @@ struct TfrmMainServices {
   std::function<void(const QUrl&)> openUrl;
   std::function<void(TTaskBarProgressState)> taskbarState;
   std::function<void(std::uint64_t completed, std::uint64_t total)> taskbarValue;
+
+  // Each call goes to the recorder when one is set, else to the real thing
+  // (ShowMessageBox, QApplication::beep, QDesktopServices::openUrl, the
+  // taskbar module).
+  QMessageBox::StandardButton Message(QWidget* parent, const MessageRequest& request) const;
+  void Beep() const;
+  void OpenUrl(const QUrl& url) const;
+  void TaskbarState(TTaskBarProgressState state) const;
+  void TaskbarValue(std::uint64_t completed, std::uint64_t total) const;
 };
 
 struct TfrmMainOptions {
   // The program's first command-line argument; empty when there is none.
   QString firstArgument;
-  // How many more arguments the program was given. The window opens one
-  // file, so these are not opened; the status line says so.
-  int ignoredArguments = 0;
+  // The program's further arguments. With any, or when the first names a
+  // folder, all of them go to the batch window instead.
+  QStringList moreArguments;
   // The folder holding mkvinfo and mkvextract (with its trailing separator);
   // unset: the application's folder, then PATH.
   std::optional<std::string> toolFolder;
@@ -115,9 +135,16 @@ class TfrmMain : public QMainWindow {
   void UnregisterTrackHotkeys();
   // A system-wide Ctrl+digit (1..9): toggles line digit-1, or beeps.
   void WMHotKey(int digit);
-  // Files dropped on the window: only the first is opened, and the status
-  // line says so when there were more.
+  // Files dropped on the window: one Matroska file is opened here; several
+  // files or a folder go to the batch window. A drop holding a file that is
+  // not Matroska by its extension is refused.
   void WMDropFiles(const QStringList& fileNames);
+  // Shows the batch window (made on first use) with `paths` (files and
+  // folders, made absolute): a window that was closed starts over with
+  // them, an open one adds them. During its run the paths are not taken.
+  void OpenBatch(const QStringList& paths);
+  // The batch window; null until first opened.
+  TfrmBatch* BatchWindow() const { return FBatch; }
 
   // Builds one command line per kind of checked line; unless `simulate`,
   // runs them and starts watching the run.
@@ -152,6 +179,9 @@ class TfrmMain : public QMainWindow {
   void btnPauseClick();
   void btnAbortClick();
   void btnBatchClick();
+  // Ctrl+B and the list's context menu: the batch window with the current
+  // file.
+  void atnBatchWindowExecute();
   void Button1Click();
   void Timer1Timer();
 
@@ -212,8 +242,10 @@ class TfrmMain : public QMainWindow {
   // After a run the focus goes back where it was when the run started
   // (normally the check list), so that Enter extracts again.
   void RestoreFocusAfterRun();
-  // The status line's note that only the first of several files was opened.
-  void NoteIgnoredFiles(int ignored);
+  // One or several files chosen in the open dialog or given on the command
+  // line: one file that is not a folder is opened here, anything else goes
+  // to the batch window.
+  void OpenChosen(const QStringList& paths);
   // The local Ctrl+1 ... Ctrl+9, acting while the window has the focus;
   // the system-wide ones (GlobalHotkeys=1) take the keys before them.
   void AddLocalDigitShortcuts();
@@ -249,6 +281,8 @@ class TfrmMain : public QMainWindow {
   bool FAboutShown = false;
   TfrmTextView* FTextView = nullptr;
   TfrmEgg* FEgg = nullptr;
+  // A child window of this one, deleted first by the destructor.
+  TfrmBatch* FBatch = nullptr;
   bool FTerminated = false;
   bool FClosed = false;
   bool FFirstShow = true;

@@ -1,5 +1,6 @@
 #include "vessora/model/extractor.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <optional>
@@ -41,15 +42,6 @@ bool IsUnusableName(std::string_view name) {
   return name.empty() || name == "." || name == "..";
 }
 
-// The file name without folder and last extension: "/a/movie.mkv" -> "movie".
-std::string BaseName(const std::string& path) {
-  std::size_t slash = path.find_last_of(platform::PathSeparator());
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::size_t dot = name.rfind('.');
-  if (dot != std::string::npos) name.erase(dot);
-  return name;
-}
-
 // An entry read as an integer; 1 when it is not a valid one.
 int EntryNumber(std::string_view entry) {
   int value = 0;
@@ -77,13 +69,6 @@ std::string TrackFileName(const TSegment& track, int number, const std::string& 
   const std::string extension = CodecToExtension(track.GetValue("Codec ID"));
   if (extension.empty()) return ComposeOutputName(baseName, tail + ".");
   return ComposeOutputName(baseName, tail, extension);
-}
-
-// Whether `output` names the file `source` (the same path, or the same file
-// reached another way, such as through a linked folder).
-bool IsSameFile(const std::string& output, const std::string& source) {
-  std::error_code ec;
-  return output == source || std::filesystem::equivalent(output, source, ec);
 }
 
 // The names in the output folder that an attachment must not take: those
@@ -142,6 +127,79 @@ bool CutShort(const TSegment& segment, const std::string& fileName) {
   std::error_code ec;
   const std::uintmax_t fileSize = std::filesystem::file_size(fileName, ec);
   return dataSize && !ec && fileSize < *dataSize + kMinimalHeaders;
+}
+
+// Reads an EBML variable-length number at `at` (advanced past it): an
+// element ID keeps its length marker, a size drops it. nullopt when the
+// bytes end first or no marker is found; `unknown` is set for a size of all
+// ones (a size the muxer left open).
+std::optional<std::uint64_t> ReadVint(std::string_view bytes, std::size_t& at, bool keepMarker,
+                                      bool* unknown = nullptr) {
+  if (at >= bytes.size()) return std::nullopt;
+  const auto first = static_cast<unsigned char>(bytes[at]);
+  std::size_t length = 1;
+  while (length <= 8 && !(first & (0x80u >> (length - 1)))) ++length;
+  if (length > 8 || at + length > bytes.size()) return std::nullopt;
+  std::uint64_t value = keepMarker ? first : (first & (0xFFu >> length));
+  bool allOnes = (first & (0xFFu >> length)) == (0xFFu >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[at + i]);
+    value = (value << 8) | byte;
+    allOnes = allOnes && byte == 0xFF;
+  }
+  if (unknown) *unknown = allOnes;
+  at += length;
+  return value;
+}
+
+// Whether the file ends before the segment its first bytes announce does:
+// a file cut short, which mkvmerge's identification does not notice when
+// the headers survived. False when the start cannot be read as EBML
+// elements or the segment's size was left open.
+bool SegmentCutShort(const std::string& fileName) {
+  constexpr std::uint64_t kSegmentId = 0x18538067;
+  const std::string start = platform::ReadFileStart(fileName, 64 * 1024);
+  std::size_t at = 0;
+  // The EBML head, then perhaps void elements, then the segment.
+  for (int element = 0; element < 8; ++element) {
+    const std::optional<std::uint64_t> id = ReadVint(start, at, true);
+    bool unknown = false;
+    const std::optional<std::uint64_t> size = ReadVint(start, at, false, &unknown);
+    if (!id || !size) return false;
+    if (*id == kSegmentId) {
+      if (unknown) return false;
+      std::error_code ec;
+      const std::uintmax_t fileSize = std::filesystem::file_size(fileName, ec);
+      return !ec && fileSize - at < *size;
+    }
+    if (unknown || *size > start.size() - at) return false;
+    at += static_cast<std::size_t>(*size);
+  }
+  return false;
+}
+
+// The document type the file's EBML head names ("matroska", "webm", ...);
+// nullopt when the file does not start with an EBML head.
+std::optional<std::string> EbmlDocType(const std::string& fileName) {
+  constexpr std::uint64_t kEbmlId = 0x1A45DFA3, kDocTypeId = 0x4282;
+  const std::string start = platform::ReadFileStart(fileName, 4096);
+  std::size_t at = 0;
+  const std::optional<std::uint64_t> id = ReadVint(start, at, true);
+  const std::optional<std::uint64_t> size = ReadVint(start, at, false);
+  if (!id || *id != kEbmlId || !size) return std::nullopt;
+  const std::size_t end = static_cast<std::size_t>(std::min<std::uint64_t>(start.size(), at + *size));
+  while (at < end) {
+    const std::optional<std::uint64_t> childId = ReadVint(start, at, true);
+    const std::optional<std::uint64_t> childSize = ReadVint(start, at, false);
+    if (!childId || !childSize || *childSize > end - at) break;
+    if (*childId == kDocTypeId) {
+      std::string docType = start.substr(at, static_cast<std::size_t>(*childSize));
+      docType.erase(std::find(docType.begin(), docType.end(), '\0'), docType.end());
+      return docType;
+    }
+    at += static_cast<std::size_t>(*childSize);
+  }
+  return std::string();
 }
 
 // How a finished mkvinfo run (and mkvmerge's identification, when there is
@@ -238,6 +296,7 @@ bool TMkvExtractor::LoadFromFile(const std::string& fileName) {
   }
   FMKVFileName.clear();
   ListedFromIdentification = false;
+  HasTags = false;
 
   // mkvmerge identifies the file while mkvinfo reports on it, so that the
   // check costs no time of its own. Without mkvmerge the report stands alone.
@@ -265,6 +324,51 @@ bool TMkvExtractor::LoadFromFile(const std::string& fileName) {
     BuildTreeFromIdentification(*identification, info);
     ListedFromIdentification = true;
   }
+  HasTags = identification && identification->recognized && identification->hasTags;
+  FMKVFileName = platform::AbsolutePath(fileName);
+  return true;
+}
+
+bool TMkvExtractor::LoadFromIdentification(const std::string& fileName) {
+  if (!platform::FileExists(ToolFolder + platform::ExecutableName("mkvmerge")))
+    return LoadFromFile(fileName);
+  LoadResult checked = CheckSourceFile(fileName);
+  if (checked.status != LoadStatus::Loaded) {
+    FLoadResult = std::move(checked);
+    return false;
+  }
+  FMKVFileName.clear();
+  ListedFromIdentification = false;
+  HasTags = false;
+
+  const platform::CaptureResult run = platform::ExecuteAndCapture(IdentifyCommandLine(fileName));
+  const std::optional<Identification> identification =
+      run.started && run.exit.signal == 0 ? ParseIdentification(run.output) : std::nullopt;
+  if (!run.started) {
+    FLoadResult = {LoadStatus::ToolFailed, run.startError};
+  } else if (!identification) {
+    std::string line = LastLine(run.errors);
+    if (line.empty() && run.exit.signal != 0)
+      line = "mkvmerge 被信号 " + std::to_string(run.exit.signal) + " 终止";
+    FLoadResult = {LoadStatus::ToolFailed, line.empty() ? "mkvmerge" : line};
+  } else if (!identification->recognized || identification->containerType != "Matroska") {
+    // A Matroska head that mkvmerge cannot read on from is a damaged file,
+    // as mkvinfo's report shows it.
+    const std::optional<std::string> docType = EbmlDocType(fileName);
+    const bool matroskaHead = docType && (*docType == "matroska" || *docType == "webm");
+    FLoadResult = matroskaHead && !identification->recognized
+                      ? LoadResult{LoadStatus::Damaged, "segment unreadable"}
+                      : LoadResult{LoadStatus::NotMatroska, {}};
+  } else if (!identification->errors.empty()) {
+    FLoadResult = {LoadStatus::Damaged, LastLine(identification->errors.front())};
+  } else if (SegmentCutShort(fileName)) {
+    FLoadResult = {LoadStatus::Damaged, "cut short"};
+  } else {
+    FLoadResult = {};
+  }
+  if (FLoadResult.status != LoadStatus::Loaded) return false;
+  BuildTreeFromIdentification(*identification, info);
+  HasTags = identification->hasTags;
   FMKVFileName = platform::AbsolutePath(fileName);
   return true;
 }
@@ -275,7 +379,7 @@ PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_vi
   const std::string base = QuoteArgument(ToolFolder + platform::ExecutableName("mkvextract"))
                                .append(" --ui-language ")
                                .append(platform::EnglishUiLanguage());
-  const std::string baseName = BaseName(FMKVFileName);
+  const std::string baseName = SourceBaseName(FMKVFileName);
   const std::string source = QuoteArgument(platform::AbsolutePath(FMKVFileName));
   const bool itemMode = mode == "tracks" || mode == "attachments";
   const bool chapterMode = mode == "chapters" || mode == "tags";
@@ -310,7 +414,7 @@ PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_vi
         // Only a source whose name was cut to fit can come out under its own
         // name ("X_track1_eng" + ".h264" with X a long name); never write
         // over it.
-        for (int k = 2; IsSameFile(output, FMKVFileName); ++k)
+        for (int k = 2; NamesSameFile(output, FMKVFileName); ++k)
           output = path + TrackFileName(*node, number, baseName, "_" + std::to_string(k));
       } else {
         std::string name = SafeAttachmentFileName(node->GetValue("File name"), number);
@@ -319,7 +423,7 @@ PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_vi
         // also reached through a linked folder): the attachment then gets
         // its numbered name instead, so that nothing is overwritten.
         auto clashes = [&](const std::string& candidate) {
-          return taken.count(candidate) > 0 || IsSameFile(path + candidate, FMKVFileName);
+          return taken.count(candidate) > 0 || NamesSameFile(path + candidate, FMKVFileName);
         };
         if (clashes(name)) {
           const std::string numbered =
@@ -341,7 +445,7 @@ PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_vi
       const std::string tail = "_" + std::string(mode);
       const char* extension = OGM_Chapters ? "ogm" : "xml";
       std::string output = path + ComposeOutputName(baseName, tail, extension);
-      for (int k = 2; IsSameFile(output, FMKVFileName); ++k)
+      for (int k = 2; NamesSameFile(output, FMKVFileName); ++k)
         output = path + ComposeOutputName(baseName, tail + "_" + std::to_string(k), extension);
       if (cmd.empty()) {
         cmd = base + " " + std::string(mode) + " " + source + " --redirect-output " +

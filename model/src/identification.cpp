@@ -12,6 +12,11 @@ namespace {
 
 using nlohmann::json;
 
+// The report's labels of the values the batch rules read.
+constexpr std::string_view kIetfLabel = "Language (IETF BCP 47)";
+constexpr std::string_view kDefaultLabel = "\"Default track\" flag";
+constexpr std::string_view kForcedLabel = "\"Forced display\" flag";
+
 // Item ids come from positions in the file; one past this is taken for a
 // broken identification rather than filled with that many empty places.
 constexpr std::uint64_t kMaxItemId = 1u << 16;
@@ -44,6 +49,12 @@ std::optional<std::uint64_t> NumberMember(const json& object, const char* key) {
   return std::nullopt;
 }
 
+std::optional<bool> BoolMember(const json& object, const char* key) {
+  const json* value = Member(object, key);
+  if (!value || !value->is_boolean()) return std::nullopt;
+  return value->get<bool>();
+}
+
 const json& ArrayMember(const json& object, const char* key) {
   static const json kEmpty = json::array();
   const json* value = Member(object, key);
@@ -61,6 +72,9 @@ IdentifiedTrack ReadTrack(const json& entry, std::uint64_t position) {
   track.codecId = StringMember(properties, "codec_id").value_or("");
   track.language = StringMember(properties, "language").value_or("eng");
   track.name = StringMember(properties, "track_name");
+  track.languageIetf = StringMember(properties, "language_ietf");
+  track.isDefault = BoolMember(properties, "default_track");
+  track.isForced = BoolMember(properties, "forced_track");
   track.channels = NumberMember(properties, "audio_channels");
   track.samplingFrequency = NumberMember(properties, "audio_sampling_frequency");
   return track;
@@ -119,6 +133,16 @@ std::optional<std::uint64_t> WholeHertz(const std::string& text) {
 
 std::string Number(std::uint64_t n) { return std::to_string(n); }
 
+// A flag as the report shows it: "0" or "1", absent for Matroska's default.
+std::optional<bool> ReportFlag(const TSegment& node, std::string_view label, bool fallback) {
+  // A missing entry reads empty; no flag the tools print is.
+  const std::string value = node.GetValue(label);
+  if (value.empty()) return fallback;
+  if (value == "0") return false;
+  if (value == "1") return true;
+  return std::nullopt;
+}
+
 bool TrackMatches(const TSegment& node, const IdentifiedTrack& track, bool* nameCut) {
   if (track.number && node.GetValue("Track number") != Number(*track.number)) return false;
   if (!ShowsAs(node, "Track type", track.type)) return false;
@@ -127,6 +151,12 @@ bool TrackMatches(const TSegment& node, const IdentifiedTrack& track, bool* name
   if (!language || LanguageOrEnglish(node.GetValue("Language")) != LanguageOrEnglish(*language))
     return false;
   if (!ShowsAs(node, "Name", track.name.value_or(""), nameCut)) return false;
+  // Compared where both sides have one: older tools know no BCP 47 value.
+  if (track.languageIetf && !node.GetValue(kIetfLabel).empty() &&
+      !ShowsAs(node, kIetfLabel, *track.languageIetf))
+    return false;
+  if (track.isDefault && ReportFlag(node, kDefaultLabel, true) != track.isDefault) return false;
+  if (track.isForced && ReportFlag(node, kForcedLabel, false) != track.isForced) return false;
   // The caption shows these for audio tracks only, and only when the report
   // has them.
   if (node.GetValue("Track type") == "audio") {
@@ -205,7 +235,13 @@ void AddTrack(TSegment& tracks, const IdentifiedTrack* track) {
   node.AddChild("Track type: " + track->type);
   node.AddChild("Codec ID: " + track->codecId);
   node.AddChild("Language: " + track->language);
+  if (track->languageIetf)
+    node.AddChild(std::string(kIetfLabel) + ": " + *track->languageIetf);
   if (track->name) node.AddChild("Name: " + *track->name);
+  if (track->isDefault)
+    node.AddChild(std::string(kDefaultLabel) + ": " + (*track->isDefault ? "1" : "0"));
+  if (track->isForced)
+    node.AddChild(std::string(kForcedLabel) + ": " + (*track->isForced ? "1" : "0"));
   if (track->channels || track->samplingFrequency) {
     TSegment& audio = node.AddChild("Audio track");
     if (track->samplingFrequency)
@@ -233,6 +269,7 @@ std::optional<Identification> ParseIdentification(std::string_view text) {
   if (const json* container = Member(root, "container")) {
     const json* recognized = Member(*container, "recognized");
     result.recognized = recognized && recognized->is_boolean() && recognized->get<bool>();
+    result.containerType = StringMember(*container, "type").value_or("");
   }
   for (const json& error : ArrayMember(root, "errors"))
     if (error.is_string()) result.errors.push_back(error.get<std::string>());
@@ -248,6 +285,9 @@ std::optional<Identification> ParseIdentification(std::string_view text) {
     result.attachments.push_back(ReadAttachment(attachments[i], i));
   std::stable_sort(result.attachments.begin(), result.attachments.end(),
                    [](const auto& a, const auto& b) { return a.id < b.id; });
+
+  result.hasTags = !ArrayMember(root, "global_tags").empty() ||
+                   !ArrayMember(root, "track_tags").empty();
 
   const json& chapters = ArrayMember(root, "chapters");
   result.hasChapters = !chapters.empty();
@@ -289,6 +329,13 @@ bool ReconcileReport(TMkvInfo& info, const Identification& identification) {
   for (std::size_t i = 0; i < trackCount; ++i)
     if (trackNameCut[i])
       SetValue(*tracks->Get(static_cast<int>(i)), "Name", *identification.tracks[i].name);
+  for (std::size_t i = 0; i < trackCount; ++i) {
+    const IdentifiedTrack& track = identification.tracks[i];
+    TSegment& node = *tracks->Get(static_cast<int>(i));
+    if (track.languageIetf && node.GetValue(kIetfLabel).empty() &&
+        !HasLineBreak(*track.languageIetf))
+      node.AddChild(std::string(kIetfLabel) + ": " + *track.languageIetf);
+  }
   for (std::size_t i = 0; i < attachmentCount; ++i)
     if (attachmentNameCut[i])
       SetValue(*attachments->Get(static_cast<int>(i)), "File name",

@@ -1,6 +1,7 @@
 #include "vessora/model/output_files.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "vessora/platform/system.h"
 
@@ -72,6 +73,18 @@ std::string FitOutputName(std::string_view name) {
   // A leading dot starts a hidden file's name, not an extension.
   if (dot == std::string_view::npos || dot == 0) return ComposeOutputName(name);
   return ComposeOutputName(name.substr(0, dot), {}, name.substr(dot + 1));
+}
+
+std::string SourceBaseName(const std::string& path) {
+  std::string name = FileNameOf(path);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.erase(dot);
+  return name;
+}
+
+bool NamesSameFile(const std::string& output, const std::string& source) {
+  std::error_code ec;
+  return output == source || std::filesystem::equivalent(output, source, ec);
 }
 
 std::vector<std::string> RunPlan::AllOutputs() const {

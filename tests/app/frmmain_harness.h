@@ -52,10 +52,12 @@ struct Recorder {
 
 class Harness {
  public:
-  // `iniText`, when given, is the settings file's content before start-up.
+  // `iniText`, when given, is the settings file's content before start-up;
+  // `moreArguments` the program's arguments after the first.
   explicit Harness(const QString& firstArgument = {}, const QByteArray& iniText = {},
                    std::optional<std::string> toolFolder = std::nullopt,
-                   std::optional<QString> settingsPath = std::nullopt) {
+                   std::optional<QString> settingsPath = std::nullopt,
+                   const QStringList& moreArguments = {}) {
     ini = settingsPath ? *settingsPath : dir.filePath(QStringLiteral("vessora.ini"));
     if (!iniText.isEmpty()) {
       QFile file(ini);
@@ -63,6 +65,7 @@ class Harness {
     }
     TfrmMainOptions options;
     options.firstArgument = firstArgument;
+    options.moreArguments = moreArguments;
     options.toolFolder = std::move(toolFolder);
     options.settingsPath = QFile::encodeName(ini).toStdString();
     options.services = rec.Services();

@@ -191,7 +191,7 @@ void FrmMainOpenFileTest::droppedMatroskaFileIsOpened() {
   // The extension test ignores case; the content decides the rest.
   const QString copy = h.dir.filePath(QStringLiteral("A.MKA"));
   QVERIFY(QFile::copy(Media("basic.mkv"), copy));
-  h.form->WMDropFiles({copy, Media("two_editions.mkv")});
+  h.form->WMDropFiles({copy});
   QCOMPARE(h.Input(), copy);
   QCOMPARE(h.form->ExtList(), kBasicKeys);
   QVERIFY(h.rec.messages.isEmpty());

@@ -28,8 +28,8 @@ class FrmMainStateTest : public QObject {
   void droppedFileIsOpenedByAbsolutePath();
   void everyMatroskaExtensionOpens_data();
   void everyMatroskaExtensionOpens();
-  void moreFilesThanOneAreMentioned_data();
-  void moreFilesThanOneAreMentioned();
+  void oneFileOpensHere_data();
+  void oneFileOpensHere();
   void tooltipsNameTheShortcuts_data();
   void tooltipsNameTheShortcuts();
   void labelsShowTheirWholeText();
@@ -206,11 +206,10 @@ void FrmMainStateTest::dropWithoutMatroskaExtensionIsRefused() {
 void FrmMainStateTest::droppedFileIsOpenedByAbsolutePath() {
   Harness h;
   QVERIFY(h.form->acceptDrops());
-  // A real drop of two files of which neither exists: only the first one
-  // is opened, and its relative name is made absolute.
+  // A real drop of one file that does not exist: it is opened here (the
+  // batch window takes several), and its relative name is made absolute.
   QMimeData mime;
-  mime.setUrls({QUrl::fromLocalFile(QStringLiteral("sub/A.MKA")),
-                QUrl::fromLocalFile(QStringLiteral("/m/b.Mkv"))});
+  mime.setUrls({QUrl::fromLocalFile(QStringLiteral("sub/A.MKA"))});
   QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(h.form.get(), &enter);
   QVERIFY(enter.isAccepted());
@@ -221,8 +220,8 @@ void FrmMainStateTest::droppedFileIsOpenedByAbsolutePath() {
            QDir::current().absoluteFilePath(QStringLiteral("sub")) + "/");
   QCOMPARE(h.rec.messages.size(), 1);
   QCOMPARE(h.rec.messages[0].text, QStringLiteral("文件不存在！"));
-  QCOMPARE(h.StatusText(),
-           QStringLiteral("打开文件时出错. 只打开了第一个文件，其余 1 个文件未打开。"));
+  QCOMPARE(h.StatusText(), QStringLiteral("打开文件时出错."));
+  QVERIFY(!h.form->BatchWindow());
 }
 
 void FrmMainStateTest::everyMatroskaExtensionOpens_data() {
@@ -241,40 +240,28 @@ void FrmMainStateTest::everyMatroskaExtensionOpens() {
   QCOMPARE(h.rec.messages[0].text, QStringLiteral("文件不存在！"));
 }
 
-void FrmMainStateTest::moreFilesThanOneAreMentioned_data() {
+void FrmMainStateTest::oneFileOpensHere_data() {
   QTest::addColumn<bool>("dropped");  // else passed on the command line
-  QTest::addColumn<int>("others");
-  QTest::addColumn<QString>("status");
-  QTest::newRow("one dropped") << true << 0 << QString();
-  QTest::newRow("three dropped")
-      << true << 2 << QStringLiteral("只打开了第一个文件，其余 2 个文件未打开。");
-  QTest::newRow("one argument") << false << 0 << QString();
-  QTest::newRow("two arguments")
-      << false << 1 << QStringLiteral("只打开了第一个文件，其余 1 个文件未打开。");
+  QTest::newRow("dropped") << true;
+  QTest::newRow("argument") << false;
 }
 
-void FrmMainStateTest::moreFilesThanOneAreMentioned() {
+// Several files go to the batch window (its own tests); one file stays here.
+void FrmMainStateTest::oneFileOpensHere() {
   QFETCH(bool, dropped);
-  QFETCH(int, others);
-  QFETCH(QString, status);
   QTemporaryDir settings;
   Recorder rec;
   TfrmMainOptions options;
   options.settingsPath = QFile::encodeName(settings.filePath("vessora.ini")).toStdString();
   options.services = rec.Services();
-  if (!dropped) {
-    options.firstArgument = Media("basic.mkv");
-    options.ignoredArguments = others;
-  }
+  if (!dropped) options.firstArgument = Media("basic.mkv");
   TfrmMain form(std::move(options));
-  if (dropped) {
-    QStringList names{Media("basic.mkv")};
-    for (int i = 0; i < others; ++i) names << Media("audio_only.mka");
-    form.WMDropFiles(names);
-  }
+  if (dropped) form.WMDropFiles({Media("basic.mkv")});
+  QCoreApplication::processEvents();
   QCOMPARE(form.TrackCaptionList(), kBasicCaptions);
-  QCOMPARE(form.findChild<QLabel*>("StatusText")->text(), status);
+  QCOMPARE(form.findChild<QLabel*>("StatusText")->text(), QString());
   QVERIFY(rec.messages.isEmpty());
+  QVERIFY(!form.BatchWindow());
 }
 
 void FrmMainStateTest::tooltipsNameTheShortcuts_data() {

@@ -146,6 +146,25 @@ TEST(Identification, AReportMatchesOnlyWhenEveryListedValueIsTheSame) {
        {"|  + Codec ID: A_AC3\n",
         "|  + Language: ger\n|  + Codec ID: A_AC3\n|  + Language (IETF BCP 47): de\n"},
        {R"("language": "eng")", R"("language": "ger")"}, true},
+      {"a BCP 47 language that differs",
+       {"|  + Codec ID: A_AC3\n", "|  + Codec ID: A_AC3\n|  + Language (IETF BCP 47): en-GB\n"},
+       {R"("language": "eng")", R"("language": "eng", "language_ietf": "en-US")"}, false},
+      {"the same BCP 47 language",
+       {"|  + Codec ID: A_AC3\n", "|  + Codec ID: A_AC3\n|  + Language (IETF BCP 47): en-US\n"},
+       {R"("language": "eng")", R"("language": "eng", "language_ietf": "en-US")"}, true},
+      {"a default flag the report leaves out (set)", {},
+       {R"("number": 1)", R"("number": 1, "default_track": true)"}, true},
+      {"a default flag mkvmerge says is not set", {},
+       {R"("number": 1)", R"("number": 1, "default_track": false)"}, false},
+      {"a default flag cleared on both sides",
+       {"|  + Codec ID: A_AC3\n", "|  + Codec ID: A_AC3\n|  + \"Default track\" flag: 0\n"},
+       {R"("number": 1)", R"("number": 1, "default_track": false)"}, true},
+      {"a forced flag only the report shows",
+       {"|  + Codec ID: A_AC3\n", "|  + Codec ID: A_AC3\n|  + \"Forced display\" flag: 1\n"},
+       {R"("number": 1)", R"("number": 1, "forced_track": false)"}, false},
+      {"a forced flag on both sides",
+       {"|  + Codec ID: A_AC3\n", "|  + Codec ID: A_AC3\n|  + \"Forced display\" flag: 1\n"},
+       {R"("number": 1)", R"("number": 1, "forced_track": true)"}, true},
       {"a name with a line break",
        {},
        {R"("track_name": "Kommentar")", R"("track_name": "Kommentar\n|  + Channels: 2")"},
@@ -251,6 +270,36 @@ TEST(Identification, NoStringAddsStructureToTheBuiltTree) {
 
 // mkvextract numbers items by their place in the file; an item mkvmerge
 // leaves out must not shift the ones after it.
+// The batch rules read the BCP 47 language, the flags and whether the file
+// has tags; the identification is where they come from when the report is
+// set aside, and where a report without BCP 47 values gets them.
+TEST(Identification, LanguagesFlagsAndTagsReachTheTree) {
+  const std::string json =
+      Replaced(Replaced(kJson, R"("language": "eng")",
+                        R"("language": "chi", "language_ietf": "zh-Hans", "default_track": false,
+                           "forced_track": true)"),
+               R"("warnings": [])", R"("warnings": [], "track_tags": [{"num_entries": 1}])");
+  const Identification id = Identify(json);
+  EXPECT_TRUE(id.hasTags);
+  EXPECT_FALSE(Identify(kJson).hasTags);
+
+  TMkvInfo built;
+  BuildTreeFromIdentification(id, built);
+  const TSegment* track = built.Segments()->Get("Segment tracks")->Get(0);
+  EXPECT_EQ(track->GetValue("Language (IETF BCP 47)"), "zh-Hans");
+  EXPECT_EQ(track->GetValue("\"Default track\" flag"), "0");
+  EXPECT_EQ(track->GetValue("\"Forced display\" flag"), "1");
+
+  // A report that shows the same values but no BCP 47 language gets it.
+  TMkvInfo report;
+  LoadReport(report, Replaced(kReport, "|  + Codec ID: A_AC3\n",
+                              "|  + Codec ID: A_AC3\n|  + Language: chi\n"
+                              "|  + \"Default track\" flag: 0\n|  + \"Forced display\" flag: 1\n"));
+  ASSERT_TRUE(ReconcileReport(report, id));
+  EXPECT_EQ(report.Segments()->Get("Segment tracks")->Get(0)->GetValue("Language (IETF BCP 47)"),
+            "zh-Hans");
+}
+
 TEST(Identification, ItemsKeepTheirIdsAcrossAGap) {
   const Identification id = Identify(R"({
     "container": {"recognized": true},

@@ -3,6 +3,9 @@
 //
 //   mkvextract.exe --ui-language en tracks|attachments SOURCE ID:PATH...
 //   mkvextract.exe --ui-language en chapters SOURCE --redirect-output PATH [--simple]
+//   mkvextract.exe --ui-language en SOURCE MODE ARGS... [MODE ARGS...]   (one pass:
+//       tracks/attachments/timestamps_v2 take ID:PATH, chapters [--simple] PATH,
+//       tags PATH, cuesheet PATH)
 //   mkvextract.exe --version              "mkvextract v74.0.0 ..." (no version resource)
 //
 // writes "stand-in MODE ID\n" into every output first, then prints
@@ -39,7 +42,15 @@ int wmain(int argc, wchar_t** argv) {
     standin::Out("Error: no mode and source file given.\n");
     return 2;
   }
-  const std::string mode = args[i++];
+  auto isMode = [](const std::string& word) {
+    for (const char* mode : {"tracks", "attachments", "chapters", "tags", "cuesheet",
+                             "timestamps_v2", "cues"})
+      if (word == mode) return true;
+    return false;
+  };
+  // The mode comes first in the single-file form, the source in the one-pass form.
+  const bool onePass = !isMode(args[i]);
+  std::string mode = onePass ? std::string() : args[i++];
   const std::string source = args[i++];
   if (GetFileAttributesW(standin::Widen(source).c_str()) == INVALID_FILE_ATTRIBUTES) {
     standin::Out("Error: The file '" + source + "' could not be opened for reading.\n");
@@ -47,10 +58,16 @@ int wmain(int argc, wchar_t** argv) {
   }
   for (; i < args.size(); ++i) {
     std::string id = "-", path;
-    if (args[i] == "--redirect-output" && i + 1 < args.size()) {
+    const bool wholeFileMode = mode == "chapters" || mode == "tags" || mode == "cuesheet";
+    if (onePass && isMode(args[i])) {
+      mode = args[i];
+      continue;
+    } else if (args[i] == "--redirect-output" && i + 1 < args.size()) {
       path = args[++i];
     } else if (args[i].rfind("--", 0) == 0) {
       continue;
+    } else if (onePass && wholeFileMode) {
+      path = args[i];
     } else {
       const std::size_t colon = args[i].find(':');
       if (colon == std::string::npos) continue;

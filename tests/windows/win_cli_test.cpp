@@ -131,6 +131,48 @@ TEST_F(CliTest, DryRunLinesGiveTheToolItsWordsBack) {
                                       "3:" + media_.Folder() + "电影 basic_track4_chi.srt"}));
 }
 
+// A folder in one go: its Matroska files in reading order, one mkvextract
+// call each with every selected item, names from a template with a
+// subfolder, and the ":" of a track name never reaching the file system
+// (it would write into an alternate stream of another file).
+TEST_F(CliTest, AFolderIsExtractedWithOneCallPerFile) {
+  const TempFolder season("季 season");
+  for (const char* name : {"电影 ep10.mkv", "电影 ep2.MKV"})
+    fs::copy_file(U8Path(source_), season.Path() / U8Path(name));
+  ASSERT_TRUE(standin::WriteWholeFile(season.Folder() + "notes.txt", "x"));
+  const TempFolder record("args");
+  wintest::ScopedEnvironment args(L"VESSORA_STANDIN_ARGS_FILE", record.Folder() + "last.txt");
+  const wintest::Finished run = wintest::RunToEnd(
+      Cli("extract " + QuoteArgument(season.Folder()) +
+          " --select subtitles:chi --select chapters --name " +
+          QuoteArgument("{type}\\{name}.{lang}.{title}.{ext}")));
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::size_t ep2 = run.out.find("电影 ep2.MKV\t成功\r\n");
+  const std::size_t ep10 = run.out.find("电影 ep10.mkv\t成功\r\n");
+  EXPECT_NE(ep2, std::string::npos) << run.out;
+  EXPECT_NE(ep10, std::string::npos) << run.out;
+  EXPECT_LT(ep2, ep10) << "episode 2 before episode 10";
+  for (const char* base : {"电影 ep2", "电影 ep10"}) {
+    SCOPED_TRACE(base);
+    EXPECT_EQ(standin::ReadWholeFile(season.Folder() + "subtitles\\" + base + ".chi.Sub_ title.srt"),
+              "stand-in tracks 3\n");
+    EXPECT_EQ(standin::ReadWholeFile(season.Folder() + "chapters\\" + base + ".xml"),
+              "stand-in chapters -\n");
+  }
+  // The last file's one call: the source first, then each mode with its outputs.
+  std::vector<std::string> words;
+  const std::string text = standin::ReadWholeFile(record.Folder() + "last.txt");
+  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+       start = end + 1)
+    words.push_back(text.substr(start, end - start));
+  ASSERT_EQ(words.size(), 7u) << text;
+  EXPECT_TRUE(words[2].ends_with("电影 ep10.mkv")) << words[2];
+  EXPECT_EQ(words[3], "tracks");
+  EXPECT_TRUE(words[4].starts_with("3:")) << words[4];
+  EXPECT_EQ(words[5], "chapters");
+  EXPECT_TRUE(words[6].ends_with("chapters\\电影 ep10.xml")) << words[6];
+}
+
 // Killing vessora-cli.exe outright (no chance to clean up) still ends the
 // tool: it lives in a job that closes with the last handle to it.
 TEST_F(CliTest, AKilledVessoraTakesItsToolWithIt) {

@@ -51,6 +51,18 @@ class TMkvExtractor {
   // path.
   bool LoadFromFile(const std::string& fileName);
 
+  // Loads the file from mkvmerge's identification alone, without mkvinfo's
+  // report: the tree is built from it (BuildTreeFromIdentification), so no
+  // string of the file can add an item. For reading many files, where a
+  // second tool run per file would cost about as much as the extraction and
+  // the report adds nothing that is needed. FLoadResult as LoadFromFile
+  // gives it: a file mkvmerge does not know, or knows as another container,
+  // is NotMatroska; one it reports errors for, or whose segment reaches
+  // beyond the file's end (read from the first bytes), is Damaged; a
+  // failing mkvmerge is ToolFailed. Without mkvmerge beside the other tools
+  // this is LoadFromFile.
+  bool LoadFromIdentification(const std::string& fileName);
+
   // Builds one mkvextract command line for `mode` ("tracks", "attachments",
   // "chapters" or "tags") and the comma-separated item numbers in `tracks`,
   // with every output file under `path` (used as a plain prefix: the caller
@@ -99,6 +111,9 @@ class TMkvExtractor {
   // The last LoadFromFile built the tree from mkvmerge's identification
   // because mkvinfo's report disagreed with it.
   bool ListedFromIdentification = false;
+  // The last LoadFromFile learnt from mkvmerge that the file holds tags
+  // (the report rarely shows them: mkvinfo stops at the first cluster).
+  bool HasTags = false;
   bool FPaused = false;
   // The id mkvextract gives the first track: 0 for tools above 5.2.0.0.
   int TrackIndexBase = 1;

@@ -26,6 +26,9 @@ struct IdentifiedTrack {
   std::string codecId;
   std::string language;  // ISO 639-2; "eng" when the file names none
   std::optional<std::string> name;
+  std::optional<std::string> languageIetf;  // BCP 47, when mkvmerge gives one
+  std::optional<bool> isDefault;            // the "default track" flag
+  std::optional<bool> isForced;             // the "forced display" flag
   std::optional<std::uint64_t> channels;
   std::optional<std::uint64_t> samplingFrequency;  // whole hertz
 };
@@ -40,6 +43,7 @@ struct IdentifiedAttachment {
 
 struct Identification {
   bool recognized = false;          // mkvmerge knows the container
+  std::string containerType;        // its name for it: "Matroska" (WebM too), "QuickTime/MP4", ...
   std::vector<std::string> errors;  // what mkvmerge could not read
   std::vector<IdentifiedTrack> tracks;            // ordered by id
   std::vector<IdentifiedAttachment> attachments;  // ordered by id
@@ -47,6 +51,9 @@ struct Identification {
   // (mkvmerge does not say how many editions there are).
   std::uint64_t chapterAtoms = 0;
   bool hasChapters = false;
+  // The file holds tags (global or of a track). mkvinfo stops at the first
+  // cluster and so often never reaches them: only mkvmerge tells.
+  bool hasTags = false;
 };
 
 // Reads the output of `mkvmerge -J`; nullopt when it is not a JSON object.
@@ -54,10 +61,13 @@ struct Identification {
 std::optional<Identification> ParseIdentification(std::string_view json);
 
 // Compares the report tree with the identification in everything the item
-// list and the extraction read from it: the number of tracks and of
-// attachments; each track's number, type, codec ID, language (a missing one
-// is "eng" on both sides), name, and, for audio, the channels and sampling
-// frequency the report shows; each attachment's name, MIME type, size and
+// list, the batch rules and the extraction read from it: the number of
+// tracks and of attachments; each track's number, type, codec ID, language (a
+// missing one is "eng" on both sides), name, BCP 47 language (where both
+// sides give one), default and forced flags (where the identification
+// gives them; a flag the report leaves out has Matroska's default: default
+// set, forced not), and, for audio, the channels and sampling frequency the
+// report shows; each attachment's name, MIME type, size and
 // description; and the number of chapter atoms. A string of the
 // identification is compared as the report would show it: cut at the
 // parser's 255-character line limit and trimmed; one holding a line break
@@ -66,13 +76,16 @@ std::optional<Identification> ParseIdentification(std::string_view json);
 // Returns false, leaving `info` as it was, when anything differs. Returns
 // true when all is the same, after giving every track and attachment name
 // that the line limit cut its full text, so that a long attachment name
-// keeps its extension.
+// keeps its extension, and every track whose report shows no BCP 47
+// language the identification's (mkvmerge derives one from the ISO 639-2
+// value), as a node of its own.
 bool ReconcileReport(TMkvInfo& info, const Identification& identification);
 
 // Replaces the tree with one built from the identification alone, in the
 // shape the item list and the extraction read: the EBML head node, then the
 // segment with "Segment tracks" (one "A track" per track: "Track number",
-// "Track type", "Codec ID", "Language", "Name", "Audio track" with
+// "Track type", "Codec ID", "Language", "Language (IETF BCP 47)", "Name",
+// "\"Default track\" flag", "\"Forced display\" flag", "Audio track" with
 // "Channels" and "Sampling frequency"), "Attachments" ("Attached": "File
 // name", "Mime type", "File data, size", "File description") and "Chapters"
 // (one edition holding chapterAtoms "ChapterAtom" nodes). Built node by node,

@@ -36,9 +36,20 @@ std::string_view CutToBytes(std::string_view text, std::size_t bytes);
 // extension after its last dot.
 std::string FitOutputName(std::string_view name);
 
+// The source's file name without folder and last extension, the {name} of
+// output names: "/a/movie.mkv" -> "movie".
+std::string SourceBaseName(const std::string& path);
+
+// Whether `output` names the file `source`: the same path, or the same file
+// reached another way (such as through a linked folder). An output must
+// never be the source.
+bool NamesSameFile(const std::string& output, const std::string& source);
+
 // One command of an extraction run and the files it writes.
 struct PlannedCommand {
-  std::string Mode;         // "tracks", "attachments", "chapters" or "tags"
+  // "tracks", "attachments", "chapters" or "tags"; "batch" for a batch
+  // file's single-pass command, which writes every output itself.
+  std::string Mode;
   std::string CommandLine;  // empty when no entry of its call was usable
   std::vector<std::string> Outputs;  // full paths, in command-line order
 };

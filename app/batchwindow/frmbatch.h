@@ -1,0 +1,191 @@
+#pragma once
+
+// The batch window "批量提取": many Matroska files at once. The files (and
+// the Matroska files of folders) are read in the background; selection
+// rules pick the items of every file, a naming template names the outputs
+// (with a live preview of the first files' names), and one run extracts
+// each file with one mkvextract call, file after file, with pause, resume
+// and abort as in the main window, a per-file outcome, a summary line and
+// the taskbar progress over the whole batch. The rules, the template and
+// the output choice are kept in the settings file's [Batch] section.
+//
+// All of it runs on the UI thread; reading the files runs on a pool of the
+// window's own, and the run (TBatchRun) on its own thread, which the window
+// polls with Timer1 like the main window polls its run.
+
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mainwindow/frmmain.h"
+#include "vessora/model/batch.h"
+
+class QThreadPool;
+class QCheckBox;
+
+namespace Ui {
+class TfrmBatch;
+}
+
+namespace vessora {
+
+struct TfrmBatchOptions {
+  // The folder of the MKVToolNix tools, ending in a separator.
+  std::string toolFolder;
+  // The settings file; its [Batch] section belongs to this window.
+  std::string settingsPath;
+  // The same ways out to the desktop as the main window's.
+  TfrmMainServices services;
+};
+
+class TfrmBatch : public QWidget {
+ public:
+  // A top-level window; `parent` (the main window) only owns it. Reads the
+  // [Batch] section of the settings file.
+  explicit TfrmBatch(TfrmBatchOptions options, QWidget* parent = nullptr);
+  // Aborts a run still working (its unfinished outputs are removed) and
+  // waits for the files being read.
+  ~TfrmBatch() override;
+
+  // Adds the files for `paths` (files as they are, folders as their
+  // Matroska files, with subfolders when "包含子文件夹" is checked) to the
+  // list, each once, and starts reading them. Paths that give nothing are
+  // named in the summary line. Does nothing and returns false during a run.
+  bool AddInputs(const QStringList& paths);
+  // Empties the list (not during a run).
+  void ClearFiles();
+  // The files in the list, absolute, in order.
+  QStringList Files() const;
+  // True while files are being read.
+  bool Reading() const { return FPendingLoads > 0; }
+  // True while a run works.
+  bool Running() const { return Timer1.isActive(); }
+
+  // The rules as the editor holds them.
+  const std::vector<SelectionRule>& Rules() const { return FRules; }
+  void SetRules(std::vector<SelectionRule> rules);
+  // The rule the editor shows; -1 when there is none.
+  int CurrentRule() const;
+  // The naming and output choices as the controls hold them.
+  BatchNaming Naming() const;
+
+  // --- the window's operations -------------------------------------------
+  // Starts the run: refuses (with a message) while files are being read,
+  // when no rule picks anything, when the template is refused or the chosen
+  // folder is missing; asks before replacing existing outputs (as the main
+  // window asks).
+  void btnStartClick();
+  void btnPauseClick();
+  void btnAbortClick();
+  // The tool's messages of the failed files (the selected rows', else all
+  // failed ones) in a message box with the command lines behind its details
+  // button.
+  void btnDetailsClick();
+  void btnAddRuleClick();
+  void btnRemoveRuleClick();
+  // Polls the run.
+  void Timer1Timer();
+
+  // Whether the window may close now: asks during a run, and aborts it on
+  // yes.
+  bool CloseQuery();
+  // The closing steps: aborts a run and waits for it (its unfinished
+  // outputs go), saves the settings. Safe to call more than once.
+  void CloseNow();
+
+  void LoadSettings();
+  void SaveSettings();
+
+  // The last line of the summary ("23 个文件成功, 1 个失败", problems with
+  // the given paths, ...).
+  QString SummaryText() const;
+  // The preview's text.
+  QString PreviewText() const;
+
+  // Enabled exactly while a run works.
+  QTimer Timer1;
+
+  // The settings file's section of this window. Keys: Rules (how many),
+  // Rule1 ... RuleN (each in the rule text form, FormatRule; a rule that no
+  // longer parses is left out), Template (empty: the default names),
+  // ToSource (1: beside each source), Output (the chosen folder),
+  // Recursive, ChapterFormat (0 xml, 1 ogm), Width, Height. Without a Rules
+  // key the editor starts with one rule for the subtitles.
+  static constexpr const char* kSection = "Batch";
+  // How many files the preview shows.
+  static constexpr int kPreviewFiles = 3;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  // One file of the list.
+  struct Entry {
+    std::string path;  // absolute, native
+    enum class Load { Reading, Loaded, Failed } load = Load::Reading;
+    std::optional<FileContents> contents;
+    QString loadProblem;        // why it could not be read
+    bool listedFromIdentification = false;
+  };
+
+  QMessageBox::StandardButton Message(const MessageRequest& request);
+  QMessageBox::StandardButton Message(const QString& caption, const QString& text,
+                                      QMessageBox::Icon icon,
+                                      QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+  void Beep();
+  void TaskbarState(TTaskBarProgressState state);
+  void TaskbarValue(std::uint64_t completed, std::uint64_t total);
+
+  void StartLoading(std::size_t index);
+  void FileLoaded(const std::string& path, const LoadedFile& loaded);
+  // Rebuilds the table's rows from the entries and, after a run, the run's
+  // last snapshot.
+  void RefreshTable();
+  void RefreshRow(int row);
+  void ShowRunSnapshot(const BatchSnapshot& snapshot);
+  // The languages found in the read files, plus those the current rule
+  // names, as checkable entries.
+  void RefreshLanguages();
+  void RefreshRuleList();
+  void ShowRuleInEditor();
+  // Reads the editor into the current rule, and shows what changes.
+  void EditorChanged();
+  void RulesChanged();
+  void RefreshPreview();
+  void RefreshControls();
+  void SetSummary(const QString& text);
+  void ChooseFiles();
+  void ChooseFolder();
+  void ChooseOutputFolder();
+  void RemoveSelectedFiles();
+  // The failed files among `rows` in one message box; nothing when none.
+  void ShowDetailsOf(const std::vector<std::size_t>& rows);
+  // Whether the file of `row` failed: in the last run, else when read.
+  bool RowFailed(std::size_t row) const;
+  std::vector<FileContents> LoadedContents(std::size_t limit) const;
+  QList<QCheckBox*> KindBoxes() const;
+
+  std::unique_ptr<Ui::TfrmBatch> ui;
+  TfrmBatchOptions FOptions;
+  std::vector<Entry> FEntries;
+  std::vector<SelectionRule> FRules;
+  std::unique_ptr<QThreadPool> FLoadPool;
+  int FPendingLoads = 0;
+  std::unique_ptr<TBatchRun> FRun;
+  // The last snapshot of the run in progress or of the last run; cleared
+  // when the list changes.
+  std::optional<BatchSnapshot> FLastSnapshot;
+  QStringList FInputProblems;
+  QPointer<QWidget> FFocusBeforeRun;
+  int FInternalChange = 0;
+};
+
+}  // namespace vessora

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Batch extraction, figures printed to standard output: 24 generated
+# episodes of ~40 MB each (video, Japanese and English audio, Chinese
+# subtitles, chapters), extracting the Japanese audio track, the subtitles
+# and the chapters of each:
+#  1. wall time of `vessora-cli extract FOLDER --select ...` against running
+#     the same single-pass mkvextract command lines directly (goal: within 5 %);
+#  2. the single pass per file against three mkvextract calls per file (one
+#     per item), the ratio.
+# Builds in Release into build-bench/; media goes to build-bench/batch-media.
+# Needs hyperfine, ffmpeg and the MKVToolNix tools (scripts/setup.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${VESSORA_BENCH_RUNS:-5}
+
+build=build-bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DVESSORA_BUILD_TESTS=OFF -DVESSORA_BUILD_GUI=OFF >/dev/null
+cmake --build "$build" -j2 --target vessora-cli >/dev/null
+cli=$PWD/$build/bin/vessora-cli
+
+media=$PWD/$build/batch-media
+season=$media/season
+episode=$media/episode.mkv
+mkdir -p "$media"
+if [ ! -s "$episode" ]; then
+  echo "== making a ~40 MB episode"
+  tmp=$media/src
+  mkdir -p "$tmp"
+  ff() { ffmpeg -nostdin -v error -y "$@"; }
+  seconds=160
+  ff -f lavfi -i testsrc=size=320x240:rate=10 -t $seconds -c:v libx264 -preset ultrafast \
+    -pix_fmt yuv420p "$tmp/video.mkv"
+  ff -f lavfi -i sine=frequency=440:sample_rate=48000 -t $seconds -c:a aac "$tmp/jpn.mka"
+  # Noise does not compress: it makes the file's size.
+  head -c 30M /dev/urandom | ff -f s16le -ar 48000 -ac 2 -i - -c:a pcm_s16le "$tmp/eng.mka"
+  for i in $(seq 1 $seconds); do
+    printf '%d\n00:%02d:%02d,000 --> 00:%02d:%02d,500\n第 %d 行\n\n' \
+      "$i" $(((i-1)/60)) $(((i-1)%60)) $(((i-1)/60)) $(((i-1)%60)) "$i"
+  done > "$tmp/subs.srt"
+  {
+    echo '<?xml version="1.0"?><Chapters><EditionEntry>'
+    for i in $(seq 0 15); do
+      printf '<ChapterAtom><ChapterTimeStart>00:%02d:%02d.000</ChapterTimeStart></ChapterAtom>' \
+        $((i*10/60)) $((i*10%60))
+    done
+    echo '</EditionEntry></Chapters>'
+  } > "$tmp/chapters.xml"
+  mkvmerge -q -o "$episode" "$tmp/video.mkv" \
+    --language 0:jpn "$tmp/jpn.mka" --language 0:eng "$tmp/eng.mka" \
+    --language 0:chi "$tmp/subs.srt" --chapters "$tmp/chapters.xml"
+  rm -rf "$tmp"
+fi
+if [ "$(ls "$season" 2>/dev/null | wc -l)" != 24 ]; then
+  rm -rf "$season"; mkdir -p "$season"
+  # Copies: the same layout 24 times, under names numbered as episodes are.
+  for i in $(seq 1 24); do cp "$episode" "$season/ep$i.mkv"; done
+fi
+ls -l "$episode" | awk '{printf "episode: %.1f MB, 24 copies\n", $5/1048576}'
+
+out=$media/out
+select=(--select audio:jpn --select subtitles --select chapters)
+"$cli" extract "$season" "${select[@]}" --out "$out" --dry-run > "$media/single_pass.sh"
+# Three calls per file: one per item, with the same output names.
+awk '{
+  n = split($0, w, " ");
+  # w[1..4]: tool --ui-language L SOURCE; w[5] "tracks", w[6] audio, w[7] subtitles,
+  # w[8] "chapters", w[9] the chapters file.
+  head = w[1] " " w[2] " " w[3] " " w[4];
+  print head " tracks " w[6];
+  print head " tracks " w[7];
+  print head " chapters " w[9];
+}' "$media/single_pass.sh" > "$media/three_calls.sh"
+echo "one file's single pass:"; head -1 "$media/single_pass.sh" | sed 's/^/  /'
+echo "the same as three calls:"; head -3 "$media/three_calls.sh" | sed 's/^/  /'
+
+echo "== 1. vessora-cli against the same single-pass mkvextract calls run directly"
+hyperfine --warmup 1 --runs "$runs" --style basic --export-json "$media/single.json" \
+  --prepare "rm -rf '$out' && mkdir -p '$out'" \
+  -n vessora-cli "'$cli' extract '$season' ${select[*]} --out '$out' >/dev/null 2>&1" \
+  -n direct "sh '$media/single_pass.sh' >/dev/null"
+
+echo "== 2. single pass against three calls per file"
+hyperfine --warmup 1 --runs "$runs" --style basic --export-json "$media/three.json" \
+  --prepare "rm -rf '$out' && mkdir -p '$out'" \
+  -n single-pass "sh '$media/single_pass.sh' >/dev/null" \
+  -n three-calls "sh '$media/three_calls.sh' >/dev/null"
+
+python3 - "$media/single.json" "$media/three.json" <<'PY'
+import json, sys
+def means(path):
+    return {r["command"]: (r["mean"], r["stddev"] or 0.0) for r in json.load(open(path))["results"]}
+one, three = means(sys.argv[1]), means(sys.argv[2])
+cli, direct = one["vessora-cli"][0], one["direct"][0]
+single, calls = three["single-pass"][0], three["three-calls"][0]
+print("== figures (means of %d runs)" % len(json.load(open(sys.argv[1]))["results"][0]["times"]))
+print("vessora-cli %.3f s, direct single pass %.3f s: %+.1f %% (goal: within 5 %%)"
+      % (cli, direct, (cli / direct - 1) * 100))
+print("three calls per file %.3f s, single pass %.3f s: ratio %.2f" % (calls, single, calls / single))
+PY
+rm -rf "$out"

@@ -1,0 +1,151 @@
+#pragma once
+
+// Naming templates and the plan of one batch file: the names of its outputs
+// and the ONE mkvextract command line that writes them all in a single pass.
+//
+// Placeholders:
+//   {name}    the source file's name without its last extension
+//   {track}   the item number (tracks, their timestamps, attachments)
+//   {id}      the id mkvextract takes (tracks, their timestamps, attachments)
+//   {lang}    the track's ISO 639-2 language ("eng" when it has none), made
+//             safe as today's names make it (SafeLanguagePart)
+//   {bcp47}   the track's BCP 47 language, when the file has one
+//   {type}    the kind's word (KindName): "audio", "chapters", ...
+//   {codec}   the track's codec ID ("S_TEXT/UTF8" gives "S_TEXT_UTF8")
+//   {title}   the track's name; for an attachment its stored name's last
+//             component without the extension
+//   {forced}  "forced" when the track's forced flag is set, else nothing
+//   {default} "default" when the track's default flag is set, else nothing
+//   {ext}     the extension: the codec table's for tracks, the stored name's
+//             for attachments, "xml" (or "ogm" with OGM chapters) for
+//             chapters, "xml" for tags, "txt" for timestamps, "cue" for the
+//             cue sheet
+// "/" (or "\") in the template makes a subfolder of the output folder,
+// created when the file is extracted. "{{" and "}}" give literal braces.
+//
+// A placeholder that has no value for an item (its {lang} for chapters, its
+// {forced} when the flag is not set, ...) gives nothing, and takes one
+// separator (" ", ".", "_" or "-") with it: the one just before it, or, when
+// it starts a name part, the one just after it. So "{name}.{lang}.{ext}"
+// gives "ep1.fre.srt" for a track and "ep1.xml" for the chapters, and
+// "{name}.{lang}.{forced}.{ext}" gives "ep1.eng.srt" or "ep1.eng.forced.srt".
+// A name part left empty becomes "_".
+//
+// Every template applies to every kind. The default template
+// (kDefaultNameTemplate, or an empty one) keeps the names of the single-file
+// extraction for each kind:
+//   tracks       {name}_track{track}_{lang}.{ext}   (an unknown codec's name
+//                                                    ends in "." as it always has)
+//   attachments  the stored name, as SafeAttachmentFileName makes it; when it
+//                clashes with another output: attachment_N, attachment_N_2, ...
+//   chapters     {name}_chapters.{ext}   (xml, or ogm with OGM chapters)
+//   tags         {name}_tags.xml
+//   timestamps   {name}_track{track}_{lang}_timestamps.txt
+//   cue sheet    {name}.cue
+//
+// Safety of every expanded name, whatever the template and the file hold:
+// - values never add a folder: "/" and "\" in them become "_"; a part that
+//   comes out "." or ".." becomes "_" or "__"; the output stays inside the
+//   output folder (templates with "..", absolute paths, drive letters or
+//   empty parts are refused by CheckNameTemplate);
+// - each part is made ONE name by ComposeOutputName: control characters
+//   become "_", at most kMaxFileNameBytes bytes with the extension (and what
+//   follows the last {name} or {title}) kept, the value before it shortened;
+// - no two outputs of a batch share a file (on Windows names are compared
+//   with ASCII case ignored, as its file systems compare them) and none is
+//   the source: a later one gets "_2", "_3", ... before its extension.
+
+#include <cstddef>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vessora/model/batch_items.h"
+#include "vessora/model/batch_rules.h"
+#include "vessora/model/output_files.h"
+
+namespace vessora {
+
+// The template that keeps today's names (see above).
+inline constexpr std::string_view kDefaultNameTemplate = "{name}_track{track}_{lang}.{ext}";
+
+// The placeholders a template may use, without braces, in the order listed
+// above.
+inline constexpr std::string_view kNamePlaceholders[] = {
+    "name", "track", "id", "lang", "bcp47", "type", "codec", "title", "forced", "default", "ext"};
+
+// Why `nameTemplate` cannot be used, in Chinese; empty when it can. Refused:
+// an unknown placeholder, an unclosed "{" or a lone "}", a part that is
+// empty ("a//b", a leading or trailing "/"), "." or "..", a drive letter
+// ("C:"), and a template whose last part names no file (no placeholder and
+// no text).
+std::string CheckNameTemplate(std::string_view nameTemplate);
+
+// How a batch names its outputs.
+struct BatchNaming {
+  // The template; empty means kDefaultNameTemplate. Must pass
+  // CheckNameTemplate.
+  std::string nameTemplate;
+  // Where the outputs go: empty for beside each source, else a folder
+  // (made absolute; it must exist when the batch runs).
+  std::string outFolder;
+  // Chapters in the simple OGM form (mkvextract chapters --simple).
+  bool ogmChapters = false;
+};
+
+// The output name of `item` under `nameTemplate`, relative to the output
+// folder, parts joined with "/": safe as described above, before any
+// collision with other outputs is resolved. For tests and previews.
+std::string ExpandOutputName(std::string_view nameTemplate, const FileContents& contents,
+                             const BatchItem& item, bool ogmChapters);
+
+// One file's part of a batch.
+struct FilePlan {
+  std::vector<std::size_t> items;  // the selected items (indexes into contents.items)
+  // Per selected item, index for index: the output's full path, and its name
+  // relative to the output folder (parts joined with "/", for showing).
+  std::vector<std::string> outputs;
+  std::vector<std::string> relativeNames;
+  std::string folder;  // this file's output folder, ending in a separator
+  // The subfolders the outputs need, full paths, each after its parent.
+  std::vector<std::string> subfolders;
+  // One command (Mode "batch") writing every output in one pass:
+  //   mkvextract --ui-language L SOURCE tracks ID:OUT ... attachments ID:OUT ...
+  //              chapters [--simple] OUT tags OUT timestamps_v2 ID:OUT ...
+  //              cuesheet OUT
+  // (modes without selected items left out); no command when nothing is
+  // selected. Its Outputs are `outputs` in command-line order, so that
+  // ExistingOutputs and OutputGuard apply to it as to a single-file run.
+  RunPlan run;
+};
+
+// Gives out the names of one batch, file after file, so that no two outputs
+// of the batch share a file. Not thread-safe; one per batch.
+class TBatchNamer {
+ public:
+  // `toolFolder`: the folder of mkvextract, ending in a separator (as
+  // TMkvExtractor::ToolFolder).
+  TBatchNamer(BatchNaming naming, std::string toolFolder);
+
+  // Plans the file's selected items (indexes into contents.items, as Select
+  // gives them). The names it gives are taken for every later call.
+  FilePlan PlanFile(const FileContents& contents, const std::vector<std::size_t>& selected);
+
+  const BatchNaming& Naming() const { return FNaming; }
+
+ private:
+  BatchNaming FNaming;
+  std::string FToolFolder;
+  std::set<std::string> FTaken;  // full paths given out (folded on Windows)
+};
+
+// The plans of `files` in order, through one TBatchNamer: what a batch run
+// over these files would write (the run plans each file the same way once
+// its turn comes), for a preview and for asking about existing outputs
+// before a run.
+std::vector<FilePlan> PlanBatch(const std::vector<FileContents>& files,
+                                const std::vector<SelectionRule>& rules,
+                                const BatchNaming& naming, const std::string& toolFolder);
+
+}  // namespace vessora

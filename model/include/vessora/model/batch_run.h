@@ -1,0 +1,184 @@
+#pragma once
+
+// A batch run: the files of a batch extracted one after another on a thread
+// of the run's own, each with ONE mkvextract call, its outputs checked and
+// guarded as a single-file run's are (ExistingOutputs, OutputGuard). A file
+// that fails does not stop the others.
+//
+// Threads: Start, Snapshot, Pause, Resume, Abort, Wait and the destructor
+// are for the owner's thread (the UI thread, which polls Snapshot on a timer,
+// or the CLI's main thread); they never wait for a tool, except Wait and the
+// destructor. The run's thread loads, plans and runs.
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "vessora/model/batch_items.h"
+#include "vessora/model/batch_names.h"
+#include "vessora/model/batch_rules.h"
+#include "vessora/model/load_result.h"
+#include "vessora/runner/run_outcome.h"
+
+namespace vessora {
+
+class TConsoleRedirector;
+
+// One file read for a batch (TMkvExtractor::LoadFromIdentification: from
+// mkvmerge's identification alone, whose escaped JSON no name of the file
+// can add an item to; with the report and its check when mkvmerge is
+// missing).
+struct LoadedFile {
+  LoadResult result;                      // Loaded, or why not
+  bool listedFromIdentification = false;  // see TMkvExtractor
+  std::optional<FileContents> contents;   // set when result is Loaded
+};
+
+// Loads `path` with the tools in `toolFolder` (empty: platform::FindToolFolder)
+// and reads its items. Blocks while mkvinfo and mkvmerge run: the window
+// calls it off its UI thread. Thread-safe (nothing is shared).
+LoadedFile LoadBatchFile(const std::string& path, const std::string& toolFolder = {});
+
+struct BatchOptions {
+  std::vector<SelectionRule> rules;
+  BatchNaming naming;
+  // Replace outputs that exist already. Without it a file whose outputs
+  // exist is not extracted (OutputsExist) and the run goes on with the next.
+  bool overwrite = false;
+  // The tools' folder, ending in a separator; empty: platform::FindToolFolder.
+  std::string toolFolder;
+};
+
+// A file handed to the run: its path, and its items when they were read
+// already (LoadBatchFile), so that they are not read twice.
+struct BatchInput {
+  std::string path;
+  std::optional<FileContents> contents;
+};
+
+enum class BatchFileState {
+  Waiting,   // its turn has not come
+  Reading,   // the tools read it
+  Running,   // mkvextract works on it
+  Finished,  // see its outcome
+};
+
+enum class BatchFileOutcome {
+  Pending,          // not finished
+  Succeeded,        // mkvextract exited 0
+  Warnings,         // mkvextract exited 1
+  NothingSelected,  // the rules take none of its items; nothing ran (a warning)
+  LoadFailed,       // it could not be read (not Matroska, damaged, missing, ...)
+  OutputsExist,     // outputs exist and overwrite was not allowed; nothing ran
+  Failed,           // the tool failed, could not start, or a folder could not be made
+  Aborted,          // aborted while running, or not begun because the run was aborted
+};
+
+// 0 for Succeeded (and Pending), 1 for Warnings and NothingSelected, 2 for
+// the rest: the CLI's exit status is the worst over the files.
+int OutcomeSeverity(BatchFileOutcome outcome);
+
+// The outcome as the window and the CLI show it (Chinese): "成功", "完成，但有
+// 警告", "没有符合规则的项目", "无法读取: <detail>", "输出文件已存在",
+// "失败: <detail>", "已中止".
+std::string BatchOutcomeText(BatchFileOutcome outcome, const std::string& detail);
+
+struct BatchFileStatus {
+  std::string path;  // as handed to Start
+  BatchFileState state = BatchFileState::Waiting;
+  BatchFileOutcome outcome = BatchFileOutcome::Pending;
+  // The short reason beside a bad outcome: LoadFailureMessage, the tool's
+  // last error line, the existing outputs' names (DescribeFiles); empty
+  // otherwise. Also the note when the list came from mkvmerge's
+  // identification (kListedFromIdentificationNote) on a good outcome.
+  std::string detail;
+  // Everything the tool printed, as a person reads it (ReadableToolOutput);
+  // empty until it ran.
+  std::string toolOutput;
+  // Once read: its items; the selected ones (indexes and DescribeItem
+  // captions); the plan (output names and the command line).
+  std::optional<FileContents> contents;
+  std::vector<std::size_t> selected;
+  std::vector<std::string> selectedCaptions;
+  std::vector<std::string> outputs;        // planned, full paths
+  std::vector<std::string> relativeNames;  // planned, relative to the folder
+  std::string commandLine;                 // empty when nothing ran
+  std::vector<std::string> written;        // the outputs it wrote (when finished)
+  std::vector<std::string> removed;        // unfinished outputs removed again
+  int progress = 0;  // 0..100 while running; 100 once it finished well
+};
+
+struct BatchSnapshot {
+  std::vector<BatchFileStatus> files;  // in the order handed to Start
+  // The file being read or run; nullopt before the start, between files and
+  // after the end.
+  std::optional<std::size_t> current;
+  bool started = false;
+  bool finished = false;  // every file has its outcome; the thread is done
+  bool paused = false;
+  bool aborted = false;
+  int progress = 0;       // the whole batch, 0..100 (files done + the current one's share)
+  std::size_t succeeded = 0;  // finished files by OutcomeSeverity: 0
+  std::size_t warned = 0;     //                                   1
+  std::size_t failed = 0;     //                                   2
+  // Grows with every change, so that a poller can skip an unchanged view.
+  std::uint64_t revision = 0;
+};
+
+// "23 个文件成功, 1 个失败" (with ", N 个有警告" when any): the summary line.
+std::string BatchSummaryText(const BatchSnapshot& snapshot);
+
+class TBatchRun {
+ public:
+  TBatchRun();
+  // Aborts a run still working and waits for its thread.
+  ~TBatchRun();
+  TBatchRun(const TBatchRun&) = delete;
+  TBatchRun& operator=(const TBatchRun&) = delete;
+
+  // Starts the run over `inputs` in order. For each file: reads it (unless
+  // its contents were given), selects its items by the rules, plans its
+  // outputs (one TBatchNamer for the whole run, so names never clash across
+  // files), checks for existing outputs (see BatchOptions::overwrite), makes
+  // the subfolders, runs its one mkvextract command under an OutputGuard,
+  // and records the outcome. While the tool works on one file, the next is
+  // read (on a thread of its own), so that reading costs the batch no time
+  // of its own. Returns false (and does nothing) when this
+  // object has been started before or the tools are missing (no
+  // mkvextract in the tool folder): a TBatchRun runs once.
+  bool Start(std::vector<BatchInput> inputs, BatchOptions options);
+
+  // A copy of the whole state; cheap enough to take every 500 ms.
+  BatchSnapshot Snapshot() const;
+
+  // Stops the running tool (its process group) and holds the run before its
+  // next file; Resume continues both. Like the single-file run's.
+  void Pause();
+  void Resume();
+  // Ends the running tool at once (its unfinished outputs are removed, as
+  // after a single-file abort) and finishes every file not yet done as
+  // Aborted. Works while paused.
+  void Abort();
+
+  bool IsPaused() const;
+  // True once every file has its outcome.
+  bool IsFinished() const;
+  // Blocks until IsFinished (the CLI waits this way, polling for Ctrl+C in
+  // between with WaitFor).
+  void Wait();
+  // Waits at most `milliseconds`; true when finished.
+  bool WaitFor(int milliseconds);
+
+ private:
+  struct State;
+  void Work();  // the thread body
+  std::unique_ptr<State> FState;
+  std::thread FThread;
+};
+
+}  // namespace vessora

@@ -1,0 +1,441 @@
+#include "vessora/model/batch_names.h"
+
+#include <algorithm>
+
+#include "vessora/model/codec_table.h"
+#include "vessora/model/extractor.h"
+#include "vessora/platform/command_line.h"
+#include "vessora/platform/system.h"
+
+namespace vessora {
+namespace {
+
+using platform::QuoteArgument;
+
+bool IsPartSeparator(char c) { return c == '/' || c == '\\'; }
+
+// The separators an empty placeholder takes with it.
+bool IsJoiner(char c) { return c == ' ' || c == '.' || c == '_' || c == '-'; }
+
+struct Token {
+  bool placeholder = false;
+  std::string text;  // literal text, or the placeholder's name
+};
+using Part = std::vector<Token>;
+
+struct ParsedTemplate {
+  std::vector<Part> parts;
+  std::string error;
+};
+
+bool IsKnownPlaceholder(std::string_view name) {
+  return std::find(std::begin(kNamePlaceholders), std::end(kNamePlaceholders), name) !=
+         std::end(kNamePlaceholders);
+}
+
+ParsedTemplate ParseTemplate(std::string_view text) {
+  ParsedTemplate parsed;
+  Part part;
+  std::string literal;
+  auto flushLiteral = [&] {
+    if (!literal.empty()) part.push_back({false, std::move(literal)});
+    literal.clear();
+  };
+  auto endPart = [&] {
+    flushLiteral();
+    parsed.parts.push_back(std::move(part));
+    part.clear();
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '{' && i + 1 < text.size() && text[i + 1] == '{') {
+      literal += '{';
+      ++i;
+    } else if (c == '}' && i + 1 < text.size() && text[i + 1] == '}') {
+      literal += '}';
+      ++i;
+    } else if (c == '{') {
+      const std::size_t close = text.find('}', i);
+      if (close == std::string_view::npos) {
+        parsed.error = "模板中的“{”没有对应的“}”";
+        return parsed;
+      }
+      const std::string name(text.substr(i + 1, close - i - 1));
+      if (!IsKnownPlaceholder(name)) {
+        parsed.error = "未知的占位符 {" + name +
+                       "}（可用: {name} {track} {id} {lang} {bcp47} {type} {codec} {title} "
+                       "{forced} {default} {ext}）";
+        return parsed;
+      }
+      flushLiteral();
+      part.push_back({true, name});
+      i = close;
+    } else if (c == '}') {
+      parsed.error = "模板中的“}”没有对应的“{”（字面的花括号写作 {{ 和 }}）";
+      return parsed;
+    } else if (IsPartSeparator(c)) {
+      endPart();
+    } else {
+      literal += c;
+    }
+  }
+  endPart();
+  return parsed;
+}
+
+// A value from the file made unable to add a folder.
+std::string WithoutSeparators(std::string text) {
+  for (char& c : text)
+    if (IsPartSeparator(c)) c = '_';
+  return text;
+}
+
+// On Windows a name holding one of these fails, or worse, ":" writes into
+// an alternate stream of another file ("ep1_Sub: title.srt"): each becomes
+// "_" there. Elsewhere they are ordinary characters.
+std::string WindowsSafe(std::string text) {
+  if (platform::PathSeparator() != '\\') return text;
+  for (char& c : text)
+    if (std::string_view("<>:\"|?*").find(c) != std::string_view::npos) c = '_';
+  return text;
+}
+
+std::string_view LastComponent(std::string_view name) {
+  while (!name.empty() && IsPartSeparator(name.back())) name.remove_suffix(1);
+  const std::size_t cut = name.find_last_of("/\\");
+  return cut == std::string_view::npos ? name : name.substr(cut + 1);
+}
+
+// A stored name's stem and extension; a leading dot starts a name, not an
+// extension.
+std::pair<std::string, std::string> SplitExtension(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return {std::string(name), {}};
+  return {std::string(name.substr(0, dot)), std::string(name.substr(dot + 1))};
+}
+
+std::string Extension(const BatchItem& item, bool ogmChapters) {
+  switch (item.kind) {
+    case ItemKind::Video:
+    case ItemKind::Audio:
+    case ItemKind::Subtitles: return CodecToExtension(item.codecId);
+    case ItemKind::Attachment:
+      return WithoutSeparators(SplitExtension(LastComponent(item.storedName)).second);
+    case ItemKind::Chapters: return ogmChapters ? "ogm" : "xml";
+    case ItemKind::Tags: return "xml";
+    case ItemKind::Timestamps: return "txt";
+    case ItemKind::CueSheet: return "cue";
+  }
+  return {};
+}
+
+std::string Value(std::string_view placeholder, const FileContents& contents,
+                  const BatchItem& item, bool ogmChapters) {
+  const bool track = IsTrackKind(item.kind);
+  if (placeholder == "name") return SourceBaseName(contents.path);
+  if (placeholder == "track") return item.number > 0 ? std::to_string(item.number) : "";
+  if (placeholder == "id") return item.toolId >= 0 ? std::to_string(item.toolId) : "";
+  if (placeholder == "lang") return track ? SafeLanguagePart(item.language) : "";
+  if (placeholder == "bcp47") return track ? WithoutSeparators(item.languageBcp47) : "";
+  if (placeholder == "type") return std::string(KindName(item.kind));
+  if (placeholder == "codec") return track ? WithoutSeparators(item.codecId) : "";
+  if (placeholder == "title") {
+    if (track) return WithoutSeparators(item.trackName);
+    if (item.kind == ItemKind::Attachment)
+      return WithoutSeparators(SplitExtension(LastComponent(item.storedName)).first);
+    return {};
+  }
+  if (placeholder == "forced") return track && item.isForced ? "forced" : "";
+  if (placeholder == "default") return track && item.isDefault ? "default" : "";
+  if (placeholder == "ext") return Extension(item, ogmChapters);
+  return {};
+}
+
+// A part that must never leave or stay in the folder it is in.
+std::string Neutralised(std::string part) {
+  if (part.empty()) return "_";
+  if (part == ".") return "_";
+  if (part == "..") return "__";
+  return part;
+}
+
+// One output's name before collisions: its folders and the three pieces of
+// its file name, put together by ComposeOutputName.
+struct ExpandedName {
+  std::vector<std::string> folders;
+  std::string head, tail, extension;
+  // The default track name of an unknown codec ends in "." as it always has.
+  bool bareDot = false;
+
+  // The file name with `suffix` ("_2") before the extension.
+  std::string FileName(const std::string& suffix = {}) const {
+    if (bareDot) return Neutralised(ComposeOutputName(head, tail + suffix + "."));
+    if (extension.empty()) return Neutralised(ComposeOutputName(head, tail + suffix));
+    return Neutralised(ComposeOutputName(head, tail + suffix, extension));
+  }
+  std::string Relative(const std::string& suffix = {}) const {
+    std::string text;
+    for (const std::string& folder : folders) text.append(folder).append("/");
+    return text + FileName(suffix);
+  }
+};
+
+ExpandedName Expand(const ParsedTemplate& parsed, const FileContents& contents,
+                    const BatchItem& item, bool ogmChapters) {
+  ExpandedName name;
+  for (std::size_t p = 0; p < parsed.parts.size(); ++p) {
+    const Part& part = parsed.parts[p];
+    const bool last = p + 1 == parsed.parts.size();
+    // The last part's ".{ext}" at its end is the extension, kept whole.
+    std::size_t end = part.size();
+    bool extensionAtEnd = false;
+    if (last && end >= 2 && part[end - 1].placeholder && part[end - 1].text == "ext" &&
+        !part[end - 2].placeholder && part[end - 2].text.back() == '.') {
+      extensionAtEnd = true;
+      --end;
+    }
+    std::string text;
+    std::size_t headEnd = std::string::npos;
+    bool skipJoiner = false;
+    for (std::size_t t = 0; t < end; ++t) {
+      const Token& token = part[t];
+      std::string piece = token.placeholder
+                              ? Value(token.text, contents, item, ogmChapters)
+                              : token.text;
+      if (extensionAtEnd && t + 1 == end) {
+        piece.pop_back();  // the dot before {ext}
+        if (piece.empty()) continue;
+      }
+      if (token.placeholder && piece.empty()) {
+        if (!text.empty() && IsJoiner(text.back()))
+          text.pop_back();
+        else if (text.empty())
+          skipJoiner = true;
+        continue;
+      }
+      if (skipJoiner && !token.placeholder && IsJoiner(piece.front())) piece.erase(0, 1);
+      skipJoiner = false;
+      text += piece;
+      if (token.placeholder && (token.text == "name" || token.text == "title"))
+        headEnd = text.size();
+    }
+    text = WindowsSafe(std::move(text));
+    if (!last) {
+      name.folders.push_back(Neutralised(ComposeOutputName(text)));
+      continue;
+    }
+    std::string extension =
+        extensionAtEnd ? WindowsSafe(Value("ext", contents, item, ogmChapters)) : std::string();
+    if (text == "." || text == "..") text = Neutralised(std::move(text));
+    if (!extensionAtEnd) {
+      // The extension is whatever follows the name's last dot.
+      auto [stem, ext] = SplitExtension(text);
+      text = stem;
+      extension = ext;
+    } else if (extension.empty() && !text.empty() && IsJoiner(text.back())) {
+      text.pop_back();
+    }
+    if (headEnd == std::string::npos || headEnd > text.size()) headEnd = text.size();
+    name.head = text.substr(0, headEnd);
+    name.tail = text.substr(headEnd);
+    name.extension = extension;
+  }
+  return name;
+}
+
+// The single-file extraction's names, kind by kind.
+std::string_view DefaultTemplate(ItemKind kind) {
+  switch (kind) {
+    case ItemKind::Video:
+    case ItemKind::Audio:
+    case ItemKind::Subtitles: return kDefaultNameTemplate;
+    case ItemKind::Timestamps: return "{name}_track{track}_{lang}_timestamps.{ext}";
+    case ItemKind::Chapters: return "{name}_chapters.{ext}";
+    case ItemKind::Tags: return "{name}_tags.{ext}";
+    case ItemKind::CueSheet: return "{name}.{ext}";
+    case ItemKind::Attachment: break;
+  }
+  return {};
+}
+
+bool IsDefaultTemplate(std::string_view nameTemplate) {
+  return nameTemplate.empty() || nameTemplate == kDefaultNameTemplate;
+}
+
+ExpandedName ExpandItem(std::string_view nameTemplate, const FileContents& contents,
+                        const BatchItem& item, bool ogmChapters) {
+  const bool byDefault = IsDefaultTemplate(nameTemplate);
+  if (byDefault && item.kind == ItemKind::Attachment) {
+    ExpandedName name;
+    name.head = WindowsSafe(SafeAttachmentFileName(item.storedName, item.number));
+    return name;  // already a whole name: head alone, composed again unchanged
+  }
+  const ParsedTemplate parsed =
+      ParseTemplate(byDefault ? DefaultTemplate(item.kind) : nameTemplate);
+  ExpandedName name = Expand(parsed, contents, item, ogmChapters);
+  const bool trackKind = item.kind == ItemKind::Video || item.kind == ItemKind::Audio ||
+                         item.kind == ItemKind::Subtitles;
+  name.bareDot = byDefault && trackKind && name.extension.empty();
+  return name;
+}
+
+// How paths are compared for clashes: Windows' file systems take names that
+// differ only in case for one; elsewhere they are different files, and
+// folding there would rename outputs that today's names keep apart.
+std::string Folded(std::string text) {
+  if (platform::PathSeparator() != '\\') return text;
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t cut = path.find_last_of(platform::PathSeparator());
+  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+std::string FileNameOf(const std::string& path) {
+  const std::size_t cut = path.find_last_of(platform::PathSeparator());
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+}  // namespace
+
+std::string CheckNameTemplate(std::string_view nameTemplate) {
+  if (nameTemplate.empty()) return {};
+  const ParsedTemplate parsed = ParseTemplate(nameTemplate);
+  if (!parsed.error.empty()) return parsed.error;
+  if (nameTemplate.size() >= 2 && nameTemplate[1] == ':')
+    return "模板不能以盘符开头：输出只能在输出文件夹之内";
+  for (const Part& part : parsed.parts) {
+    if (part.empty()) return "模板中有空的文件夹名（开头、结尾或连续的 /）";
+    if (part.size() == 1 && !part[0].placeholder && (part[0].text == "." || part[0].text == ".."))
+      return "模板中不能有“.”或“..”：输出只能在输出文件夹之内";
+  }
+  return {};
+}
+
+std::string ExpandOutputName(std::string_view nameTemplate, const FileContents& contents,
+                             const BatchItem& item, bool ogmChapters) {
+  return ExpandItem(nameTemplate, contents, item, ogmChapters).Relative();
+}
+
+TBatchNamer::TBatchNamer(BatchNaming naming, std::string toolFolder)
+    : FNaming(std::move(naming)), FToolFolder(std::move(toolFolder)) {}
+
+FilePlan TBatchNamer::PlanFile(const FileContents& contents,
+                               const std::vector<std::size_t>& selected) {
+  const char separator = platform::PathSeparator();
+  FilePlan plan;
+  plan.folder = FNaming.outFolder.empty() ? FolderOf(contents.path)
+                                          : platform::AbsolutePath(FNaming.outFolder);
+  if (plan.folder.empty() || plan.folder.back() != separator) plan.folder += separator;
+  const std::string& source = contents.path;
+  const std::string baseName = SourceBaseName(source);
+  const bool byDefault = IsDefaultTemplate(FNaming.nameTemplate);
+
+  // The names an attachment must not take under the default names: those
+  // every track, chapters and tags file of this source gets, and the
+  // source's own, as in the single-file extraction.
+  std::set<std::string> others;
+  if (byDefault) {
+    others.insert(Folded(FileNameOf(source)));
+    for (const char* mode : {"_chapters", "_tags"})
+      for (const char* extension : {"xml", "ogm"})
+        others.insert(Folded(ComposeOutputName(baseName, mode, extension)));
+    for (const BatchItem& item : contents.items)
+      if (item.kind == ItemKind::Video || item.kind == ItemKind::Audio ||
+          item.kind == ItemKind::Subtitles)
+        others.insert(Folded(ExpandItem({}, contents, item, false).FileName()));
+  }
+
+  // Modes in command order; the items come sorted by kind, so the outputs
+  // follow the same order.
+  std::string tracks, attachments, chapters, tags, timestamps, cuesheet;
+  for (std::size_t index : selected) {
+    if (index >= contents.items.size()) continue;
+    const BatchItem& item = contents.items[index];
+    const ExpandedName name = ExpandItem(FNaming.nameTemplate, contents, item, FNaming.ogmChapters);
+    std::string folder = plan.folder;
+    for (const std::string& sub : name.folders) {
+      folder.append(sub).push_back(separator);
+      if (std::find(plan.subfolders.begin(), plan.subfolders.end(), folder.substr(0, folder.size() - 1)) ==
+          plan.subfolders.end())
+        plan.subfolders.push_back(folder.substr(0, folder.size() - 1));
+    }
+    auto clashes = [&](const std::string& fileName) {
+      const std::string path = folder + fileName;
+      return FTaken.count(Folded(path)) > 0 || NamesSameFile(path, source);
+    };
+    std::string fileName;
+    if (byDefault && item.kind == ItemKind::Attachment) {
+      fileName = name.FileName();
+      auto attachmentClash = [&](const std::string& candidate) {
+        return clashes(candidate) || others.count(Folded(candidate)) > 0;
+      };
+      if (attachmentClash(fileName)) {
+        const std::string numbered = "attachment_" + std::to_string(item.number);
+        fileName = numbered;
+        for (int k = 2; attachmentClash(fileName); ++k) fileName = numbered + "_" + std::to_string(k);
+      }
+    } else {
+      fileName = name.FileName();
+      for (int k = 2; clashes(fileName); ++k) fileName = name.FileName("_" + std::to_string(k));
+    }
+    const std::string path = folder + fileName;
+    FTaken.insert(Folded(path));
+    plan.items.push_back(index);
+    plan.outputs.push_back(path);
+    std::string relative;
+    for (const std::string& sub : name.folders) relative.append(sub).append("/");
+    plan.relativeNames.push_back(relative + fileName);
+
+    const std::string quoted = QuoteArgument(path);
+    switch (item.kind) {
+      case ItemKind::Video:
+      case ItemKind::Audio:
+      case ItemKind::Subtitles:
+        tracks.append(" ").append(std::to_string(item.toolId)).append(":").append(quoted);
+        break;
+      case ItemKind::Attachment:
+        attachments.append(" ").append(std::to_string(item.toolId)).append(":").append(quoted);
+        break;
+      case ItemKind::Chapters:
+        chapters.append(FNaming.ogmChapters ? " chapters --simple " : " chapters ").append(quoted);
+        break;
+      case ItemKind::Tags: tags.append(" tags ").append(quoted); break;
+      case ItemKind::Timestamps:
+        timestamps.append(" ").append(std::to_string(item.toolId)).append(":").append(quoted);
+        break;
+      case ItemKind::CueSheet: cuesheet.append(" cuesheet ").append(quoted); break;
+    }
+  }
+  if (plan.outputs.empty()) return plan;
+
+  PlannedCommand command;
+  command.Mode = "batch";
+  command.CommandLine = QuoteArgument(FToolFolder + platform::ExecutableName("mkvextract"))
+                            .append(" --ui-language ")
+                            .append(platform::EnglishUiLanguage())
+                            .append(" ")
+                            .append(QuoteArgument(platform::AbsolutePath(source)));
+  if (!tracks.empty()) command.CommandLine.append(" tracks").append(tracks);
+  if (!attachments.empty()) command.CommandLine.append(" attachments").append(attachments);
+  command.CommandLine.append(chapters).append(tags);
+  if (!timestamps.empty()) command.CommandLine.append(" timestamps_v2").append(timestamps);
+  command.CommandLine.append(cuesheet);
+  command.Outputs = plan.outputs;
+  plan.run.Commands.push_back(std::move(command));
+  return plan;
+}
+
+std::vector<FilePlan> PlanBatch(const std::vector<FileContents>& files,
+                                const std::vector<SelectionRule>& rules,
+                                const BatchNaming& naming, const std::string& toolFolder) {
+  TBatchNamer namer(naming, toolFolder);
+  std::vector<FilePlan> plans;
+  for (const FileContents& file : files) plans.push_back(namer.PlanFile(file, Select(file, rules)));
+  return plans;
+}
+
+}  // namespace vessora

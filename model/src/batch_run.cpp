@@ -1,0 +1,336 @@
+#include "vessora/model/batch_run.h"
+
+#include <chrono>
+#include <future>
+
+#include "vessora/model/extractor.h"
+#include "vessora/platform/folders.h"
+#include "vessora/platform/system.h"
+#include "vessora/runner/console_redirector.h"
+
+namespace vessora {
+
+struct TBatchRun::State {
+  mutable std::mutex lock;
+  std::condition_variable changed;  // pause, resume, abort, the end
+  BatchSnapshot snapshot;
+  std::vector<BatchInput> inputs;
+  BatchOptions options;
+  bool pauseRequested = false;
+  bool abortRequested = false;
+  // The runner of the file being extracted, for Pause, Resume and Abort;
+  // set and cleared by the run's thread under `lock`.
+  TConsoleRedirector* console = nullptr;
+
+  void Touch() { ++snapshot.revision; }
+};
+
+namespace {
+
+BatchFileOutcome FromRunOutcome(RunOutcomeKind kind) {
+  switch (kind) {
+    case RunOutcomeKind::Success: return BatchFileOutcome::Succeeded;
+    case RunOutcomeKind::Warnings: return BatchFileOutcome::Warnings;
+    case RunOutcomeKind::Aborted: return BatchFileOutcome::Aborted;
+    default: return BatchFileOutcome::Failed;
+  }
+}
+
+// The run's poll period: the end of a file waits for the next poll, so it
+// is short (24 files would otherwise lose a noticeable part of a second);
+// a poll only copies the output's last bytes.
+constexpr auto kPollPeriod = std::chrono::milliseconds(5);
+
+}  // namespace
+
+LoadedFile LoadBatchFile(const std::string& path, const std::string& toolFolder) {
+  TMkvExtractor extractor(toolFolder.empty() ? platform::FindToolFolder() : toolFolder);
+  LoadedFile loaded;
+  // mkvmerge's identification alone: what the batch needs from a file, in
+  // one tool run instead of two (see LoadFromIdentification).
+  if (extractor.LoadFromIdentification(path)) {
+    loaded.contents = ReadContents(extractor);
+    loaded.listedFromIdentification = extractor.ListedFromIdentification;
+  }
+  loaded.result = extractor.FLoadResult;
+  return loaded;
+}
+
+int OutcomeSeverity(BatchFileOutcome outcome) {
+  switch (outcome) {
+    case BatchFileOutcome::Pending:
+    case BatchFileOutcome::Succeeded: return 0;
+    case BatchFileOutcome::Warnings:
+    case BatchFileOutcome::NothingSelected: return 1;
+    default: return 2;
+  }
+}
+
+std::string BatchOutcomeText(BatchFileOutcome outcome, const std::string& detail) {
+  auto with = [&](std::string text) {
+    if (!detail.empty()) text.append(": ").append(detail);
+    return text;
+  };
+  switch (outcome) {
+    case BatchFileOutcome::Pending: return "等待中";
+    case BatchFileOutcome::Succeeded: return "成功";
+    case BatchFileOutcome::Warnings: return with("完成，但有警告");
+    case BatchFileOutcome::NothingSelected: return "没有符合规则的项目";
+    case BatchFileOutcome::LoadFailed: return with("无法读取");
+    case BatchFileOutcome::OutputsExist: return "输出文件已存在";
+    case BatchFileOutcome::Failed: return with("失败");
+    case BatchFileOutcome::Aborted: return "已中止";
+  }
+  return {};
+}
+
+std::string BatchSummaryText(const BatchSnapshot& snapshot) {
+  std::string text = std::to_string(snapshot.succeeded) + " 个文件成功";
+  if (snapshot.warned > 0) text += ", " + std::to_string(snapshot.warned) + " 个有警告";
+  if (snapshot.failed > 0) text += ", " + std::to_string(snapshot.failed) + " 个失败";
+  return text;
+}
+
+TBatchRun::TBatchRun() : FState(std::make_unique<State>()) {}
+
+TBatchRun::~TBatchRun() {
+  Abort();
+  if (FThread.joinable()) FThread.join();
+}
+
+bool TBatchRun::Start(std::vector<BatchInput> inputs, BatchOptions options) {
+  if (FThread.joinable()) return false;
+  if (options.toolFolder.empty()) options.toolFolder = platform::FindToolFolder();
+  if (!platform::FileExists(options.toolFolder + platform::ExecutableName("mkvextract")))
+    return false;
+  {
+    std::lock_guard guard(FState->lock);
+    if (FState->snapshot.started) return false;
+    for (const BatchInput& input : inputs) {
+      BatchFileStatus status;
+      status.path = input.path;
+      status.contents = input.contents;
+      FState->snapshot.files.push_back(std::move(status));
+    }
+    FState->inputs = std::move(inputs);
+    FState->options = std::move(options);
+    FState->snapshot.started = true;
+    FState->Touch();
+  }
+  FThread = std::thread([this] { Work(); });
+  return true;
+}
+
+BatchSnapshot TBatchRun::Snapshot() const {
+  std::lock_guard guard(FState->lock);
+  BatchSnapshot copy = FState->snapshot;
+  copy.paused = FState->pauseRequested;
+  copy.aborted = FState->abortRequested;
+  return copy;
+}
+
+void TBatchRun::Pause() {
+  std::lock_guard guard(FState->lock);
+  if (FState->snapshot.finished) return;
+  FState->pauseRequested = true;
+  if (FState->console) FState->console->SuspendProcess();
+  FState->Touch();
+  FState->changed.notify_all();
+}
+
+void TBatchRun::Resume() {
+  std::lock_guard guard(FState->lock);
+  FState->pauseRequested = false;
+  if (FState->console) FState->console->ResumeProcess();
+  FState->Touch();
+  FState->changed.notify_all();
+}
+
+void TBatchRun::Abort() {
+  std::lock_guard guard(FState->lock);
+  if (FState->snapshot.finished || !FState->snapshot.started) return;
+  FState->abortRequested = true;
+  FState->pauseRequested = false;
+  if (FState->console) FState->console->Abort();
+  FState->Touch();
+  FState->changed.notify_all();
+}
+
+bool TBatchRun::IsPaused() const {
+  std::lock_guard guard(FState->lock);
+  return FState->pauseRequested;
+}
+
+bool TBatchRun::IsFinished() const {
+  std::lock_guard guard(FState->lock);
+  return FState->snapshot.finished;
+}
+
+void TBatchRun::Wait() {
+  std::unique_lock guard(FState->lock);
+  FState->changed.wait(guard, [this] { return FState->snapshot.finished; });
+}
+
+bool TBatchRun::WaitFor(int milliseconds) {
+  std::unique_lock guard(FState->lock);
+  return FState->changed.wait_for(guard, std::chrono::milliseconds(milliseconds),
+                                  [this] { return FState->snapshot.finished; });
+}
+
+void TBatchRun::Work() {
+  State& state = *FState;
+  const BatchOptions& options = state.options;  // fixed once started
+  TBatchNamer namer(options.naming, options.toolFolder);
+  const std::size_t count = state.inputs.size();
+  std::size_t done = 0;
+
+  // Records a file's end; under the lock.
+  auto finish = [&](std::size_t i, BatchFileOutcome outcome, std::string detail) {
+    BatchFileStatus& file = state.snapshot.files[i];
+    file.state = BatchFileState::Finished;
+    file.outcome = outcome;
+    if (!detail.empty()) file.detail = std::move(detail);
+    if (OutcomeSeverity(outcome) == 0) file.progress = 100;
+    switch (OutcomeSeverity(outcome)) {
+      case 0: ++state.snapshot.succeeded; break;
+      case 1: ++state.snapshot.warned; break;
+      default: ++state.snapshot.failed; break;
+    }
+    ++done;
+    state.snapshot.progress = static_cast<int>(done * 100 / count);
+    state.snapshot.current.reset();
+    state.Touch();
+  };
+
+  // The next file is read while the tool works on this one: the tools'
+  // look at its headers then costs the batch no time of its own.
+  std::future<LoadedFile> next;
+  std::size_t nextIndex = count;
+
+  for (std::size_t i = 0; i < count; ++i) {
+    {
+      std::unique_lock guard(state.lock);
+      state.changed.wait(guard, [&] { return !state.pauseRequested || state.abortRequested; });
+      if (state.abortRequested) break;
+      state.snapshot.current = i;
+      state.snapshot.files[i].state = BatchFileState::Reading;
+      state.Touch();
+    }
+
+    // Read (unless it was), select, plan: no lock held while the tools run.
+    std::optional<FileContents> contents = state.inputs[i].contents;
+    std::string note;
+    if (!contents) {
+      LoadedFile loaded = nextIndex == i
+                              ? next.get()
+                              : LoadBatchFile(state.inputs[i].path, options.toolFolder);
+      if (!loaded.contents) {
+        std::lock_guard guard(state.lock);
+        finish(i, BatchFileOutcome::LoadFailed, LoadFailureMessage(loaded.result));
+        continue;
+      }
+      contents = std::move(loaded.contents);
+      if (loaded.listedFromIdentification) note = kListedFromIdentificationNote;
+    }
+    const std::vector<std::size_t> selected = Select(*contents, options.rules);
+    FilePlan plan;
+    if (!selected.empty()) plan = namer.PlanFile(*contents, selected);
+    {
+      std::lock_guard guard(state.lock);
+      BatchFileStatus& file = state.snapshot.files[i];
+      file.contents = contents;
+      file.selected = selected;
+      file.selectedCaptions.clear();
+      for (std::size_t index : selected)
+        file.selectedCaptions.push_back(DescribeItem(contents->items[index]));
+      file.outputs = plan.outputs;
+      file.relativeNames = plan.relativeNames;
+      file.detail = note;
+      state.Touch();
+      if (selected.empty()) {
+        finish(i, BatchFileOutcome::NothingSelected, {});
+        continue;
+      }
+    }
+
+    if (!options.overwrite) {
+      const std::vector<std::string> existing = ExistingOutputs(plan.run);
+      if (!existing.empty()) {
+        std::lock_guard guard(state.lock);
+        finish(i, BatchFileOutcome::OutputsExist, DescribeFiles(existing));
+        continue;
+      }
+    }
+    if (!options.naming.outFolder.empty() && !platform::DirectoryExists(plan.folder)) {
+      std::lock_guard guard(state.lock);
+      finish(i, BatchFileOutcome::Failed, "输出文件夹不存在: " + plan.folder);
+      continue;
+    }
+    std::string folderError;
+    for (const std::string& folder : plan.subfolders) {
+      folderError = platform::CreateFolders(folder);
+      if (!folderError.empty()) break;
+    }
+    if (!folderError.empty()) {
+      std::lock_guard guard(state.lock);
+      finish(i, BatchFileOutcome::Failed, "无法创建文件夹: " + folderError);
+      continue;
+    }
+
+    // The run: one command under a guard, as a single-file run.
+    TMkvExtractor extractor(options.toolFolder);
+    OutputGuard outputGuard(plan.run);
+    {
+      std::lock_guard guard(state.lock);
+      if (state.abortRequested) break;
+      extractor.StartRun(plan.run);
+      state.console = extractor.Console.get();
+      BatchFileStatus& file = state.snapshot.files[i];
+      file.state = BatchFileState::Running;
+      file.commandLine = plan.run.Commands.front().CommandLine;
+      state.Touch();
+    }
+    if (i + 1 < count && !state.inputs[i + 1].contents) {
+      next = std::async(std::launch::async, LoadBatchFile, state.inputs[i + 1].path,
+                        options.toolFolder);
+      nextIndex = i + 1;
+    }
+    while (extractor.IsProcessActive()) {
+      std::this_thread::sleep_for(kPollPeriod);
+      const int progress = extractor.Progress();
+      std::lock_guard guard(state.lock);
+      // A pause that came before the tool had started finds it now.
+      if (state.pauseRequested) extractor.Console->SuspendProcess();
+      BatchFileStatus& file = state.snapshot.files[i];
+      if (progress != file.progress) {
+        file.progress = progress;
+        state.snapshot.progress = static_cast<int>((done * 100 + static_cast<std::size_t>(progress)) / count);
+        state.Touch();
+      }
+    }
+    FinishedRun run = outputGuard.Finish(*extractor.Console);
+    {
+      std::lock_guard guard(state.lock);
+      state.console = nullptr;
+      BatchFileStatus& file = state.snapshot.files[i];
+      file.written = run.Written;
+      file.removed = run.Removed;
+      if (!run.Results.empty()) file.toolOutput = ReadableToolOutput(run.Results.front().output);
+      std::string detail = run.Outcome.detail;
+      if (detail.empty()) detail = note;
+      finish(i, FromRunOutcome(run.Outcome.kind), detail);
+    }
+  }
+
+  std::lock_guard guard(state.lock);
+  for (std::size_t i = 0; i < count; ++i)
+    if (state.snapshot.files[i].state != BatchFileState::Finished)
+      finish(i, BatchFileOutcome::Aborted, {});
+  state.snapshot.current.reset();
+  state.snapshot.finished = true;
+  state.pauseRequested = false;
+  state.Touch();
+  state.changed.notify_all();
+}
+
+}  // namespace vessora

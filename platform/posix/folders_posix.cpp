@@ -1,0 +1,57 @@
+#include "vessora/platform/folders.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace vessora::platform {
+
+bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries,
+                std::string& error) {
+  entries.clear();
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) {
+    error = std::strerror(errno);
+    return false;
+  }
+  const std::string prefix =
+      folder.empty() || folder.back() == '/' ? folder : folder + '/';
+  errno = 0;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    FolderEntry item;
+    item.name = name;
+    const std::string path = prefix + name;
+    struct stat own {};
+    item.isLink = lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+    item.kind = KindOfPath(path);
+    entries.push_back(std::move(item));
+    errno = 0;
+  }
+  const int failed = errno;
+  closedir(dir);
+  if (failed != 0) {
+    error = std::strerror(failed);
+    return false;
+  }
+  return true;
+}
+
+std::string CreateFolders(const std::string& folder) {
+  if (folder.empty()) return "empty folder name";
+  // Each missing folder from the top down; one that appears meanwhile (made
+  // by another process) is as good as one we made.
+  for (std::size_t at = 1; at <= folder.size(); ++at) {
+    if (at != folder.size() && folder[at] != '/') continue;
+    const std::string part = folder.substr(0, at);
+    if (DirectoryExists(part)) continue;
+    if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+      return std::string(std::strerror(errno)) + ": " + part;
+  }
+  return DirectoryExists(folder) ? std::string() : "not a folder: " + folder;
+}
+
+}  // namespace vessora::platform

@@ -1,0 +1,66 @@
+#include "vessora/platform/folders.h"
+
+#include <windows.h>
+
+#include "text_win32.h"
+
+namespace vessora::platform {
+
+using win32::ErrorText;
+using win32::Narrow;
+using win32::Widen;
+
+bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries,
+                std::string& error) {
+  entries.clear();
+  std::string prefix = folder;
+  if (!prefix.empty() && prefix.back() != '\\' && prefix.back() != '/') prefix += '\\';
+  WIN32_FIND_DATAW data{};
+  // FindExInfoBasic: the short 8.3 names are never wanted.
+  HANDLE find = FindFirstFileExW(Widen(prefix + "*").c_str(), FindExInfoBasic, &data,
+                                 FindExSearchNameMatch, nullptr, 0);
+  if (find == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    // An empty folder (even without "." and "..", as a drive's root) is no
+    // failure.
+    if (code == ERROR_FILE_NOT_FOUND && DirectoryExists(folder)) return true;
+    error = ErrorText(code);
+    return false;
+  }
+  do {
+    const std::string name = Narrow(data.cFileName);
+    if (name == "." || name == "..") continue;
+    FolderEntry item;
+    item.name = name;
+    item.isLink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    item.kind = KindOfPath(prefix + name);
+    entries.push_back(std::move(item));
+  } while (FindNextFileW(find, &data));
+  const DWORD code = GetLastError();
+  FindClose(find);
+  if (code != ERROR_NO_MORE_FILES) {
+    error = ErrorText(code);
+    return false;
+  }
+  return true;
+}
+
+std::string CreateFolders(const std::string& folder) {
+  if (folder.empty()) return "empty folder name";
+  // From the top down; "C:" and "\\server\share" are never made, only
+  // looked at: DirectoryExists answers for them.
+  for (std::size_t at = 1; at <= folder.size(); ++at) {
+    if (at != folder.size() && folder[at] != '\\' && folder[at] != '/') continue;
+    const std::string part = folder.substr(0, at);
+    if (part.back() == ':' || DirectoryExists(part)) continue;
+    if (!CreateDirectoryW(Widen(part).c_str(), nullptr)) {
+      const DWORD code = GetLastError();
+      if (code != ERROR_ALREADY_EXISTS && code != ERROR_ACCESS_DENIED &&
+          code != ERROR_BAD_NETPATH && code != ERROR_BAD_NET_NAME && code != ERROR_INVALID_NAME)
+        return ErrorText(code) + ": " + part;
+    }
+  }
+  return DirectoryExists(folder) ? std::string() : "cannot create the folder " + folder;
+}
+
+}  // namespace vessora::platform

@@ -1,0 +1,544 @@
+// The batch window as people reach and use it: opened from the main window
+// by a drop, the open dialog, the command line, Ctrl+B and the list's menu;
+// the rule editor and what it picks in real files; the template's preview;
+// a run over a season of generated episodes in which one file fails, an
+// aborted run, and its choices kept in the settings file.
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "batchwindow/frmbatch.h"
+#include "frmmain_harness.h"
+
+using namespace vessora;
+using namespace vessora::testing;
+
+namespace {
+
+// Runs a tool and fails the test when it does not end well.
+bool Run(const QString& program, const QStringList& args) {
+  QProcess process;
+  process.start(program, args);
+  if (!process.waitForFinished(120000)) return false;
+  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() > 1) {
+    qWarning("%s", process.readAllStandardError().constData());
+    qWarning("%s", process.readAllStandardOutput().constData());
+    return false;
+  }
+  return true;
+}
+
+// Rules in their text form.
+std::vector<SelectionRule> Rules(std::initializer_list<const char*> texts) {
+  std::vector<SelectionRule> rules;
+  for (const char* text : texts) {
+    const ParsedRule parsed = ParseRule(text);
+    if (!parsed.rule) qFatal("not a rule: %s", text);
+    rules.push_back(*parsed.rule);
+  }
+  return rules;
+}
+
+template <typename T>
+T* Find(QWidget* window, const char* name) {
+  T* widget = window->findChild<T*>(QLatin1String(name));
+  if (!widget) qFatal("no control %s", name);
+  return widget;
+}
+
+}  // namespace
+
+class FrmBatchTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void opensFromTheMainWindow_data();
+  void opensFromTheMainWindow();
+  void openDialogTakesSeveralFiles();
+  void editorRulesPickItems_data();
+  void editorRulesPickItems();
+  void previewShowsTheFirstFilesNames_data();
+  void previewShowsTheFirstFilesNames();
+  void oneFailingFileDoesNotStopTheOthers();
+  void abortEndsTheBatchAndRemovesPartialOutputs();
+  void closingDuringARunAsksFirst_data();
+  void closingDuringARunAsksFirst();
+  void choicesAreKeptInTheSettings();
+
+ private:
+  // Opens the batch window on `paths` from the main window and waits until
+  // the files are read.
+  static TfrmBatch* OpenAndRead(Harness& h, const QStringList& paths);
+  static QStringList Column(TfrmBatch* batch, int column);
+  // Starts extracting the audio of `paths` (big.mkv first) into `out` and
+  // waits until the tool works on the first file; null when it does not.
+  static TfrmBatch* StartBigRun(Harness& h, const QStringList& paths, const QString& out);
+
+  QTemporaryDir seasonDir_;
+  QString season_;  // ep1.mkv, ep2.mkv, ep10.mkv
+  QStringList episodes_;
+};
+
+// Three episodes named so that only a natural sort puts them in order. Each
+// has Japanese AAC audio, French subtitles (default), English subtitles
+// ("Signs & Songs", forced) and chapters.
+void FrmBatchTest::initTestCase() {
+  season_ = seasonDir_.filePath(QStringLiteral("season"));
+  QVERIFY(QDir().mkpath(season_));
+  for (const char* name : {"ep10", "ep2", "ep1"}) {
+    const QString file = season_ + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".mkv");
+    QVERIFY(Run(QStringLiteral("mkvmerge"),
+                {"-q", "-o", file, "--language", "0:jpn", Media("src/audio_aac.mka"),
+                 "--language", "0:fre", "--default-track-flag", "0:1", Media("src/subs.srt"),
+                 "--language", "0:eng", "--default-track-flag", "0:0", "--forced-display-flag",
+                 "0:1", "--track-name", "0:Signs & Songs", Media("src/subs.srt"), "--chapters",
+                 Media("src/chapters.xml")}));
+  }
+  for (const char* name : {"ep1", "ep2", "ep10"})
+    episodes_ << season_ + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".mkv");
+}
+
+TfrmBatch* FrmBatchTest::OpenAndRead(Harness& h, const QStringList& paths) {
+  h.form->OpenBatch(paths);
+  TfrmBatch* batch = h.form->BatchWindow();
+  if (!batch) return nullptr;
+  if (!QTest::qWaitFor([batch] { return !batch->Reading(); }, 60000)) return nullptr;
+  return batch;
+}
+
+QStringList FrmBatchTest::Column(TfrmBatch* batch, int column) {
+  auto* table = Find<QTableWidget>(batch, "tblFiles");
+  QStringList texts;
+  for (int row = 0; row < table->rowCount(); ++row) texts << table->item(row, column)->text();
+  return texts;
+}
+
+TfrmBatch* FrmBatchTest::StartBigRun(Harness& h, const QStringList& paths, const QString& out) {
+  TfrmBatch* batch = OpenAndRead(h, paths);
+  if (!batch || !QDir().mkpath(out)) return nullptr;
+  batch->SetRules(Rules({"audio"}));
+  Find<QRadioButton>(batch, "rbFolder")->setChecked(true);
+  Find<QLineEdit>(batch, "edOutput")->setText(out);
+  batch->btnStartClick();
+  if (!batch->Running()) return nullptr;
+  const bool working = QTest::qWaitFor(
+      [batch] { return Column(batch, 2).value(0) == QStringLiteral("提取中"); }, 60000);
+  return working ? batch : nullptr;
+}
+
+void FrmBatchTest::opensFromTheMainWindow_data() {
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<QStringList>("paths");  // "S" stands for the season folder
+  QTest::addColumn<QStringList>("files");  // the batch list; "-" no batch window
+  const QStringList all{"ep1.mkv", "ep2.mkv", "ep10.mkv"};
+  QTest::newRow("two files dropped") << "drop" << QStringList{"S/ep2.mkv", "S/ep1.mkv"}
+                                     << QStringList{"ep2.mkv", "ep1.mkv"};
+  QTest::newRow("a folder dropped") << "drop" << QStringList{"S"} << all;
+  QTest::newRow("one file dropped") << "drop" << QStringList{"S/ep2.mkv"} << QStringList{"-"};
+  QTest::newRow("two arguments") << "arguments" << QStringList{"S/ep10.mkv", "S/ep1.mkv"}
+                                 << QStringList{"ep10.mkv", "ep1.mkv"};
+  QTest::newRow("a folder argument") << "arguments" << QStringList{"S"} << all;
+  QTest::newRow("Ctrl+B") << "ctrl+b" << QStringList{"S/ep2.mkv"} << QStringList{"ep2.mkv"};
+  QTest::newRow("the list's menu") << "menu" << QStringList{"S/ep10.mkv"}
+                                   << QStringList{"ep10.mkv"};
+}
+
+void FrmBatchTest::opensFromTheMainWindow() {
+  QFETCH(QString, how);
+  QFETCH(QStringList, paths);
+  QFETCH(QStringList, files);
+  for (QString& path : paths) path = season_ + path.mid(1);
+  QStringList expected;
+  for (const QString& file : files)
+    expected << (file == QLatin1String("-") ? file : season_ + QLatin1Char('/') + file);
+
+  std::unique_ptr<Harness> h;
+  if (how == QLatin1String("arguments")) {
+    h = std::make_unique<Harness>(paths.first(), QByteArray(), std::nullopt, std::nullopt,
+                                  paths.mid(1));
+  } else if (how == QLatin1String("drop")) {
+    h = std::make_unique<Harness>();
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+    mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(h->form.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(h->form.get(), &drop);
+  } else {
+    h = std::make_unique<Harness>(paths.first());
+    h->form->show();
+    QVERIFY(QTest::qWaitForWindowActive(h->form.get()));
+    if (how == QLatin1String("ctrl+b")) {
+      QTest::keyClick(h->List(), Qt::Key_B, Qt::ControlModifier);
+    } else {
+      // The menu the list shows holds the entry.
+      QAction* entry = nullptr;
+      for (QAction* action : h->List()->actions())
+        if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_B)) entry = action;
+      QVERIFY(entry);
+      QCOMPARE(h->List()->contextMenuPolicy(), Qt::ActionsContextMenu);
+      QCOMPARE(entry->text(), QStringLiteral("批量提取(&B)..."));
+      entry->trigger();
+    }
+  }
+  // The batch window comes up after the main window is there.
+  QCoreApplication::processEvents();
+  if (expected == QStringList{"-"}) {
+    QVERIFY(!h->form->BatchWindow());
+    QCOMPARE(h->Input(), paths.first());
+    return;
+  }
+  TfrmBatch* batch = h->form->BatchWindow();
+  QVERIFY(batch);
+  QVERIFY(batch->isVisible());
+  QCOMPARE(batch->windowTitle(), QStringLiteral("批量提取"));
+  QCOMPARE(batch->Files(), expected);
+  QVERIFY(QTest::qWaitFor([batch] { return !batch->Reading(); }, 60000));
+  for (const QString& status : Column(batch, 2)) QCOMPARE(status, QStringLiteral("就绪"));
+  QVERIFY(h->rec.messages.isEmpty());
+}
+
+void FrmBatchTest::openDialogTakesSeveralFiles() {
+  Harness h;
+  h.form->show();
+  bool seen = false;
+  // The dialog is modal: it is answered from inside its own event loop.
+  QTimer::singleShot(0, this, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    seen = dialog->fileMode() == QFileDialog::ExistingFiles;
+    dialog->setDirectory(season_);
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (name) name->setText(QStringLiteral("\"ep1.mkv\" \"ep10.mkv\""));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  h.form->atnInputFileExecute();
+  QVERIFY(seen);
+  QCoreApplication::processEvents();
+  QVERIFY(h.form->BatchWindow());
+  QCOMPARE(h.form->BatchWindow()->Files(), (QStringList{episodes_[0], episodes_[2]}));
+  QCOMPARE(h.Input(), QString());
+}
+
+void FrmBatchTest::editorRulesPickItems_data() {
+  QTest::addColumn<QStringList>("kinds");     // check box names
+  QTest::addColumn<QStringList>("languages");  // entries to check
+  QTest::addColumn<QString>("codec");
+  QTest::addColumn<QString>("words");
+  QTest::addColumn<int>("defaultFlag");  // 0 either, 1 set, 2 not set
+  QTest::addColumn<int>("forcedFlag");
+  QTest::addColumn<QString>("ruleText");  // the rule as the core writes it
+  QTest::addColumn<QStringList>("picked");  // how each picked caption starts, in order
+  // Tracks: 1 audio (jpn), 2 subtitles (fre, default), 3 subtitles (eng,
+  // forced, "Signs & Songs"); chapters.
+  const QStringList both{"字幕 2 ", "字幕 3 "};
+  QTest::newRow("all subtitles") << QStringList{"cbKindSubtitles"} << QStringList{} << "" << ""
+                                 << 0 << 0 << "subtitles" << both;
+  QTest::newRow("French subtitles")
+      << QStringList{"cbKindSubtitles"} << QStringList{"fre"} << "" << "" << 0 << 0
+      << "subtitles:fre" << QStringList{"字幕 2 "};
+  QTest::newRow("forced subtitles") << QStringList{"cbKindSubtitles"} << QStringList{} << ""
+                                    << "" << 0 << 1 << "subtitles;forced"
+                                    << QStringList{"字幕 3 "};
+  QTest::newRow("subtitles not default")
+      << QStringList{"cbKindSubtitles"} << QStringList{} << "" << "" << 2 << 0
+      << "subtitles;!default" << QStringList{"字幕 3 "};
+  QTest::newRow("name words, blanks and case as typed")
+      << QStringList{"cbKindSubtitles"} << QStringList{} << "" << "signs  SONGS" << 0 << 0
+      << "subtitles;name=signs SONGS" << QStringList{"字幕 3 "};
+  QTest::newRow("codec prefix")
+      << QStringList{"cbKindAudio", "cbKindSubtitles"} << QStringList{} << "S_TEXT/, A_AAC" << ""
+      << 0 << 0 << "audio,subtitles;codec=S_TEXT/,A_AAC" << QStringList{"音频 1 ", "字幕 2 ", "字幕 3 "};
+  QTest::newRow("a track's timestamps") << QStringList{"cbKindTimestamps"} << QStringList{"eng"}
+                                        << "" << "" << 0 << 0 << "timestamps:eng"
+                                        << QStringList{"时间码 3"};
+  // A language is a condition about tracks: chapters have none.
+  QTest::newRow("Japanese, audio and chapters")
+      << QStringList{"cbKindAudio", "cbKindChapters"} << QStringList{"jpn"} << "" << "" << 0 << 0
+      << "audio,chapters:jpn" << QStringList{"音频 1 "};
+  QTest::newRow("chapters and the cue sheet")
+      << QStringList{"cbKindChapters", "cbKindCueSheet"} << QStringList{} << "" << "" << 0 << 0
+      << "chapters,cuesheet" << QStringList{"章节", "CUE"};
+}
+
+void FrmBatchTest::editorRulesPickItems() {
+  QFETCH(QStringList, kinds);
+  QFETCH(QStringList, languages);
+  QFETCH(QString, codec);
+  QFETCH(QString, words);
+  QFETCH(int, defaultFlag);
+  QFETCH(int, forcedFlag);
+  QFETCH(QString, ruleText);
+  QFETCH(QStringList, picked);
+  Harness h;
+  TfrmBatch* batch = OpenAndRead(h, {season_});
+  QVERIFY(batch);
+  // The languages on offer are those of the files.
+  auto* offered = Find<QListWidget>(batch, "lstLanguages");
+  QStringList entries;
+  for (int i = 0; i < offered->count(); ++i) entries << offered->item(i)->text();
+  for (const char* language : {"eng", "fre", "jpn"})
+    QVERIFY2(entries.contains(QLatin1String(language)), qPrintable(entries.join(',')));
+
+  // One new rule, made with the editor's controls.
+  batch->SetRules({});
+  Find<QPushButton>(batch, "btnAddRule")->click();
+  QCOMPARE(batch->CurrentRule(), 0);
+  for (const QString& kind : kinds) Find<QCheckBox>(batch, kind.toLatin1().constData())->click();
+  for (const QString& language : languages) {
+    const QList<QListWidgetItem*> found = offered->findItems(language, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    found.first()->setCheckState(Qt::Checked);
+  }
+  Find<QLineEdit>(batch, "edCodec")->setText(codec);
+  Find<QLineEdit>(batch, "edNameWords")->setText(words);
+  Find<QComboBox>(batch, "cmbDefault")->setCurrentIndex(defaultFlag);
+  Find<QComboBox>(batch, "cmbForced")->setCurrentIndex(forcedFlag);
+
+  QCOMPARE(batch->Rules().size(), std::size_t{1});
+  QCOMPARE(QString::fromStdString(FormatRule(batch->Rules()[0])), ruleText);
+  // Every episode shows the same picks, one caption per picked item.
+  const QStringList cells = Column(batch, 1);
+  QCOMPARE(cells.size(), 3);
+  for (const QString& cell : cells) {
+    const QStringList captions = cell.split(QStringLiteral("; "));
+    QVERIFY2(captions.size() == picked.size(), qPrintable(cell));
+    for (int i = 0; i < picked.size(); ++i)
+      QVERIFY2(captions[i].startsWith(picked[i]), qPrintable(cell));
+  }
+  // The list of rules says what the rule does.
+  QVERIFY(!Find<QListWidget>(batch, "lstRules")->item(0)->text().isEmpty());
+}
+
+void FrmBatchTest::previewShowsTheFirstFilesNames_data() {
+  QTest::addColumn<QString>("nameTemplate");
+  QTest::addColumn<QString>("preview");
+  const QString defaultNames = QStringLiteral(
+      "ep1.mkv:\n    ep1_track2_fre.srt\n    ep1_chapters.xml\n"
+      "ep2.mkv:\n    ep2_track2_fre.srt\n    ep2_chapters.xml\n"
+      "ep10.mkv:\n    ep10_track2_fre.srt\n    ep10_chapters.xml");
+  QTest::newRow("default (empty)") << QString() << defaultNames;
+  QTest::newRow("default (spelt out)") << "{name}_track{track}_{lang}.{ext}" << defaultNames;
+  QTest::newRow("language before the extension")
+      << "{name}.{lang}.{ext}"
+      << "ep1.mkv:\n    ep1.fre.srt\n    ep1.xml\n"
+         "ep2.mkv:\n    ep2.fre.srt\n    ep2.xml\n"
+         "ep10.mkv:\n    ep10.fre.srt\n    ep10.xml";
+  QTest::newRow("a subfolder per kind")
+      << "{type}/{name}.{ext}"
+      << "ep1.mkv:\n    subtitles/ep1.srt\n    chapters/ep1.xml\n"
+         "ep2.mkv:\n    subtitles/ep2.srt\n    chapters/ep2.xml\n"
+         "ep10.mkv:\n    subtitles/ep10.srt\n    chapters/ep10.xml";
+  QTest::newRow("unknown placeholder") << "{name}.{nope}" << "命名模板有误: ";
+  QTest::newRow("leaving the output folder") << "../{name}.{ext}" << "命名模板有误: ";
+}
+
+void FrmBatchTest::previewShowsTheFirstFilesNames() {
+  QFETCH(QString, nameTemplate);
+  QFETCH(QString, preview);
+  Harness h;
+  // Four files; the preview shows the first three, in natural order.
+  QTemporaryDir more;
+  const QString ep11 = more.filePath(QStringLiteral("ep11.mkv"));
+  QVERIFY(QFile::copy(episodes_[0], ep11));
+  TfrmBatch* batch = OpenAndRead(h, {season_, ep11});
+  QVERIFY(batch);
+  QCOMPARE(batch->Files().size(), 4);
+  batch->SetRules(Rules({"subtitles:fre", "chapters"}));
+  Find<QLineEdit>(batch, "edTemplate")->setText(nameTemplate);
+  if (preview.endsWith(QStringLiteral(": "))) {
+    QVERIFY2(batch->PreviewText().startsWith(preview), qPrintable(batch->PreviewText()));
+    // Such a template starts nothing.
+    batch->btnStartClick();
+    QCOMPARE(h.rec.messages.size(), 1);
+    QVERIFY(h.rec.messages[0].text.startsWith(preview));
+    QVERIFY(!batch->Running());
+  } else {
+    QCOMPARE(batch->PreviewText(), preview);
+  }
+}
+
+void FrmBatchTest::oneFailingFileDoesNotStopTheOthers() {
+  Harness h;
+  TfrmBatch* batch = OpenAndRead(h, {season_});
+  QVERIFY(batch);
+  batch->SetRules(Rules({"subtitles:fre", "chapters"}));
+  Find<QLineEdit>(batch, "edTemplate")->setText(QStringLiteral("{name}.{lang}.{ext}"));
+  const QString out = h.dir.filePath(QStringLiteral("out"));
+  // A folder where ep2's subtitles should go: the tool cannot write there
+  // (whoever runs the test), and the outputs that exist need consent first.
+  QVERIFY(QDir().mkpath(out + QStringLiteral("/ep2.fre.srt")));
+  Find<QRadioButton>(batch, "rbFolder")->setChecked(true);
+  Find<QLineEdit>(batch, "edOutput")->setText(out);
+
+  h.rec.answer = QMessageBox::Ok;
+  const qsizetype statesBefore = h.rec.states.size();
+  const qsizetype valuesBefore = h.rec.values.size();
+  batch->btnStartClick();
+  QCOMPARE(h.rec.messages.size(), 1);
+  QCOMPARE(h.rec.messages[0].caption, QStringLiteral("文件已存在"));
+  QVERIFY(h.rec.messages[0].text.contains(QStringLiteral("ep2.fre.srt")));
+  QCOMPARE(h.rec.messages[0].defaultButton, QMessageBox::Cancel);
+  QVERIFY(batch->Running());
+  QVERIFY(!Find<QPushButton>(batch, "btnStart")->isEnabled());
+  QVERIFY(Find<QPushButton>(batch, "btnAbort")->isEnabled());
+  QVERIFY(!Find<QWidget>(batch, "grpRules")->isEnabled());
+  QCOMPARE(h.rec.states.value(statesBefore), int(tbpsNormal));
+  QCOMPARE(h.rec.values.value(valuesBefore), (std::pair<std::uint64_t, std::uint64_t>{0, 100}));
+
+  QTRY_VERIFY_WITH_TIMEOUT(!batch->Running(), 120000);
+  QVERIFY2(batch->SummaryText().startsWith(QStringLiteral("2 个文件成功, 1 个失败")),
+           qPrintable(batch->SummaryText()));
+  QCOMPARE(h.rec.states.last(), int(tbpsNone));
+  QCOMPARE(Find<QProgressBar>(batch, "pbTotal")->value(), 100);
+  QCOMPARE(h.rec.beeps, 1);
+  const QStringList status = Column(batch, 2);
+  QCOMPARE(status[0], QStringLiteral("成功"));
+  QVERIFY2(status[1].startsWith(QStringLiteral("失败")), qPrintable(status[1]));
+  QCOMPARE(status[2], QStringLiteral("成功"));
+  QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name),
+           (QStringList{"ep1.fre.srt", "ep1.xml", "ep10.fre.srt", "ep10.xml"}));
+  QVERIFY(QFileInfo(out + QStringLiteral("/ep2.fre.srt")).isDir());
+  QVERIFY(QFileInfo(out + QStringLiteral("/ep1.fre.srt")).size() > 0);
+
+  // The tool's messages on request: the button, and a double click.
+  auto* details = Find<QPushButton>(batch, "btnDetails");
+  QVERIFY(details->isEnabled());
+  details->click();
+  QCOMPARE(h.rec.messages.size(), 2);
+  const MessageRequest box = h.rec.messages[1];
+  QCOMPARE(box.caption, QStringLiteral("提取失败"));
+  QVERIFY2(box.text.startsWith(QStringLiteral("ep2.mkv: 失败")), qPrintable(box.text));
+  QVERIFY2(box.details.contains(QStringLiteral("mkvextract")) &&
+               box.details.contains(QStringLiteral("ep2.fre.srt")),
+           qPrintable(box.details));
+  auto* table = Find<QTableWidget>(batch, "tblFiles");
+  emit table->cellDoubleClicked(1, 0);
+  QCOMPARE(h.rec.messages.size(), 3);
+  QCOMPARE(h.rec.messages[2].text, box.text);
+  // A successful file has no messages to show.
+  emit table->cellDoubleClicked(0, 0);
+  QCOMPARE(h.rec.messages.size(), 3);
+}
+
+void FrmBatchTest::abortEndsTheBatchAndRemovesPartialOutputs() {
+  Harness h;
+  const QString out = h.dir.filePath(QStringLiteral("out"));
+  TfrmBatch* batch = StartBigRun(h, {Media("big.mkv"), episodes_[0]}, out);
+  QVERIFY(batch);
+
+  // Pause and resume on the way, as in the main window.
+  auto* pause = Find<QPushButton>(batch, "btnPause");
+  pause->click();
+  QCOMPARE(pause->text(), QStringLiteral("恢复(&P)"));
+  QCOMPARE(h.rec.states.last(), int(tbpsPaused));
+  pause->click();
+  QCOMPARE(pause->text(), QStringLiteral("暂停(&P)"));
+  QCOMPARE(h.rec.states.last(), int(tbpsNormal));
+
+  // Esc aborts, as the abort button does.
+  QTest::keyClick(Find<QTableWidget>(batch, "tblFiles"), Qt::Key_Escape);
+  QTRY_VERIFY_WITH_TIMEOUT(!batch->Running(), 60000);
+  QVERIFY2(batch->SummaryText().startsWith(QStringLiteral("中止.")),
+           qPrintable(batch->SummaryText()));
+  QCOMPARE(Column(batch, 2), (QStringList{"已中止", "已中止"}));
+  QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList());
+  QCOMPARE(h.rec.beeps, 0);
+  QCOMPARE(h.rec.states.last(), int(tbpsNone));
+  QVERIFY(Find<QPushButton>(batch, "btnStart")->isEnabled());
+}
+
+void FrmBatchTest::closingDuringARunAsksFirst_data() {
+  QTest::addColumn<bool>("mainWindow");  // else the batch window is closed
+  QTest::newRow("the batch window") << false;
+  QTest::newRow("the main window") << true;
+}
+
+void FrmBatchTest::closingDuringARunAsksFirst() {
+  QFETCH(bool, mainWindow);
+  Harness h;
+  h.form->show();
+  const QString out = h.dir.filePath(QStringLiteral("out"));
+  TfrmBatch* batch = StartBigRun(h, {Media("big.mkv")}, out);
+  QVERIFY(batch);
+  QWidget* window = mainWindow ? static_cast<QWidget*>(h.form.get()) : batch;
+
+  // 取消 keeps the run and the window.
+  h.rec.answer = QMessageBox::Cancel;
+  QVERIFY(!window->close());
+  QCOMPARE(h.rec.messages.size(), 1);
+  QCOMPARE(h.rec.messages[0].caption, QStringLiteral("警告"));
+  QVERIFY(batch->Running());
+
+  // 确定 aborts it; the half-written output goes.
+  h.rec.answer = QMessageBox::Ok;
+  QVERIFY(window->close());
+  QTRY_VERIFY_WITH_TIMEOUT(!batch->Running(), 60000);
+  QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList());
+  QCOMPARE(Column(batch, 2), QStringList{"已中止"});
+  QVERIFY(h.IniText().contains("[Batch]"));
+}
+
+void FrmBatchTest::choicesAreKeptInTheSettings() {
+  Harness h(Media("basic.mkv"));
+  SelectionRule subtitles;
+  subtitles.kinds = {ItemKind::Subtitles};
+  subtitles.languages = {"chi", "zh-Hans"};
+  subtitles.isForced = false;
+  SelectionRule chapters;
+  chapters.kinds = {ItemKind::Chapters, ItemKind::Tags};
+  chapters.nameWords = {"a", "b"};
+  {
+    TfrmBatch* batch = OpenAndRead(h, {});
+    QVERIFY(batch);
+    // Nothing stored yet: one rule for the subtitles.
+    QCOMPARE(batch->Rules().size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(FormatRule(batch->Rules()[0])), QStringLiteral("subtitles"));
+    batch->SetRules({subtitles, chapters});
+    Find<QLineEdit>(batch, "edTemplate")->setText(QStringLiteral("{name}/{lang}.{ext}"));
+    Find<QRadioButton>(batch, "rbFolder")->setChecked(true);
+    Find<QLineEdit>(batch, "edOutput")->setText(QStringLiteral("/x/分集"));
+    Find<QCheckBox>(batch, "cbRecursive")->setChecked(true);
+    Find<QComboBox>(batch, "cmbChapFormat")->setCurrentIndex(1);
+    // Closing the main window closes the batch window and saves both.
+    h.form->close();
+  }
+  const QByteArray ini = h.IniText();
+  QVERIFY2(ini.contains("[Batch]") && ini.contains("[General]"), ini.constData());
+
+  Harness again({}, {}, std::nullopt, h.ini);
+  TfrmBatch* batch = OpenAndRead(again, {});
+  QVERIFY(batch);
+  QCOMPARE(batch->Rules(), (std::vector<SelectionRule>{subtitles, chapters}));
+  QCOMPARE(Find<QLineEdit>(batch, "edTemplate")->text(), QStringLiteral("{name}/{lang}.{ext}"));
+  QVERIFY(Find<QRadioButton>(batch, "rbFolder")->isChecked());
+  QCOMPARE(Find<QLineEdit>(batch, "edOutput")->text(), QStringLiteral("/x/分集"));
+  QVERIFY(Find<QCheckBox>(batch, "cbRecursive")->isChecked());
+  QCOMPARE(Find<QComboBox>(batch, "cmbChapFormat")->currentIndex(), 1);
+  QVERIFY(batch->Naming().ogmChapters);
+
+  // No rules at all is a choice too, and stays one.
+  batch->SetRules({});
+  batch->CloseNow();
+  Harness third({}, {}, std::nullopt, h.ini);
+  batch = OpenAndRead(third, {});
+  QVERIFY(batch);
+  QVERIFY(batch->Rules().empty());
+}
+
+QTEST_MAIN(FrmBatchTest)
+#include "frmbatch_test.moc"

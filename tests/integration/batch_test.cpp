@@ -1,0 +1,312 @@
+// Many files at once, through vessora-cli and through the batch run itself,
+// on generated files with the real tools.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fstream>
+#include <vector>
+
+#include "integration_util.h"
+#include "vessora/model/batch.h"
+#include "vessora/model/item_list.h"
+#include "vessora/platform/system.h"
+
+namespace vessora {
+namespace {
+
+using namespace vessora::testing;
+
+struct Streams {
+  int status;
+  std::string out, err;
+};
+
+Streams CliStreams(const std::vector<std::string>& args) {
+  TempDir files;
+  std::string line = platform::QuoteArgument(VESSORA_CLI);
+  for (const std::string& a : args) line += " " + platform::QuoteArgument(a);
+  const fs::path out = files.path() / "out", err = files.path() / "err";
+  line += " >" + platform::QuoteArgument(out.string()) + " 2>" +
+          platform::QuoteArgument(err.string());
+  platform::CaptureResult run =
+      platform::ExecuteAndCapture("/bin/sh -c " + platform::QuoteArgument(line));
+  return {run.exit.exitStatus, ReadFile(out), ReadFile(err)};
+}
+
+std::string Season(const std::string& name = {}) {
+  return Media("season") + (name.empty() ? "" : "/" + name);
+}
+
+TEST(BatchCli, RulesTemplatesAndFoldersPickAndNameTheFiles) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;  // before --out
+    std::set<std::string> files;
+    int status;
+  } cases[] = {
+      {"a folder, a BCP 47 value and chapters; the broken episode fails alone",
+       {Season(), "--select", "subtitles:zh-Hans", "--select", "chapters", "--name",
+        "{name}.{lang}.{ext}"},
+       {"ep1.chi.srt", "ep1.xml", "ep2.chi.srt", "ep2.xml", "ep10.chi.srt", "ep10.xml"},
+       2},
+      {"subfolders of the output folder, recursion, the forced flag",
+       {Season(), "--recursive", "--select", "subs:fre;forced", "--name",
+        "{type}/{name}.{lang}.{forced}.{ext}"},
+       {"subtitles/ep1.fre.forced.srt", "subtitles/ep2.fre.forced.srt",
+        "subtitles/ep3.fre.forced.srt", "subtitles/ep10.fre.forced.srt"},
+       2},
+      {"two tracks named alike get a numbered suffix",
+       {Season("ep1.mkv"), Season("ep2.mkv"), "--select", "subs:fre", "--name",
+        "{name}.{lang}.{ext}"},
+       {"ep1.fre.srt", "ep1.fre_2.srt", "ep2.fre.srt", "ep2.fre_2.srt"},
+       0},
+      {"the default names, a cleared default flag",
+       {Season("ep1.mkv"), "--select", "audio:jpn", "--select", "subs:zh-Hant;!default"},
+       {"ep1_track1_jpn.aac", "ep1_track3_chi.srt"},
+       0},
+      {"nothing the rules take is a warning", {Season("ep1.mkv"), "--select", "subs:kor"}, {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir out;
+    std::vector<std::string> args = {"extract"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.insert(args.end(), {"--out", out.path().string()});
+    const Streams run = CliStreams(args);
+    EXPECT_EQ(run.status, c.status) << run.out << run.err;
+    EXPECT_EQ(FilesBelow(out.path()), c.files) << run.err;
+  }
+}
+
+TEST(BatchCli, OneLinePerFileInReadingOrderAndASummary) {
+  TempDir out;
+  const Streams run = CliStreams({"extract", Season(), "--select", "chapters", "--out",
+                                  out.path().string()});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, Season("ep1.mkv") + "\t成功\n" + Season("ep2.mkv") + "\t成功\n" +
+                         Season("ep5.mkv") + "\t无法读取: 文件已损坏或不完整！\n" +
+                         Season("ep10.mkv") + "\t成功\n");
+  EXPECT_NE(run.err.find("3 个文件成功, 1 个失败"), std::string::npos) << run.err;
+
+  const Streams dry = CliStreams({"extract", Season("ep1.mkv"), Season("ep10.mkv"), "--select",
+                                  "chapters", "--dry-run"});
+  EXPECT_EQ(dry.status, 0) << dry.err;
+  const std::string tool = platform::QuoteArgument(platform::FindToolFolder() + "mkvextract");
+  EXPECT_EQ(dry.out, tool + " --ui-language en_US " + platform::QuoteArgument(Season("ep1.mkv")) +
+                         " chapters " + platform::QuoteArgument(Season("ep1_chapters.xml")) +
+                         "\n" + tool + " --ui-language en_US " +
+                         platform::QuoteArgument(Season("ep10.mkv")) + " chapters " +
+                         platform::QuoteArgument(Season("ep10_chapters.xml")) + "\n");
+  EXPECT_FALSE(fs::exists(Season("ep1_chapters.xml"))) << "a dry run writes nothing";
+}
+
+TEST(BatchCli, BadRulesAndTemplatesAreRefusedBeforeAnythingRuns) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"extract", Season(), "--select", "sutbitles"}, "未知的项目类型"},
+      {{"extract", Season(), "--select", "chapters", "--name", "../{name}.{ext}"}, "--name"},
+      {{"extract", Season(), "--select", "chapters", "--name", "{nope}"}, "未知的占位符"},
+      {{"extract", Season(), "--name", "{name}"}, "--select"},
+      {{"extract", Season(), "--select", "chapters", "--all"}, "excludes"},
+      {{"extract", Media("nowhere"), "--select", "chapters"}, "文件不存在"},
+  };
+  for (const Case& c : cases) {
+    const Streams run = CliStreams(c.args);
+    EXPECT_EQ(run.status, 2) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "") << c.message;
+  }
+}
+
+// One mkvextract call per file writes exactly what a call per mode writes.
+TEST(BatchCli, ASinglePassWritesTheSameBytesAsSeparateCalls) {
+  for (bool ogm : {false, true}) {
+    SCOPED_TRACE(ogm ? "OGM chapters" : "XML chapters");
+    TempDir single, separate;
+    std::vector<std::string> args = {
+        "extract", Media("basic.mkv"), "--select", "audio:jpn", "--select", "subtitles",
+        "--select", "chapters", "--select", "tags", "--select", "attachments", "--select",
+        "timestamps:jpn", "--select", "cuesheet", "--out", single.path().string()};
+    if (ogm) args.push_back("--ogm");
+    const Streams run = CliStreams(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    const std::string tool = platform::FindToolFolder() + "mkvextract";
+    const std::string source = Media("basic.mkv");
+    const std::string o = separate.path().string() + "/";
+    const std::string chapters = o + (ogm ? "basic_chapters.ogm" : "basic_chapters.xml");
+    const std::vector<std::vector<std::string>> calls = {
+        {"tracks", "2:" + o + "basic_track3_jpn.aac", "3:" + o + "basic_track4_chi.srt"},
+        {"attachments", "1:" + o + "cover.jpg", "2:" + o + "notes.txt"},
+        ogm ? std::vector<std::string>{"chapters", "--simple", chapters}
+            : std::vector<std::string>{"chapters", chapters},
+        {"tags", o + "basic_tags.xml"},
+        {"timestamps_v2", "2:" + o + "basic_track3_jpn_timestamps.txt"},
+        {"cuesheet", o + "basic.cue"},
+    };
+    for (const auto& call : calls) {
+      std::string line = platform::QuoteArgument(tool) + " " + platform::QuoteArgument(source);
+      for (const std::string& word : call) line += " " + platform::QuoteArgument(word);
+      ASSERT_EQ(platform::ExecuteAndCapture(line).exit.exitStatus, 0) << line;
+    }
+    const std::set<std::string> files = FilesBelow(single.path());
+    EXPECT_EQ(files, FilesBelow(separate.path()));
+    EXPECT_EQ(files.size(), 8u);
+    for (const std::string& file : files)
+      EXPECT_EQ(ReadFile(single.path() / file), ReadFile(separate.path() / file)) << file;
+  }
+}
+
+TEST(BatchCli, ExistingOutputsStopOnlyTheirOwnFile) {
+  TempDir out;
+  const std::vector<std::string> base = {"extract", Season("ep1.mkv"), Season("ep2.mkv"),
+                                         "--select", "chapters", "--out", out.path().string()};
+  std::ofstream(out.path() / "ep2_chapters.xml") << "the user's own";
+  const Streams refused = CliStreams(base);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.out, Season("ep1.mkv") + "\t成功\n" + Season("ep2.mkv") + "\t输出文件已存在\n");
+  EXPECT_NE(refused.err.find("ep2_chapters.xml"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("--overwrite"), std::string::npos) << refused.err;
+  EXPECT_EQ(ReadFile(out.path() / "ep2_chapters.xml"), "the user's own");
+
+  std::vector<std::string> overwrite = base;
+  overwrite.push_back("--overwrite");
+  const Streams replaced = CliStreams(overwrite);
+  EXPECT_EQ(replaced.status, 0) << replaced.err;
+  EXPECT_NE(ReadFile(out.path() / "ep2_chapters.xml").find("<Chapters>"), std::string::npos);
+}
+
+// Waits until the file at `path` has begun to fill.
+bool Growing(const fs::path& path) {
+  return WaitUntil(
+      [&] {
+        std::error_code ec;
+        return fs::file_size(path, ec) > 0 && !ec;
+      },
+      30);
+}
+
+TEST(BatchCli, ASignalAbortsTheBatchAndRemovesTheHalfWrittenFile) {
+  TempDir out;
+  platform::ChildProcess cli;
+  ASSERT_EQ(cli.Start(platform::QuoteArgument(VESSORA_CLI) + " extract " +
+                          platform::QuoteArgument(Media("big.mkv")) + " " +
+                          platform::QuoteArgument(Media("basic.mkv")) +
+                          " --select audio --out " + platform::QuoteArgument(out.path().string()),
+                      platform::ChildProcess::Streams::MergedWithInput),
+            platform::StartResult::Started);
+  ASSERT_TRUE(Growing(out.path() / "big_track1_und.wav"));
+  ::kill(static_cast<pid_t>(cli.Pid()), SIGINT);
+  std::string text;
+  char buffer[4096];
+  while (cli.WaitReadable(10000)) {
+    const std::size_t n = cli.Read(buffer, sizeof buffer);
+    if (n == 0 && cli.AtEnd()) break;
+    text.append(buffer, n);
+  }
+  EXPECT_EQ(cli.WaitExit().exitStatus, 2) << text;
+  EXPECT_NE(text.find(Media("big.mkv") + "\t已中止\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(Media("basic.mkv") + "\t已中止\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("已删除 1 个不完整的输出文件。"), std::string::npos) << text;
+  EXPECT_TRUE(FilesBelow(out.path()).empty());
+}
+
+// The run as the window drives it: contents read beforehand, a snapshot to
+// poll, pause, resume and abort.
+TEST(BatchRun, PausesResumesAbortsAndReportsEveryFile) {
+  const LoadedFile basic = LoadBatchFile(Media("basic.mkv"));
+  ASSERT_TRUE(basic.contents.has_value());
+  TempDir out;
+  BatchOptions options;
+  options.rules = {*ParseRule("audio").rule};
+  options.naming.outFolder = out.path().string();
+
+  TBatchRun run;
+  ASSERT_TRUE(run.Start({{Media("big.mkv"), std::nullopt}, {Media("basic.mkv"), basic.contents}},
+                        options));
+  EXPECT_FALSE(run.Start({}, options)) << "a run runs once";
+  ASSERT_TRUE(Growing(out.path() / "big_track1_und.wav"));
+  run.Pause();
+  BatchSnapshot paused = run.Snapshot();
+  EXPECT_TRUE(paused.paused);
+  EXPECT_EQ(paused.current, std::optional<std::size_t>(0));
+  EXPECT_EQ(paused.files[0].state, BatchFileState::Running);
+  EXPECT_EQ(paused.files[0].selectedCaptions, std::vector<std::string>{"音频 1 [und]"});
+  EXPECT_EQ(paused.files[1].state, BatchFileState::Waiting);
+  run.Resume();
+  EXPECT_FALSE(run.Snapshot().paused);
+  run.Pause();
+  run.Abort();  // while paused
+  ASSERT_TRUE(run.WaitFor(30000));
+  const BatchSnapshot last = run.Snapshot();
+  EXPECT_TRUE(last.finished);
+  EXPECT_EQ(last.files[0].outcome, BatchFileOutcome::Aborted);
+  EXPECT_EQ(last.files[0].removed.size(), 1u);
+  EXPECT_EQ(last.files[1].outcome, BatchFileOutcome::Aborted);
+  EXPECT_EQ(BatchSummaryText(last), "0 个文件成功, 2 个失败");
+  EXPECT_TRUE(FilesBelow(out.path()).empty());
+
+  // A run of its own for the rest, to the end.
+  TBatchRun rest;
+  ASSERT_TRUE(rest.Start({{Media("basic.mkv"), basic.contents}}, options));
+  rest.Wait();
+  const BatchSnapshot done = rest.Snapshot();
+  ASSERT_EQ(done.files.size(), 1u);
+  const BatchFileStatus& file = done.files[0];
+  EXPECT_EQ(file.outcome, BatchFileOutcome::Succeeded) << file.detail << file.toolOutput;
+  EXPECT_EQ(file.progress, 100);
+  EXPECT_EQ(done.progress, 100);
+  EXPECT_EQ(file.relativeNames,
+            (std::vector<std::string>{"basic_track2_ger.ac3", "basic_track3_jpn.aac"}));
+  EXPECT_EQ(file.written, file.outputs);
+  EXPECT_NE(file.toolOutput.find("Extracting track 1"), std::string::npos) << file.toolOutput;
+  EXPECT_EQ(BatchSummaryText(done), "1 个文件成功");
+}
+
+}  // namespace
+}  // namespace vessora
+
+namespace vessora {
+namespace {
+
+using namespace vessora::testing;
+
+// The batch reads files from mkvmerge's identification alone. On every test
+// file it must judge as the report-checking loader does and list the same
+// items, forged and broken files included.
+TEST(BatchLoad, TheIdentificationAloneJudgesAndListsAsTheCheckedReportDoes) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Media("")))
+    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  for (const char* name : {"season/ep1.mkv", "season/ep5.mkv", "season/extra/ep3.MKV", "nowhere",
+                           "season"})
+    names.push_back(name);
+  ASSERT_GT(names.size(), 20u);
+  for (const std::string& name : names) {
+    if (name == "big.mkv") continue;  // nothing it shows that the small ones do not
+    SCOPED_TRACE(name);
+    TMkvExtractor checked, identified;
+    const bool loaded = checked.LoadFromFile(Media(name));
+    EXPECT_EQ(identified.LoadFromIdentification(Media(name)), loaded);
+    EXPECT_EQ(identified.FLoadResult.status, checked.FLoadResult.status)
+        << identified.FLoadResult.detail << " / " << checked.FLoadResult.detail;
+    if (!loaded) continue;
+    EXPECT_EQ(identified.FMKVFileName, checked.FMKVFileName);
+    EXPECT_EQ(ComposeTrackItems(identified.info).Keys, ComposeTrackItems(checked.info).Keys);
+    const FileContents a = ReadContents(identified), b = ReadContents(checked);
+    ASSERT_EQ(a.items.size(), b.items.size());
+    for (std::size_t i = 0; i < a.items.size(); ++i) {
+      EXPECT_EQ(DescribeItem(a.items[i]), DescribeItem(b.items[i]));
+      EXPECT_EQ(a.items[i].languageBcp47, b.items[i].languageBcp47);
+      EXPECT_EQ(a.items[i].isDefault, b.items[i].isDefault);
+      EXPECT_EQ(a.items[i].isForced, b.items[i].isForced);
+      EXPECT_EQ(a.items[i].codecId, b.items[i].codecId);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vessora

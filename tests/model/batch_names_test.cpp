@@ -1,0 +1,342 @@
+// Naming templates and the single-pass plan of a batch file: no tool runs.
+
+#include "vessora/model/batch_names.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "vessora/model/extractor.h"
+#include "vessora/model/item_list.h"
+#include "vessora/model/report_names.h"
+#include "vessora/platform/command_line.h"
+
+namespace vessora {
+namespace {
+
+constexpr const char* kNoTools = "/nonexistent-tools/";
+
+BatchItem Track(ItemKind kind, int number, std::string language, std::string codec,
+                std::string name = {}) {
+  BatchItem item;
+  item.kind = kind;
+  item.number = number;
+  item.toolId = number - 1;
+  item.language = std::move(language);
+  item.codecId = std::move(codec);
+  item.trackName = std::move(name);
+  item.isDefault = true;
+  return item;
+}
+
+BatchItem Whole(ItemKind kind) {
+  BatchItem item;
+  item.kind = kind;
+  return item;
+}
+
+BatchItem Attachment(int number, std::string storedName) {
+  BatchItem item;
+  item.kind = ItemKind::Attachment;
+  item.number = number;
+  item.toolId = number;
+  item.storedName = std::move(storedName);
+  return item;
+}
+
+// An episode with a forced French sign track, an audio track of a codec
+// the table does not know, an attachment stored under a folder, chapters,
+// tags, timestamps and a cue sheet.
+FileContents Episode(std::string path = "/season/ep1.mkv") {
+  FileContents contents;
+  contents.path = std::move(path);
+  BatchItem signs = Track(ItemKind::Subtitles, 3, "fre", "S_TEXT/UTF8", "Signs/Songs");
+  signs.languageBcp47 = "fr-CA";
+  signs.isForced = true;
+  signs.isDefault = false;
+  BatchItem timestamps = signs;
+  timestamps.kind = ItemKind::Timestamps;
+  contents.items = {Track(ItemKind::Audio, 4, "eng", "A_SOMETHING_NEW"),
+                    signs,
+                    Attachment(1, "fonts/Signs Font.ttf"),
+                    Whole(ItemKind::Chapters),
+                    Whole(ItemKind::Tags),
+                    timestamps,
+                    Whole(ItemKind::CueSheet)};
+  return contents;
+}
+
+enum Item { kAudio, kSigns, kFont, kChapters, kTags, kTimestamps, kCue };
+
+TEST(NameTemplates, PlaceholdersExpandAndEmptyOnesTakeTheirSeparator) {
+  struct Case {
+    const char* nameTemplate;
+    Item item;
+    std::string expected;
+    bool ogm = false;
+  } cases[] = {
+      {"{name}.{lang}.{ext}", kSigns, "ep1.fre.srt"},
+      {"{name}.{lang}.{ext}", kChapters, "ep1.xml"},
+      {"{name}.{lang}.{ext}", kChapters, "ep1.ogm", true},
+      {"{name}.{lang}.{ext}", kTags, "ep1.xml"},
+      {"{name}.{lang}.{ext}", kFont, "ep1.ttf"},
+      {"{name}.{lang}.{ext}", kTimestamps, "ep1.fre.txt"},
+      {"{name}.{lang}.{ext}", kCue, "ep1.cue"},
+      {"{name}.{lang}.{ext}", kAudio, "ep1.eng"},  // an unknown codec has no extension
+      {"{name}.{lang}.{forced}.{ext}", kSigns, "ep1.fre.forced.srt"},
+      {"{name}.{lang}.{default}.{ext}", kSigns, "ep1.fre.srt"},
+      {"{name}.{lang}.{default}.{ext}", kAudio, "ep1.eng.default"},
+      {"{lang}_{name}.{ext}", kChapters, "ep1.xml"},  // a leading empty one takes the next
+      {"{lang}_{name}", kSigns, "fre_ep1"},
+      {"{type}/{name}_{track}_{id}.{ext}", kSigns, "subtitles/ep1_3_2.srt"},
+      {"{type}/{name}_{track}_{id}.{ext}", kChapters, "chapters/ep1.xml"},
+      {"{type}/{name}_{track}_{id}.{ext}", kFont, "attachments/ep1_1_1.ttf"},
+      {"{codec}-{bcp47}.{ext}", kSigns, "S_TEXT_UTF8-fr-CA.srt"},
+      {"{title}.{ext}", kFont, "Signs Font.ttf"},  // the stored name's last part
+      {"{{{name}}}.{ext}", kSigns, "{ep1}.srt"},
+      {"Season 1\\{name}.{ext}", kSigns, "Season 1/ep1.srt"},
+      // A value never adds a folder; a part left empty is "_".
+      {"{title}/{name}.{ext}", kSigns, "Signs_Songs/ep1.srt"},
+      {"{title}/{name}.{ext}", kChapters, "_/ep1.xml"},
+      {"{title}.{ext}", kChapters, "_.xml"},
+      // The default keeps the single-file names, kind by kind.
+      {"", kSigns, "ep1_track3_fre.srt"},
+      {"", kAudio, "ep1_track4_eng."},
+      {"", kFont, "Signs Font.ttf"},
+      {"", kChapters, "ep1_chapters.xml"},
+      {"", kChapters, "ep1_chapters.ogm", true},
+      {"", kTags, "ep1_tags.xml"},
+      {"", kTimestamps, "ep1_track3_fre_timestamps.txt"},
+      {"", kCue, "ep1.cue"},
+      {"{name}_track{track}_{lang}.{ext}", kChapters, "ep1_chapters.xml"},
+  };
+  const FileContents contents = Episode();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.nameTemplate) + " / " +
+                 std::string(KindName(contents.items[c.item].kind)));
+    EXPECT_EQ(CheckNameTemplate(c.nameTemplate), "");
+    EXPECT_EQ(ExpandOutputName(c.nameTemplate, contents, contents.items[c.item], c.ogm),
+              c.expected);
+  }
+}
+
+// Whether `text` is whole UTF-8 (no sequence cut short).
+bool WholeUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
+TEST(NameTemplates, HostileValuesGiveOneSafeNameInsideTheFolder) {
+  std::string chinese;
+  for (int i = 0; i < 200; ++i) chinese += "长";
+  struct Case {
+    const char* what;
+    std::string title;
+    const char* nameTemplate;
+    std::string expected;  // exact; or, when `limits`, the end the name keeps
+    bool limits = false;
+  } cases[] = {
+      {"dot-dot as a folder", "..", "{title}/{name}.{ext}", "__/ep1.srt"},
+      {"dot as a folder", ".", "{title}/{name}.{ext}", "_/ep1.srt"},
+      {"dot-dot as the name", "..", "{title}", "__"},
+      {"separators of both kinds", "../../etc\\passwd", "{title}.{ext}", ".._.._etc_passwd.srt"},
+      {"an absolute path", "/tmp/evil", "{title}.{ext}", "_tmp_evil.srt"},
+      {"line breaks and escapes", "a\nb\r\x1b[2J\xc2\x85z", "{title}.{ext}", "a_b__[2J_z.srt"},
+      {"a long name", std::string(400, 'x'), "{title}_{lang}.{ext}", "_fre.srt", true},
+      {"a long name in Chinese", chinese, "{title}_{lang}.{ext}", "_fre.srt", true},
+      {"a long folder name", std::string(300, 'y'), "{title}/{lang}.{ext}", "/fre.srt", true},
+      {"a long Chinese folder name", chinese, "{title}/{lang}.{ext}", "/fre.srt", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileContents contents = Episode();
+    contents.items[kSigns].trackName = c.title;
+    const std::string name =
+        ExpandOutputName(c.nameTemplate, contents, contents.items[kSigns], false);
+    if (!c.limits) {
+      EXPECT_EQ(name, c.expected);
+      continue;
+    }
+    EXPECT_TRUE(name.ends_with(c.expected)) << name;
+    EXPECT_TRUE(WholeUtf8(name)) << name;
+    // The part that holds the title is shortened to the limit, not dropped.
+    std::size_t longest = 0;
+    for (std::size_t start = 0, end = 0; end != name.size(); start = end + 1) {
+      end = std::min(name.find('/', start), name.size());
+      longest = std::max(longest, end - start);
+    }
+    EXPECT_LE(longest, kMaxFileNameBytes);
+    EXPECT_GT(longest, kMaxFileNameBytes - 4);
+  }
+}
+
+TEST(NameTemplates, TemplatesThatCouldLeaveTheFolderOrNameNothingAreRefused) {
+  for (const char* bad : {"{nope}.{ext}", "{name", "{name}}", "a}b", "/abs/{name}",
+                          "\\\\server\\share\\{name}", "C:{name}", "c:\\{name}", "a//{name}",
+                          "../{name}", "{name}/..", "./{name}", "{name}/", "{type}\\\\{name}"}) {
+    EXPECT_NE(CheckNameTemplate(bad), "") << bad;
+  }
+  for (const char* good : {"", "{name}.{lang}.{ext}", "{type}/{name}", ".hidden/{name}",
+                           "{name}..{ext}", "Staffel 1/{name} - {title}.{ext}"}) {
+    EXPECT_EQ(CheckNameTemplate(good), "") << good;
+  }
+}
+
+// The default template must give every kind of the single-file extraction
+// exactly the names that extraction gives, hostile names included.
+TEST(NameTemplates, TheDefaultGivesTheSingleFileExtractionsNames) {
+  const std::string longBase(240, 'm');
+  const std::string report = R"(+ EBML head
+|+ Document type: matroska
++ Segment: size 1000
+|+ Tracks
+| + Track
+|  + Track number: 1 (track ID for mkvmerge & mkvextract: 0)
+|  + Track type: video
+|  + Language: und
+|  + Codec ID: V_MPEG4/ISO/AVC
+| + Track
+|  + Track number: 2 (track ID for mkvmerge & mkvextract: 1)
+|  + Track type: audio
+|  + Codec ID: A_NEW_CODEC
+| + Track
+|  + Track number: 3 (track ID for mkvmerge & mkvextract: 2)
+|  + Track type: subtitles
+|  + Language: ../../x
+|  + Codec ID: S_TEXT/ASS
+|+ Attachments
+| + Attached
+|  + File name: ../escape.txt
+| + Attached
+|  + File name: sub/dir/nested.txt
+| + Attached
+|  + File name: other/nested.txt
+| + Attached
+|  + File name: ..
+| + Attached
+|  + File name: movie_track1_und.h264
+| + Attached
+|  + File name: movie.mkv
+| + Attached
+|  + File name: a	b.txt
+| + Attached
+|  + File name: MOVIE_chapters.XML
+|+ Chapters
+| + Edition entry
+|  + Chapter atom
+)";
+  for (const std::string& source : {std::string("/media/in/movie.mkv"),
+                                    "/media/in/" + longBase + ".mkv"}) {
+    for (bool ogm : {false, true}) {
+      SCOPED_TRACE(source.size() + (ogm ? " ogm" : ""));
+      TMkvExtractor extractor(kNoTools);
+      ASSERT_TRUE(extractor.info.ParseFromText(NormalizeReportNames(report)));
+      extractor.FMKVFileName = source;
+      extractor.OGM_Chapters = ogm;
+      const RunPlan today = extractor.PlanRun(
+          GroupCheckedKeys(ComposeTrackItems(extractor.info).Keys), "/out/");
+
+      const FileContents contents = ReadContents(extractor);
+      SelectionRule rule;
+      rule.kinds = {ItemKind::Video, ItemKind::Audio, ItemKind::Subtitles, ItemKind::Attachment,
+                    ItemKind::Chapters};
+      BatchNaming naming;
+      naming.outFolder = "/out";
+      naming.ogmChapters = ogm;
+      const std::vector<FilePlan> plans = PlanBatch({contents}, {rule}, naming, kNoTools);
+      ASSERT_EQ(plans.size(), 1u);
+      EXPECT_EQ(plans[0].outputs, today.AllOutputs());
+    }
+  }
+}
+
+TEST(NameTemplates, NoTwoOutputsOfABatchShareAFileAndNoneIsTheSource) {
+  SelectionRule subtitles;
+  subtitles.kinds = {ItemKind::Subtitles};
+  auto twoTracks = [](std::string path, std::string first, std::string second) {
+    FileContents contents;
+    contents.path = std::move(path);
+    contents.items = {Track(ItemKind::Subtitles, 1, "fre", "S_TEXT/UTF8", std::move(first)),
+                      Track(ItemKind::Subtitles, 2, "fre", "S_TEXT/UTF8", std::move(second))};
+    return contents;
+  };
+  struct Case {
+    const char* what;
+    const char* nameTemplate;
+    const char* outFolder;
+    std::vector<FileContents> files;
+    std::vector<std::string> names;  // relative names, file after file
+  } cases[] = {
+      {"one name for every track", "{lang}.{ext}", "/out",
+       {twoTracks("/a/ep1.mkv", "", ""), twoTracks("/a/ep2.mkv", "", "")},
+       {"fre.srt", "fre_2.srt", "fre_3.srt", "fre_4.srt"}},
+      {"names that differ only in case are two files here", "{title}.{ext}", "/out",
+       {twoTracks("/a/ep1.mkv", "Signs", "SIGNS")}, {"Signs.srt", "SIGNS.srt"}},
+      {"the same file name from two folders", "", "/out",
+       {twoTracks("/s1/ep1.mkv", "", ""), twoTracks("/s2/ep1.mkv", "", "")},
+       {"ep1_track1_fre.srt", "ep1_track2_fre.srt", "ep1_track1_fre_2.srt",
+        "ep1_track2_fre_2.srt"}},
+      {"beside each source, folders apart", "{lang}.{ext}", "",
+       {twoTracks("/s1/ep1.mkv", "", ""), twoTracks("/s2/ep1.mkv", "", "")},
+       {"fre.srt", "fre_2.srt", "fre.srt", "fre_2.srt"}},
+      {"the source's own name", "{name}.mkv", "",
+       {twoTracks("/a/ep1.mkv", "", "")}, {"ep1_2.mkv", "ep1_3.mkv"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BatchNaming naming;
+    naming.nameTemplate = c.nameTemplate;
+    naming.outFolder = c.outFolder;
+    std::vector<std::string> names;
+    for (const FilePlan& plan : PlanBatch(c.files, {subtitles}, naming, kNoTools))
+      names.insert(names.end(), plan.relativeNames.begin(), plan.relativeNames.end());
+    EXPECT_EQ(names, c.names);
+  }
+}
+
+TEST(SinglePass, EveryItemOfAFileGoesIntoOneCommandInModeOrder) {
+  SelectionRule everything;
+  BatchNaming naming;
+  naming.nameTemplate = "{type}/{name}.{lang}.{ext}";
+  naming.outFolder = "/out";
+  naming.ogmChapters = true;
+  const FileContents contents = Episode("/season/-x ep1.mkv");
+  TBatchNamer namer(naming, kNoTools);
+  std::vector<std::size_t> all(contents.items.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+  const FilePlan plan = namer.PlanFile(contents, all);
+
+  ASSERT_EQ(plan.run.Commands.size(), 1u);
+  const PlannedCommand& command = plan.run.Commands[0];
+  EXPECT_EQ(command.Mode, "batch");
+  bool ok = false;
+  EXPECT_EQ(platform::SplitCommandLine(command.CommandLine, &ok),
+            (std::vector<std::string>{
+                "/nonexistent-tools/mkvextract", "--ui-language", "en_US", "/season/-x ep1.mkv",
+                "tracks", "3:/out/audio/-x ep1.eng", "2:/out/subtitles/-x ep1.fre.srt",
+                "attachments", "1:/out/attachments/-x ep1.ttf",
+                "chapters", "--simple", "/out/chapters/-x ep1.ogm",
+                "tags", "/out/tags/-x ep1.xml",
+                "timestamps_v2", "2:/out/timestamps/-x ep1.fre.txt",
+                "cuesheet", "/out/cuesheet/-x ep1.cue"}));
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(command.Outputs, plan.outputs);
+  EXPECT_EQ(plan.folder, "/out/");
+  EXPECT_EQ(plan.subfolders,
+            (std::vector<std::string>{"/out/audio", "/out/subtitles", "/out/attachments",
+                                      "/out/chapters", "/out/tags", "/out/timestamps",
+                                      "/out/cuesheet"}));
+  EXPECT_TRUE(namer.PlanFile(contents, {}).run.Commands.empty()) << "nothing selected, no command";
+}
+
+}  // namespace
+}  // namespace vessora
