@@ -33,7 +33,7 @@ if [ ! -s "$episode" ]; then
     -pix_fmt yuv420p "$tmp/video.mkv"
   ff -f lavfi -i sine=frequency=440:sample_rate=48000 -t $seconds -c:a aac "$tmp/jpn.mka"
   # Noise does not compress: it makes the file's size.
-  head -c 30M /dev/urandom | ff -f s16le -ar 48000 -ac 2 -i - -c:a pcm_s16le "$tmp/eng.mka"
+  head -c 37M /dev/urandom | ff -f s16le -ar 48000 -ac 2 -i - -c:a pcm_s16le "$tmp/eng.mka"
   for i in $(seq 1 $seconds); do
     printf '%d\n00:%02d:%02d,000 --> 00:%02d:%02d,500\n第 %d 行\n\n' \
       "$i" $(((i-1)/60)) $(((i-1)%60)) $(((i-1)/60)) $(((i-1)%60)) "$i"
