@@ -40,8 +40,9 @@ struct LoadedFile {
 };
 
 // Loads `path` with the tools in `toolFolder` (empty: platform::FindToolFolder)
-// and reads its items. Blocks while mkvinfo and mkvmerge run: the window
-// calls it off its UI thread. Thread-safe (nothing is shared).
+// and reads its items. Blocks while mkvmerge runs (mkvinfo instead, where
+// mkvmerge is missing): the window calls it off its UI thread. Thread-safe
+// (nothing is shared).
 LoadedFile LoadBatchFile(const std::string& path, const std::string& toolFolder = {});
 
 struct BatchOptions {
