@@ -5,6 +5,9 @@
 # and the chapters of each:
 #  1. wall time of `vessora-cli extract FOLDER --select ...` against running
 #     the same single-pass mkvextract command lines directly (goal: within 5 %);
+#     and against mkvmerge's identification plus the single pass per file,
+#     run directly: the part of the difference that is the reading of each
+#     file's items;
 #  2. the single pass per file against three mkvextract calls per file (one
 #     per item), the ratio.
 # Builds in Release into build-bench/; media goes to build-bench/batch-media.
@@ -33,7 +36,7 @@ if [ ! -s "$episode" ]; then
     -pix_fmt yuv420p "$tmp/video.mkv"
   ff -f lavfi -i sine=frequency=440:sample_rate=48000 -t $seconds -c:a aac "$tmp/jpn.mka"
   # Noise does not compress: it makes the file's size.
-  head -c 30M /dev/urandom | ff -f s16le -ar 48000 -ac 2 -i - -c:a pcm_s16le "$tmp/eng.mka"
+  head -c 37M /dev/urandom | ff -f s16le -ar 48000 -ac 2 -i - -c:a pcm_s16le "$tmp/eng.mka"
   for i in $(seq 1 $seconds); do
     printf '%d\n00:%02d:%02d,000 --> 00:%02d:%02d,500\n第 %d 行\n\n' \
       "$i" $(((i-1)/60)) $(((i-1)%60)) $(((i-1)/60)) $(((i-1)%60)) "$i"
@@ -71,6 +74,10 @@ awk '{
   print head " tracks " w[7];
   print head " chapters " w[9];
 }' "$media/single_pass.sh" > "$media/three_calls.sh"
+# What any program that learns a file's items from mkvmerge pays: its
+# identification, then the single pass.
+awk '{ print "mkvmerge --ui-language en_US -J " $4 " >/dev/null"; print }' \
+  "$media/single_pass.sh" > "$media/identify_and_pass.sh"
 echo "one file's single pass:"; head -1 "$media/single_pass.sh" | sed 's/^/  /'
 echo "the same as three calls:"; head -3 "$media/three_calls.sh" | sed 's/^/  /'
 
@@ -78,7 +85,8 @@ echo "== 1. vessora-cli against the same single-pass mkvextract calls run direct
 hyperfine --warmup 1 --runs "$runs" --style basic --export-json "$media/single.json" \
   --prepare "rm -rf '$out' && mkdir -p '$out'" \
   -n vessora-cli "'$cli' extract '$season' ${select[*]} --out '$out' >/dev/null 2>&1" \
-  -n direct "sh '$media/single_pass.sh' >/dev/null"
+  -n direct "sh '$media/single_pass.sh' >/dev/null" \
+  -n identify-then-direct "sh '$media/identify_and_pass.sh' >/dev/null"
 
 echo "== 2. single pass against three calls per file"
 hyperfine --warmup 1 --runs "$runs" --style basic --export-json "$media/three.json" \
@@ -96,6 +104,9 @@ single, calls = three["single-pass"][0], three["three-calls"][0]
 print("== figures (means of %d runs)" % len(json.load(open(sys.argv[1]))["results"][0]["times"]))
 print("vessora-cli %.3f s, direct single pass %.3f s: %+.1f %% (goal: within 5 %%)"
       % (cli, direct, (cli / direct - 1) * 100))
+floor = one["identify-then-direct"][0]
+print("vessora-cli against mkvmerge -J + the single pass per file run directly (%.3f s): %+.1f %%"
+      % (floor, (cli / floor - 1) * 100))
 print("three calls per file %.3f s, single pass %.3f s: ratio %.2f" % (calls, single, calls / single))
 PY
 rm -rf "$out"

@@ -202,8 +202,11 @@ void TBatchRun::Work() {
     state.Touch();
   };
 
-  // The next file is read while the tool works on this one: the tools'
-  // look at its headers then costs the batch no time of its own.
+  // With cores to spare, the next file is read while the tool works on
+  // this one, and mkvmerge's look at its headers costs the batch no time of
+  // its own. With two, mkvmerge and mkvextract only take turns on them, and
+  // running them side by side measured slower than one after the other.
+  const bool prefetch = std::thread::hardware_concurrency() > 2;
   std::future<LoadedFile> next;
   std::size_t nextIndex = count;
 
@@ -290,7 +293,7 @@ void TBatchRun::Work() {
       file.commandLine = plan.run.Commands.front().CommandLine;
       state.Touch();
     }
-    if (i + 1 < count && !state.inputs[i + 1].contents) {
+    if (prefetch && i + 1 < count && !state.inputs[i + 1].contents) {
       next = std::async(std::launch::async, LoadBatchFile, state.inputs[i + 1].path,
                         options.toolFolder);
       nextIndex = i + 1;

@@ -40,8 +40,9 @@ struct LoadedFile {
 };
 
 // Loads `path` with the tools in `toolFolder` (empty: platform::FindToolFolder)
-// and reads its items. Blocks while mkvinfo and mkvmerge run: the window
-// calls it off its UI thread. Thread-safe (nothing is shared).
+// and reads its items. Blocks while mkvmerge runs (mkvinfo instead, where
+// mkvmerge is missing): the window calls it off its UI thread. Thread-safe
+// (nothing is shared).
 LoadedFile LoadBatchFile(const std::string& path, const std::string& toolFolder = {});
 
 struct BatchOptions {
@@ -146,9 +147,10 @@ class TBatchRun {
   // outputs (one TBatchNamer for the whole run, so names never clash across
   // files), checks for existing outputs (see BatchOptions::overwrite), makes
   // the subfolders, runs its one mkvextract command under an OutputGuard,
-  // and records the outcome. While the tool works on one file, the next is
-  // read (on a thread of its own), so that reading costs the batch no time
-  // of its own. Returns false (and does nothing) when this
+  // and records the outcome. On a machine with more than two cores the next
+  // file is read (on a thread of its own) while the tool works on one, so
+  // that reading costs the batch no time of its own. Returns false (and
+  // does nothing) when this
   // object has been started before or the tools are missing (no
   // mkvextract in the tool folder): a TBatchRun runs once.
   bool Start(std::vector<BatchInput> inputs, BatchOptions options);
