@@ -157,6 +157,11 @@ bool LanguageMatches(std::string_view wanted, const BatchItem& item) {
 }
 
 bool RuleTakes(const SelectionRule& rule, const BatchItem& item) {
+  // "Every French item" means the French tracks, not also a timestamps file
+  // made from each of them.
+  if (rule.kinds.empty() &&
+      (item.kind == ItemKind::Timestamps || item.kind == ItemKind::CueSheet))
+    return false;
   if (!rule.kinds.empty() &&
       std::find(rule.kinds.begin(), rule.kinds.end(), item.kind) == rule.kinds.end())
     return false;

@@ -177,15 +177,18 @@ TEST(SelectionRules, AnyRuleTakesAnItemAndEveryConditionOfARuleMustHold) {
       {{"subtitles:zh-H"}, {}},                            // not at a subtag boundary
       {{"subtitles:ZH-HANS"}, {"subtitles 3"}},
       {{"subtitles:und"}, {"subtitles 6"}},
-      {{"*:jpn"}, {"audio 2", "timestamps 2"}},
-      {{"*:eng"}, {"video 1", "timestamps 1"}},
+      // Timestamps and the cue sheet are made from the file rather than
+      // held in it: only a rule that names them takes them.
+      {{"*:jpn"}, {"audio 2"}},
+      {{"*:eng"}, {"video 1"}},
+      {{"timestamps:jpn"}, {"timestamps 2"}},
       {{"audio:ja"}, {"audio 2"}},
       {{"subtitles;codec=S_TEXT/"}, {"subtitles 3", "subtitles 5", "subtitles 6"}},
       {{"subtitles;codec=s_hdmv"}, {"subtitles 4"}},
       {{"subtitles;forced"}, {"subtitles 5"}},
       {{"subtitles:fre;!forced"}, {}},
       {{"subtitles;default"}, {"subtitles 3"}},
-      {{"*;name=SONGS signs"}, {"subtitles 5", "timestamps 5"}},
+      {{"*;name=SONGS signs"}, {"subtitles 5"}},
       {{"*;name=font"}, {"attachments 1"}},
       {{"*;name=signs missing"}, {}},
       {{"chapters", "subtitles:fre"}, {"subtitles 5", "chapters 0"}},

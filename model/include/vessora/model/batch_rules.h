@@ -38,7 +38,9 @@
 namespace vessora {
 
 struct SelectionRule {
-  std::vector<ItemKind> kinds;             // empty: any kind
+  // Empty: any kind the file holds, which leaves out timestamps and the cue
+  // sheet; those are made by the tool and taken only when named.
+  std::vector<ItemKind> kinds;
   std::vector<std::string> languages;      // empty: any language
   std::vector<std::string> codecPrefixes;  // empty: any codec
   std::vector<std::string> nameWords;      // empty: any name
