@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include "batchwindow/frmbatch.h"
 #include "frmmain_harness.h"
 
@@ -81,9 +83,14 @@ class FrmBatchTest : public QObject {
   // the files are read.
   static TfrmBatch* OpenAndRead(Harness& h, const QStringList& paths);
   static QStringList Column(TfrmBatch* batch, int column);
-  // Starts extracting the audio of `paths` (big.mkv first) into `out` and
-  // waits until the tool works on the first file; null when it does not.
-  static TfrmBatch* StartBigRun(Harness& h, const QStringList& paths, const QString& out);
+  // Starts extracting the audio of six names of big.mkv into `out` and
+  // waits until the table shows the tool working on one of them; null when
+  // it does not. One file takes the tool about half a second, no more than
+  // the window's tick: six make a run that a tick is sure to see.
+  static TfrmBatch* StartBigRun(Harness& h, const QString& out);
+  // After an abort: the files finished before it are there, the one the
+  // tool was working on left nothing behind, and none came after it.
+  static void ExpectAbortedCleanly(TfrmBatch* batch, const QString& out);
 
   QTemporaryDir seasonDir_;
   QString season_;  // ep1.mkv, ep2.mkv, ep10.mkv
@@ -124,7 +131,17 @@ QStringList FrmBatchTest::Column(TfrmBatch* batch, int column) {
   return texts;
 }
 
-TfrmBatch* FrmBatchTest::StartBigRun(Harness& h, const QStringList& paths, const QString& out) {
+TfrmBatch* FrmBatchTest::StartBigRun(Harness& h, const QString& out) {
+  QStringList paths;
+  for (int i = 1; i <= 6; ++i) {
+    // Hard links: six names without six copies of 256 MiB.
+    const QString name = h.dir.filePath(QStringLiteral("big%1.mkv").arg(i));
+    if (::link(QFile::encodeName(Media("big.mkv")).constData(),
+               QFile::encodeName(name).constData()) != 0 &&
+        !QFile::copy(Media("big.mkv"), name))
+      return nullptr;
+    paths << name;
+  }
   TfrmBatch* batch = OpenAndRead(h, paths);
   if (!batch || !QDir().mkpath(out)) return nullptr;
   batch->SetRules(Rules({"audio"}));
@@ -133,8 +150,28 @@ TfrmBatch* FrmBatchTest::StartBigRun(Harness& h, const QStringList& paths, const
   batch->btnStartClick();
   if (!batch->Running()) return nullptr;
   const bool working = QTest::qWaitFor(
-      [batch] { return Column(batch, 2).value(0) == QStringLiteral("提取中"); }, 60000);
+      [batch] { return Column(batch, 2).contains(QStringLiteral("提取中")); }, 60000);
   return working ? batch : nullptr;
+}
+
+void FrmBatchTest::ExpectAbortedCleanly(TfrmBatch* batch, const QString& out) {
+  const QStringList states = Column(batch, 2);
+  QVERIFY2(states.contains(QStringLiteral("已中止")), qPrintable(states.join(' ')));
+  QStringList finished;
+  bool aborted = false;
+  for (int row = 0; row < states.size(); ++row) {
+    if (states[row] == QStringLiteral("成功")) {
+      QVERIFY2(!aborted, qPrintable(states.join(' ')));
+      finished << QStringLiteral("big%1").arg(row + 1);
+    } else {
+      QCOMPARE(states[row], QStringLiteral("已中止"));
+      aborted = true;
+    }
+  }
+  QStringList sources;
+  for (const QString& file : QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+    sources << file.section(QLatin1Char('_'), 0, 0);
+  QCOMPARE(sources, finished);
 }
 
 void FrmBatchTest::opensFromTheMainWindow_data() {
@@ -438,7 +475,7 @@ void FrmBatchTest::oneFailingFileDoesNotStopTheOthers() {
 void FrmBatchTest::abortEndsTheBatchAndRemovesPartialOutputs() {
   Harness h;
   const QString out = h.dir.filePath(QStringLiteral("out"));
-  TfrmBatch* batch = StartBigRun(h, {Media("big.mkv"), episodes_[0]}, out);
+  TfrmBatch* batch = StartBigRun(h, out);
   QVERIFY(batch);
 
   // Pause and resume on the way, as in the main window.
@@ -455,8 +492,8 @@ void FrmBatchTest::abortEndsTheBatchAndRemovesPartialOutputs() {
   QTRY_VERIFY_WITH_TIMEOUT(!batch->Running(), 60000);
   QVERIFY2(batch->SummaryText().startsWith(QStringLiteral("中止.")),
            qPrintable(batch->SummaryText()));
-  QCOMPARE(Column(batch, 2), (QStringList{"已中止", "已中止"}));
-  QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList());
+  ExpectAbortedCleanly(batch, out);
+  if (QTest::currentTestFailed()) return;
   QCOMPARE(h.rec.beeps, 0);
   QCOMPARE(h.rec.states.last(), int(tbpsNone));
   QVERIFY(Find<QPushButton>(batch, "btnStart")->isEnabled());
@@ -473,7 +510,7 @@ void FrmBatchTest::closingDuringARunAsksFirst() {
   Harness h;
   h.form->show();
   const QString out = h.dir.filePath(QStringLiteral("out"));
-  TfrmBatch* batch = StartBigRun(h, {Media("big.mkv")}, out);
+  TfrmBatch* batch = StartBigRun(h, out);
   QVERIFY(batch);
   QWidget* window = mainWindow ? static_cast<QWidget*>(h.form.get()) : batch;
 
@@ -488,8 +525,8 @@ void FrmBatchTest::closingDuringARunAsksFirst() {
   h.rec.answer = QMessageBox::Ok;
   QVERIFY(window->close());
   QTRY_VERIFY_WITH_TIMEOUT(!batch->Running(), 60000);
-  QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList());
-  QCOMPARE(Column(batch, 2), QStringList{"已中止"});
+  ExpectAbortedCleanly(batch, out);
+  if (QTest::currentTestFailed()) return;
   QVERIFY(h.IniText().contains("[Batch]"));
 }
 
