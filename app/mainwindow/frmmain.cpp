@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -22,12 +21,13 @@
 #include "anchors.h"
 #include "box_icons.h"
 #include "contrast_style.h"
-#include "hotkeys/global_hotkeys.h"
+#include "vessora/desktop/global_hotkeys.h"
 #include "ui_frmmain.h"
 #include "vessora/app/profile_file.h"
 #include "vessora/auxwindows/about.h"
 #include "vessora/auxwindows/egg.h"
 #include "vessora/auxwindows/textview.h"
+#include "vessora/desktop/shell.h"
 #include "vessora/model/extractor.h"
 #include "vessora/model/item_list.h"
 #include "vessora/model/load_result.h"
@@ -267,14 +267,14 @@ void TfrmMain::OpenUrl(const QUrl& url) {
   if (FOptions.services.openUrl)
     FOptions.services.openUrl(url);
   else
-    QDesktopServices::openUrl(url);
+    OpenWithDesktop(url);
 }
 
 void TfrmMain::Beep() {
   if (FOptions.services.beep)
     FOptions.services.beep();
   else
-    QApplication::beep();
+    DefaultBeep();
 }
 
 void TfrmMain::TaskbarState(TTaskBarProgressState state) {
