@@ -53,3 +53,33 @@ if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
   set(CMAKE_CROSSCOMPILING_EMULATOR
     ${PROJECT_SOURCE_DIR}/tests/windows/wine_run.sh ${CMAKE_BINARY_DIR}/wine-prefix)
 endif()
+
+# The window program links Qt 6 built for this target (scripts/build-qt-windows.sh
+# prints its prefix). Qt's CMake packages are found in that prefix only; its
+# build tools (moc, uic, rcc) are the build machine's Qt of the same
+# version, which a cross-built Qt names QT_HOST_PATH.
+set(VESSORA_QT_WINDOWS_PREFIX "" CACHE PATH
+  "Qt 6 for Windows (the install prefix of scripts/build-qt-windows.sh)")
+if(VESSORA_BUILD_GUI)
+  if(NOT VESSORA_QT_WINDOWS_PREFIX OR NOT EXISTS "${VESSORA_QT_WINDOWS_PREFIX}/lib/cmake/Qt6")
+    message(FATAL_ERROR "VESSORA_BUILD_GUI needs -DVESSORA_QT_WINDOWS_PREFIX=<Qt for Windows> "
+      "(see scripts/build-qt-windows.sh --prefix); found no Qt6 at "
+      "'${VESSORA_QT_WINDOWS_PREFIX}'")
+  endif()
+  list(APPEND CMAKE_FIND_ROOT_PATH "${VESSORA_QT_WINDOWS_PREFIX}")
+  list(APPEND CMAKE_PREFIX_PATH "${VESSORA_QT_WINDOWS_PREFIX}")
+  if(NOT QT_HOST_PATH)
+    set(QT_HOST_PATH /usr CACHE PATH "The build machine's Qt, whose tools the build runs")
+  endif()
+  if(NOT QT_HOST_PATH_CMAKE_DIR)
+    # Debian keeps them in the build machine's multiarch folder.
+    file(GLOB _host_qt_tools LIST_DIRECTORIES true "${QT_HOST_PATH}/lib/*/cmake/Qt6CoreTools")
+    if(NOT _host_qt_tools)
+      message(FATAL_ERROR "The build machine's Qt tools are missing (Debian package qt6-base-dev)")
+    endif()
+    list(GET _host_qt_tools 0 _host_qt_tools)
+    get_filename_component(_host_qt_cmake "${_host_qt_tools}" DIRECTORY)
+    set(QT_HOST_PATH_CMAKE_DIR "${_host_qt_cmake}" CACHE PATH
+      "The CMake packages of the build machine's Qt")
+  endif()
+endif()

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -24,12 +23,13 @@
 #include "box_icons.h"
 #include "contrast_style.h"
 #include "qt_text.h"
-#include "hotkeys/global_hotkeys.h"
+#include "vessora/desktop/global_hotkeys.h"
 #include "ui_frmmain.h"
 #include "vessora/app/profile_file.h"
 #include "vessora/auxwindows/about.h"
 #include "vessora/auxwindows/egg.h"
 #include "vessora/auxwindows/textview.h"
+#include "vessora/desktop/shell.h"
 #include "vessora/model/extractor.h"
 #include "vessora/model/item_list.h"
 #include "vessora/model/load_result.h"
@@ -100,14 +100,14 @@ void TfrmMainServices::Beep() const {
   if (beep)
     beep();
   else
-    QApplication::beep();
+    DefaultBeep();
 }
 
 void TfrmMainServices::OpenUrl(const QUrl& url) const {
   if (openUrl)
     openUrl(url);
   else
-    QDesktopServices::openUrl(url);
+    OpenWithDesktop(url);
 }
 
 void TfrmMainServices::TaskbarState(TTaskBarProgressState state) const {

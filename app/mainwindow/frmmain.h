@@ -78,8 +78,8 @@ struct TfrmMainServices {
   std::function<void(std::uint64_t completed, std::uint64_t total)> taskbarValue;
 
   // Each call goes to the recorder when one is set, else to the real thing
-  // (ShowMessageBox, QApplication::beep, QDesktopServices::openUrl, the
-  // taskbar module).
+  // (ShowMessageBox, the desktop's beep and web-page opener, the taskbar
+  // module).
   QMessageBox::StandardButton Message(QWidget* parent, const MessageRequest& request) const;
   void Beep() const;
   void OpenUrl(const QUrl& url) const;

@@ -1,12 +1,10 @@
-// On Linux the desktop's "general" font (the one Qt's platform theme reads
-// from the desktop settings) stands in for the Windows message font.
-
 #include "vessora/desktop/message_font.h"
 
 #include <QApplication>
 #include <QFont>
-#include <QFontDatabase>
 #include <QWidget>
+
+#include "desktop_message_font.h"
 
 namespace vessora {
 namespace {
@@ -32,7 +30,7 @@ void SetSharedFont(const QFont& font) {
 }  // namespace
 
 void InitializeMessageFont() {
-  SetSharedFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+  SetSharedFont(ReadDesktopMessageFont());
   QApplication::setFont(*sharedFont);
 }
 

@@ -14,15 +14,22 @@ bool InstallQtTranslations() {
   // Owned by the application, so it lives exactly as long as the texts it
   // translates may be asked for.
   auto* translator = new QTranslator(QCoreApplication::instance());
-  // "qtbase" holds the widgets' and dialogs' texts; the "qt" catalogue
-  // would only pull in the modules we do not use.
-  if (!translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    delete translator;
-    return false;
+  // A copy that travels with the program (the Windows package's
+  // translations folder beside the executable) comes first; then Qt's own
+  // folder, which on Linux is the distribution's.
+  const QString folders[] = {
+      QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
+      QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+  for (const QString& folder : folders) {
+    // "qtbase" holds the widgets' and dialogs' texts; the "qt" catalogue
+    // would only pull in the modules we do not use.
+    if (translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+      QCoreApplication::installTranslator(translator);
+      return true;
+    }
   }
-  QCoreApplication::installTranslator(translator);
-  return true;
+  delete translator;
+  return false;
 }
 
 }  // namespace vessora

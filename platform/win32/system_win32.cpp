@@ -55,6 +55,8 @@ std::uint32_t VersionResourceNumber(const std::wstring& path) {
 
 char PathSeparator() { return '\\'; }
 
+const char* LineEnd() { return "\r\n"; }
+
 std::string ApplicationFolder() {
   std::wstring buffer(MAX_PATH, L'\0');
   for (;;) {

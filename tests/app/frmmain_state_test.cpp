@@ -2,6 +2,8 @@
 // refusal to run without the tools, refused drops.
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QTest>
 
@@ -215,9 +217,11 @@ void FrmMainStateTest::droppedFileIsOpenedByAbsolutePath() {
   QVERIFY(enter.isAccepted());
   QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(h.form.get(), &drop);
-  QCOMPARE(h.Input(), QDir::current().absoluteFilePath(QStringLiteral("sub/A.MKA")));
+  // Shown as the OS writes paths (backslashes on Windows).
+  QCOMPARE(h.Input(),
+           QDir::toNativeSeparators(QDir::current().absoluteFilePath(QStringLiteral("sub/A.MKA"))));
   QCOMPARE(h.Get<QLineEdit>("edOutput")->text(),
-           QDir::current().absoluteFilePath(QStringLiteral("sub")) + "/");
+           QDir::toNativeSeparators(QDir::current().absoluteFilePath(QStringLiteral("sub")) + "/"));
   QCOMPARE(h.rec.messages.size(), 1);
   QCOMPARE(h.rec.messages[0].text, QStringLiteral("文件不存在！"));
   QCOMPARE(h.StatusText(), QStringLiteral("打开文件时出错."));
@@ -235,7 +239,7 @@ void FrmMainStateTest::everyMatroskaExtensionOpens() {
   Harness h;
   h.form->WMDropFiles({name});
   // Taken for Matroska: looked for, not refused.
-  QCOMPARE(h.Input(), name);
+  QCOMPARE(h.Input(), QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath()));
   QCOMPARE(h.rec.messages.size(), 1);
   QCOMPARE(h.rec.messages[0].text, QStringLiteral("文件不存在！"));
 }

@@ -71,6 +71,9 @@ static bool MultimediaLoaded() {
 void TestEgg::soundLibraryLoadsWithTheFirstSound() {
   // A start (and a picture window that is never pressed) costs nothing of
   // Qt Multimedia; the first sound brings it in through the sound module.
+#ifdef Q_OS_WIN
+  QSKIP("Windows plays the sounds with winmm, which every process has loaded");
+#endif
   TfrmEgg egg;
   QVERIFY(!MultimediaLoaded());
   vessora::ResourceSoundPlayer player;

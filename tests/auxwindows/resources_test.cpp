@@ -6,7 +6,9 @@
 
 #include <QFile>
 #include <QImage>
+#ifdef VESSORA_SOUNDS_PLAY_WITH_QT_MULTIMEDIA
 #include <QSoundEffect>
+#endif
 #include <QTest>
 #include <QUrl>
 #include <QtEndian>
@@ -100,11 +102,13 @@ void TestResources::sound() {
   // Not silence: the data really is a sound.
   QVERIFY(wav.mid(44).count('\0') < qsizetype(dataBytes) * 9 / 10);
 
+#ifdef VESSORA_SOUNDS_PLAY_WITH_QT_MULTIMEDIA
   // Qt Multimedia, which plays it, loads it from the resource system.
   QSoundEffect effect;
   effect.setSource(QUrl(QStringLiteral("qrc") + vessora::SoundResourcePath(name)));
   QTRY_VERIFY_WITH_TIMEOUT(effect.status() != QSoundEffect::Loading, 10000);
   QCOMPARE(effect.status(), QSoundEffect::Ready);
+#endif
 }
 
 void TestResources::picture() {

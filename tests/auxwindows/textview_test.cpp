@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "vessora/auxwindows/textview.h"
+#include "vessora/platform/system.h"
 
 using vessora::JoinCommandLines;
 using vessora::TfrmTextView;
@@ -52,8 +53,9 @@ class TestTextView : public QObject {
 void TestTextView::joinCommandLines_data() {
   QTest::addColumn<std::vector<std::string>>("lines");
   QTest::addColumn<QString>("text");
-  // Linux line ends: a carriage return would end up in the last argument of
-  // every line pasted into a script ("font.ttf\r").
+  // Written with LF; each stands for the OS's line end (LF on Linux, where a
+  // carriage return would end up in the last argument of every line pasted
+  // into a script, "font.ttf\r"; CR LF on Windows).
   QTest::newRow("none") << std::vector<std::string>{} << QString();
   QTest::newRow("nothing to do") << std::vector<std::string>{"没有处理命令!"}
                                  << QStringLiteral("没有处理命令!\n");
@@ -70,7 +72,8 @@ void TestTextView::joinCommandLines_data() {
 void TestTextView::joinCommandLines() {
   QFETCH(std::vector<std::string>, lines);
   QFETCH(QString, text);
-  QCOMPARE(JoinCommandLines(lines), text);
+  QCOMPARE(JoinCommandLines(lines),
+           text.replace(QLatin1Char('\n'), QLatin1String(vessora::platform::LineEnd())));
 }
 
 void TestTextView::closing_data() {
@@ -153,11 +156,12 @@ void TestTextView::whileShown() {
   });
   QVERIFY(!window.Execute(text));
 
-  // The box shows the lines as given; Ctrl+C copies them with their line
-  // ends, like the copy button.
+  // The box shows the lines as given (a text box holds every line end as
+  // LF); Ctrl+C copies them with the OS's line ends, like the copy button.
+  const QString shown = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   QVERIFY(focused);
-  QCOMPARE(selectedOnShow, text);
-  QCOMPARE(afterTyping, text);
+  QCOMPARE(selectedOnShow, shown);
+  QCOMPARE(afterTyping, shown);
   QCOMPARE(QGuiApplication::clipboard()->text(), text);
 }
 

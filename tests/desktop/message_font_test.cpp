@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "desktop_font_expectation.h"
 #include "vessora/desktop/message_font.h"
 
 namespace vessora {
@@ -24,11 +25,12 @@ class MessageFontTest : public QObject {
   }
 
   void desktopFontBecomesTheDefault() {
-    const QFont general = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    QCOMPARE(SystemMessageFont(), general);
-    QCOMPARE(QApplication::font(), general);
+    const QFont desktop = SystemMessageFont();
+    VerifyIsDesktopMessageFont(desktop);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(QApplication::font(), desktop);
     QWidget madeAfterwards;
-    QCOMPARE(madeAfterwards.font(), general);
+    QCOMPARE(madeAfterwards.font(), desktop);
   }
 
   void everyWindowGetsItAndOwnFontsStay() {

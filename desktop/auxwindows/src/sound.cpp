@@ -1,10 +1,9 @@
 #include <QCoreApplication>
 #include <QFile>
-#include <QLibrary>
 #include <QPoint>
 #include <QRect>
 
-#include "sound_module.h"
+#include "sound_output.h"
 #include "vessora/auxwindows/sound_player.h"
 #include "vessora/auxwindows/utils.h"
 
@@ -27,23 +26,6 @@ bool PointInRectInclusive(const QPoint& point, const QRect& rect) {
          point.y() <= rect.bottom();
 }
 
-namespace {
-
-// The sound module, or null when it cannot be loaded. It stays loaded for
-// the rest of the process: the players it made live on.
-std::unique_ptr<SoundPlayer> LoadSoundOutput() {
-  // The module's place relative to the executable is the same in the build
-  // tree and in an installation.
-  QLibrary module(QCoreApplication::applicationDirPath() +
-                  QStringLiteral("/" VESSORA_SOUND_MODULE));
-  auto create = reinterpret_cast<CreateSoundOutputFunction>(
-      module.resolve(kCreateSoundOutputSymbol));
-  if (create == nullptr) return nullptr;
-  return std::unique_ptr<SoundPlayer>(create());
-}
-
-}  // namespace
-
 ResourceSoundPlayer::ResourceSoundPlayer() { InitAuxWindowResources(); }
 
 ResourceSoundPlayer::~ResourceSoundPlayer() = default;
@@ -55,7 +37,7 @@ void ResourceSoundPlayer::Play(const QString& name) {
   }
   if (!FLoadTried) {
     FLoadTried = true;
-    FOutput = LoadSoundOutput();
+    FOutput = MakeSoundOutput();
   }
   if (FOutput) {
     FOutput->Play(path);

@@ -6,8 +6,10 @@
 
 namespace vessora {
 
-// Installs Qt's translations for Simplified Chinese from Qt's translations
-// folder (Debian: qt6-translations-l10n) into the application. Call once
+// Installs Qt's translations for Simplified Chinese into the application,
+// from the folder "translations" beside the executable (where the Windows
+// package puts qtbase_zh_CN.qm) or else Qt's translations folder (Debian:
+// qt6-translations-l10n). Call once
 // after the QApplication exists and before any window is made. Returns
 // false, changing nothing, when the translation files are not installed:
 // Qt's texts then stay English.

@@ -7,6 +7,9 @@
 // first connection, and that bus would outlive the program. The program
 // never asks for that: it uses the bus the session announces, or the one at
 // the standard per-user address, or none.
+//
+// Windows has no session bus: there every address below is empty and
+// UseOnlyARunningSessionBus() does nothing.
 
 #include <string>
 

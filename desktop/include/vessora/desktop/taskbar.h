@@ -3,8 +3,10 @@
 // Progress of the application's long operations on its taskbar button.
 //
 // A process-wide service with two operations that never fail and never
-// report anything: where the desktop offers no such facility (or there is
-// no session bus), both do nothing. Only the UI thread calls them.
+// report anything: where the desktop offers no such facility (on Linux also
+// when there is no session bus), both do nothing. Only the UI thread calls
+// them. Linux: the launcher-entry signal that docks draw; Windows: the
+// shell's ITaskbarList3 on the button of the application's main window.
 
 #include <cstdint>
 
@@ -23,7 +25,8 @@ enum TTaskBarProgressState : unsigned char {
 
 // Module set-up: connects to the desktop's facility for the application
 // whose desktop entry is `desktopFileId` (e.g. "vessora.desktop"; the file
-// must be installed under that name for a dock to find our button). Call
+// must be installed under that name for a dock to find our button; Windows
+// finds the button by the window and does not use it). Call
 // once after the QApplication exists; the program calls it once its window
 // is shown, so that the connection does not delay the window, and calls
 // before it do nothing. Silent on failure: the module then stays empty.

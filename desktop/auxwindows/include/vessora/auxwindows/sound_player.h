@@ -17,10 +17,11 @@ class SoundPlayer {
   virtual void Play(const QString& name) = 0;
 };
 
-// Plays the embedded WAVs with Qt Multimedia. Qt Multimedia (and the
-// dozens of libraries it brings) is loaded on the first Play(), from the
-// sound module installed with the program, so that a start never pays for
-// it. Each sound is decoded once, on its first use, and kept. Needs a
+// Plays the embedded WAVs with the desktop's sound output. On Linux that is
+// Qt Multimedia, which (with the dozens of libraries it brings) is loaded
+// on the first Play(), from the sound module installed with the program, so
+// that a start never pays for it; on Windows it is PlaySoundW from memory.
+// Each sound is read once, on its first use, and kept. Needs a
 // QGuiApplication and the UI thread; create and destroy it while the
 // application object exists.
 class ResourceSoundPlayer final : public SoundPlayer {
@@ -30,10 +31,10 @@ class ResourceSoundPlayer final : public SoundPlayer {
   ResourceSoundPlayer(const ResourceSoundPlayer&) = delete;
   ResourceSoundPlayer& operator=(const ResourceSoundPlayer&) = delete;
 
-  // Silent when the resource does not exist, the sound module cannot be
-  // loaded or the desktop has no audio output; otherwise stops the sound
-  // that was started last and starts this one (playing begins once the
-  // sound is loaded, in the background).
+  // Silent when the resource does not exist, the sound output cannot be
+  // had (the sound module cannot be loaded) or the desktop has no audio
+  // output; otherwise stops the sound that was started last and starts this
+  // one (playing begins once the sound is loaded, in the background).
   void Play(const QString& name) override;
 
  private:

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "global_hotkeys.h"
+#include "vessora/desktop/global_hotkeys.h"
 
 namespace vessora {
 namespace {

@@ -2,11 +2,13 @@
 
 // System-wide hotkeys Ctrl+1 ... Ctrl+9: they act whichever application is
 // active. One implementation file per desktop system sits behind this
-// interface (X11 today, through xcb).
+// interface: X11 through xcb, Windows through RegisterHotKey.
 //
 // Where the desktop offers no global hotkeys (Wayland, the offscreen
-// platform) or another program already holds a combination, registration
-// quietly grabs less: nothing is reported, as a missing hotkey is no fault.
+// platform on Linux) or another program already holds a combination,
+// registration quietly grabs less: nothing is reported, as a missing hotkey
+// is no fault. On Windows the hotkeys belong to the session, not to a
+// window system connection, so they work on every Qt platform plugin.
 
 #include <functional>
 #include <memory>
