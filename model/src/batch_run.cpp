@@ -202,11 +202,11 @@ void TBatchRun::Work() {
     state.Touch();
   };
 
-  // With cores to spare, the next file is read while the tool works on
-  // this one, and mkvmerge's look at its headers costs the batch no time of
-  // its own. With two, mkvmerge and mkvextract only take turns on them, and
-  // running them side by side measured slower than one after the other.
-  const bool prefetch = std::thread::hardware_concurrency() > 2;
+  // With a second core, the next file is read (mkvmerge) while the tool
+  // extracts this one: measured on two idle cores, a 24-file batch took
+  // 2.4 s this way against 3.4 s one after the other. On one core they
+  // would only take turns.
+  const bool prefetch = std::thread::hardware_concurrency() > 1;
   std::future<LoadedFile> next;
   std::size_t nextIndex = count;
 
