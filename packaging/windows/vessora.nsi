@@ -5,7 +5,9 @@
 ; makensis -DVERSION=<x.y.z.w> -DSTAGING=<folder with the files> -DICON=<.ico> \
 ;          -DUNINSTALL_LIST=<the Delete/RMDir lines for those files> \
 ;          -DOUTFILE=<installer.exe> vessora.nsi
-Unicode true
+; A 64-bit installer for the 64-bit program: it also runs where 32-bit
+; programs cannot.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
