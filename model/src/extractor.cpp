@@ -288,7 +288,7 @@ std::string TMkvExtractor::IdentifyCommandLine(const std::string& fileName) cons
   return cmd;
 }
 
-bool TMkvExtractor::LoadFromFile(const std::string& fileName) {
+bool TMkvExtractor::BeginLoad(const std::string& fileName) {
   LoadResult checked = CheckSourceFile(fileName);
   if (checked.status != LoadStatus::Loaded) {
     FLoadResult = std::move(checked);
@@ -297,6 +297,11 @@ bool TMkvExtractor::LoadFromFile(const std::string& fileName) {
   FMKVFileName.clear();
   ListedFromIdentification = false;
   HasTags = false;
+  return true;
+}
+
+bool TMkvExtractor::LoadFromFile(const std::string& fileName) {
+  if (!BeginLoad(fileName)) return false;
 
   // mkvmerge identifies the file while mkvinfo reports on it, so that the
   // check costs no time of its own. Without mkvmerge the report stands alone.
@@ -332,14 +337,7 @@ bool TMkvExtractor::LoadFromFile(const std::string& fileName) {
 bool TMkvExtractor::LoadFromIdentification(const std::string& fileName) {
   if (!platform::FileExists(ToolFolder + platform::ExecutableName("mkvmerge")))
     return LoadFromFile(fileName);
-  LoadResult checked = CheckSourceFile(fileName);
-  if (checked.status != LoadStatus::Loaded) {
-    FLoadResult = std::move(checked);
-    return false;
-  }
-  FMKVFileName.clear();
-  ListedFromIdentification = false;
-  HasTags = false;
+  if (!BeginLoad(fileName)) return false;
 
   const platform::CaptureResult run = platform::ExecuteAndCapture(IdentifyCommandLine(fileName));
   const std::optional<Identification> identification =

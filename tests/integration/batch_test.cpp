@@ -17,23 +17,6 @@ namespace {
 
 using namespace vessora::testing;
 
-struct Streams {
-  int status;
-  std::string out, err;
-};
-
-Streams CliStreams(const std::vector<std::string>& args) {
-  TempDir files;
-  std::string line = platform::QuoteArgument(VESSORA_CLI);
-  for (const std::string& a : args) line += " " + platform::QuoteArgument(a);
-  const fs::path out = files.path() / "out", err = files.path() / "err";
-  line += " >" + platform::QuoteArgument(out.string()) + " 2>" +
-          platform::QuoteArgument(err.string());
-  platform::CaptureResult run =
-      platform::ExecuteAndCapture("/bin/sh -c " + platform::QuoteArgument(line));
-  return {run.exit.exitStatus, ReadFile(out), ReadFile(err)};
-}
-
 std::string Season(const std::string& name = {}) {
   return Media("season") + (name.empty() ? "" : "/" + name);
 }

@@ -202,24 +202,6 @@ TEST(Cli, ExtractAllWritesEveryFileAndSucceeds) {
   EXPECT_EQ(FilesBelow(out.path()).size(), 7u);
 }
 
-// Standard output and standard error apart, as a script sees them.
-struct Streams {
-  int status;
-  std::string out, err;
-};
-Streams CliStreams(std::initializer_list<std::string> args, const std::string& cwd = ".") {
-  TempDir files;
-  std::string line = "cd " + platform::QuoteArgument(cwd) + " && " +
-                     platform::QuoteArgument(VESSORA_CLI);
-  for (const std::string& a : args) line += " " + platform::QuoteArgument(a);
-  const fs::path out = files.path() / "out", err = files.path() / "err";
-  line += " >" + platform::QuoteArgument(out.string()) + " 2>" +
-          platform::QuoteArgument(err.string());
-  platform::CaptureResult run =
-      platform::ExecuteAndCapture("/bin/sh -c " + platform::QuoteArgument(line));
-  return {run.exit.exitStatus, ReadFile(out), ReadFile(err)};
-}
-
 TEST(Cli, PrintsTheFilesWrittenAndNoProgressIntoAFile) {
   TempDir out;
   const std::string o = out.path().string() + "/";

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "vessora/model/extractor.h"
 #include "vessora/platform/command_line.h"
@@ -113,6 +114,25 @@ inline std::set<long> OurChildren(long parent = ::getpid()) {
       children.insert(std::stol(name));
   }
   return children;
+}
+
+// vessora-cli's standard output and standard error apart, as a script sees
+// them, and its exit status; run in the folder `cwd`.
+struct Streams {
+  int status;
+  std::string out, err;
+};
+inline Streams CliStreams(const std::vector<std::string>& args, const std::string& cwd = ".") {
+  TempDir files;
+  std::string line = "cd " + platform::QuoteArgument(cwd) + " && " +
+                     platform::QuoteArgument(VESSORA_CLI);
+  for (const std::string& a : args) line += " " + platform::QuoteArgument(a);
+  const fs::path out = files.path() / "out", err = files.path() / "err";
+  line += " >" + platform::QuoteArgument(out.string()) + " 2>" +
+          platform::QuoteArgument(err.string());
+  platform::CaptureResult run =
+      platform::ExecuteAndCapture("/bin/sh -c " + platform::QuoteArgument(line));
+  return {run.exit.exitStatus, ReadFile(out), ReadFile(err)};
 }
 
 }  // namespace vessora::testing

@@ -129,6 +129,10 @@ class TMkvExtractor {
   std::uint32_t ToolVersion = 0;
 
  private:
+  // What every load does first: checks the path (missing, a folder, not
+  // readable) into FLoadResult, returning false on a problem, and otherwise
+  // forgets the file loaded before.
+  bool BeginLoad(const std::string& fileName);
   // The command line for one Extract call and the files it writes; sets
   // `*lastOutput` (when given) to the path built for the last usable entry.
   PlannedCommand BuildCommand(std::string_view mode, std::string_view tracks,
