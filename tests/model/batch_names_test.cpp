@@ -237,7 +237,7 @@ TEST(NameTemplates, TheDefaultGivesTheSingleFileExtractionsNames) {
   for (const std::string& source : {std::string("/media/in/movie.mkv"),
                                     "/media/in/" + longBase + ".mkv"}) {
     for (bool ogm : {false, true}) {
-      SCOPED_TRACE(source.size() + (ogm ? " ogm" : ""));
+      SCOPED_TRACE(source + (ogm ? " ogm" : ""));
       TMkvExtractor extractor(kNoTools);
       ASSERT_TRUE(extractor.info.ParseFromText(NormalizeReportNames(report)));
       extractor.FMKVFileName = source;
