@@ -90,16 +90,6 @@ std::string WithoutSeparators(std::string text) {
   return text;
 }
 
-// On Windows a name holding one of these fails, or worse, ":" writes into
-// an alternate stream of another file ("ep1_Sub: title.srt"): each becomes
-// "_" there. Elsewhere they are ordinary characters.
-std::string WindowsSafe(std::string text) {
-  if (platform::PathSeparator() != '\\') return text;
-  for (char& c : text)
-    if (std::string_view("<>:\"|?*").find(c) != std::string_view::npos) c = '_';
-  return text;
-}
-
 std::string_view LastComponent(std::string_view name) {
   while (!name.empty() && IsPartSeparator(name.back())) name.remove_suffix(1);
   const std::size_t cut = name.find_last_of("/\\");
@@ -219,13 +209,13 @@ ExpandedName Expand(const ParsedTemplate& parsed, const FileContents& contents,
       if (token.placeholder && (token.text == "name" || token.text == "title"))
         headEnd = text.size();
     }
-    text = WindowsSafe(std::move(text));
+    text = WindowsSafeName(std::move(text));
     if (!last) {
       name.folders.push_back(Neutralised(ComposeOutputName(text)));
       continue;
     }
     std::string extension =
-        extensionAtEnd ? WindowsSafe(Value("ext", contents, item, ogmChapters)) : std::string();
+        extensionAtEnd ? WindowsSafeName(Value("ext", contents, item, ogmChapters)) : std::string();
     if (text == "." || text == "..") text = Neutralised(std::move(text));
     if (!extensionAtEnd) {
       // The extension is whatever follows the name's last dot.
@@ -267,7 +257,7 @@ ExpandedName ExpandItem(std::string_view nameTemplate, const FileContents& conte
   const bool byDefault = IsDefaultTemplate(nameTemplate);
   if (byDefault && item.kind == ItemKind::Attachment) {
     ExpandedName name;
-    name.head = WindowsSafe(SafeAttachmentFileName(item.storedName, item.number));
+    name.head = WindowsSafeName(SafeAttachmentFileName(item.storedName, item.number));
     return name;  // already a whole name: head alone, composed again unchanged
   }
   const ParsedTemplate parsed =

@@ -247,7 +247,7 @@ LoadResult JudgeReport(const platform::CaptureResult& run, bool parsed, const TM
 std::string SafeAttachmentFileName(std::string_view storedName, int itemNumber) {
   std::string_view last = LastComponent(storedName);
   if (IsUnusableName(last)) return std::string("attachment_").append(std::to_string(itemNumber));
-  return FitOutputName(last);
+  return FitOutputName(WindowsSafeName(std::string(last)));
 }
 
 std::string SafeLanguagePart(std::string_view language) {

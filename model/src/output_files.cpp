@@ -68,6 +68,13 @@ std::string ComposeOutputName(std::string_view head, std::string_view tail,
   return name;
 }
 
+std::string WindowsSafeName(std::string text) {
+  if (platform::PathSeparator() != '\\') return text;
+  for (char& c : text)
+    if (std::string_view("<>:\"|?*").find(c) != std::string_view::npos) c = '_';
+  return text;
+}
+
 std::string FitOutputName(std::string_view name) {
   const std::size_t dot = name.rfind('.');
   // A leading dot starts a hidden file's name, not an extension.

@@ -89,6 +89,28 @@ TEST_F(CliTest, ExtractAllWritesEveryOutputBesideTheSource) {
   EXPECT_EQ(run.out, listed);
 }
 
+// A stored name with ":" would otherwise write into an alternate stream of
+// a file "notes" (or of drive-relative "C:"), and "?" would fail.
+TEST_F(CliTest, AttachmentNamesLoseWhatWindowsForbids) {
+  TempFolder reports("reports");
+  const std::string report = reports.Folder() + "forbidden.report";
+  std::string text =
+      standin::ReadWholeFile(wintest::Native(VESSORA_TEST_MEDIA "/basic.mkv.report"));
+  const std::string stored = "File name: notes.txt";
+  const std::size_t at = text.find(stored);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, stored.size(), "File name: notes:x<y>?.txt");
+  standin::WriteWholeFile(report, text);
+  wintest::ScopedEnvironment forged(L"VESSORA_STANDIN_REPORT", report);
+
+  const wintest::Finished run = wintest::RunToEnd(
+      Cli("extract " + QuoteArgument(source_) + " --items attachments=2"));
+  ASSERT_TRUE(run.started);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(standin::ReadWholeFile(media_.Folder() + "notes_x_y__.txt"), "stand-in attachments 2\n");
+  EXPECT_FALSE(fs::exists(U8Path(media_.Folder() + "notes")));
+}
+
 TEST_F(CliTest, ExitStatusFollowsTheWorstToolRun) {
   struct Case {
     const char* toolStatus;

@@ -32,6 +32,12 @@ std::string ComposeOutputName(std::string_view head, std::string_view tail = {},
 // character boundary (never inside a UTF-8 sequence).
 std::string_view CutToBytes(std::string_view text, std::size_t bytes);
 
+// On Windows, a name holding one of <>:"|?* fails, or worse, ":" writes
+// into an alternate stream of another file ("cover.jpg:x"): each becomes
+// '_' there. Elsewhere they are ordinary characters and `text` is returned
+// as it is.
+std::string WindowsSafeName(std::string text);
+
 // A whole stored name (an attachment's) made fit the same way, keeping the
 // extension after its last dot.
 std::string FitOutputName(std::string_view name);
