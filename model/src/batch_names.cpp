@@ -257,7 +257,7 @@ ExpandedName ExpandItem(std::string_view nameTemplate, const FileContents& conte
   const bool byDefault = IsDefaultTemplate(nameTemplate);
   if (byDefault && item.kind == ItemKind::Attachment) {
     ExpandedName name;
-    name.head = WindowsSafeName(SafeAttachmentFileName(item.storedName, item.number));
+    name.head = SafeAttachmentFileName(item.storedName, item.number);
     return name;  // already a whole name: head alone, composed again unchanged
   }
   const ParsedTemplate parsed =

@@ -143,7 +143,8 @@ class TMkvExtractor {
 
 // The output-file name part for an attachment's stored name: its last path
 // component; an empty, ".", ".." or separator-only name gives
-// "attachment_N" (N the item number).
+// "attachment_N" (N the item number). Made fit as FitOutputName does, after
+// WindowsSafeName.
 std::string SafeAttachmentFileName(std::string_view storedName, int itemNumber);
 
 // A language value made safe for use inside a file name the same way;
