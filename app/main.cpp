@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QListWidget>
 #include <QStringList>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -18,6 +22,7 @@
 #include "vessora/desktop/quit_requests.h"
 #include "vessora/desktop/session_bus.h"
 #include "vessora/desktop/taskbar.h"
+#include "vessora/version.h"
 
 namespace {
 
@@ -47,9 +52,52 @@ class AfterFirstExpose : public QObject {
   std::function<void()> FAction;
 };
 
+// `--version` and `--help` as the only argument are answered on standard
+// output without a display; anything else is a file to open (`./--help`
+// opens a file of that name). Returns true when the request was answered.
+bool AnswerInformationRequest(int argc, char* argv[]) {
+  if (argc != 2) return false;
+  if (std::strcmp(argv[1], "--version") == 0) {
+    std::fputs("vessora " VESSORA_VERSION_STRING "\n" VESSORA_LICENSE_NOTICE, stdout);
+    return true;
+  }
+  if (std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(
+        "Usage: vessora [FILE...]\n"
+        "Lists the tracks, attachments and chapters of a Matroska file (.mkv .mka .mks\n"
+        ".mk3d .webm) and extracts the checked ones with MKVToolNix's mkvextract.\n"
+        "One file opens in the main window; several files or a folder open the batch\n"
+        "window.\n"
+        "\n"
+        "  --help     show this help and exit\n"
+        "  --version  show the version and the licence and exit\n"
+        "\n"
+        "Settings: $XDG_CONFIG_HOME/vessora/vessora.ini. The same extraction from the\n"
+        "command line: vessora-cli(1).\n",
+        stdout);
+    return true;
+  }
+  return false;
+}
+
+// With VESSORA_PRINT_ITEMS set, the window prints the lines of its item list
+// (one per line, as shown) on standard output once it is up with its first
+// argument opened, and closes. Package tests use it to see that an
+// installed copy lists a file's items on a system without a screen reader
+// bus or a display (the offscreen platform).
+void PrintItemsAndClose(QWidget* window) {
+  if (const auto* list = window->findChild<QListWidget*>(QStringLiteral("CheckListBox1"))) {
+    for (int i = 0; i < list->count(); ++i)
+      std::printf("%s\n", list->item(i)->text().toUtf8().constData());
+  }
+  std::fflush(stdout);
+  window->close();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (AnswerInformationRequest(argc, argv)) return 0;
   vessora::UseOnlyARunningSessionBus();
   QApplication app(argc, argv);
   // The text of the application's taskbar button; the desktop entry gives
@@ -84,6 +132,8 @@ int main(int argc, char* argv[]) {
       // The session bus is reached once the window is up, not before.
       new AfterFirstExpose(frmMain->windowHandle(),
                            [] { vessora::InitializeTaskbar(QStringLiteral("vessora.desktop")); });
+      if (std::getenv("VESSORA_PRINT_ITEMS") != nullptr)
+        QTimer::singleShot(0, frmMain.get(), [&frmMain] { PrintItemsAndClose(frmMain.get()); });
       status = QApplication::exec();
     }
   }

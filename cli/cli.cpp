@@ -384,7 +384,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     out << app.help();
     return kExitOk;
   } catch (const CLI::CallForVersion&) {
-    out << "vessora-cli " << VESSORA_VERSION_STRING << '\n';
+    out << "vessora-cli " << VESSORA_VERSION_STRING << '\n' << VESSORA_LICENSE_NOTICE;
     return kExitOk;
   } catch (const CLI::ParseError& e) {
     err << "vessora-cli: " << e.what() << "\n"

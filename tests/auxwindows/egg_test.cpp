@@ -265,6 +265,7 @@ void TestEgg::aboutText() {
   QVERIFY(lines.size() > fixed.size());
   QCOMPARE(lines.mid(0, fixed.size()), fixed);
   QVERIFY(lines.last().contains(QLatin1String("the Vessora contributors")));
+  QVERIFY(lines.mid(fixed.size()).join(QLatin1Char(' ')).contains(QLatin1String("GPL-3.0-or-later")));
   QVERIFY(!vessora::AboutText().contains(QLatin1Char('\r')));
 }
 

@@ -15,6 +15,7 @@ QString AboutText() {
       QStringLiteral("+ 增加了 章节提取"),
       QStringLiteral("+ 增加了 语言-ID显示"),
       QString(),
+      QStringLiteral("许可证: GPL-3.0-or-later (GNU 通用公共许可证第 3 版或更新版本)"),
       QStringLiteral("Vessora 开发者 (the Vessora contributors)"),
   };
   return lines.join(QLatin1Char('\n'));

@@ -71,3 +71,52 @@ if(NOT EXISTS "${metainfo}")
 endif()
 run_checker("${APPSTREAMCLI}" validate --no-net "${metainfo}")
 run_checker("${APPSTREAMCLI}" validate-tree --no-net "${PREFIX}")
+
+# The releases follow the project's version: the newest is this one.
+file(READ "${metainfo}" metainfo_text)
+if(NOT metainfo_text MATCHES "<releases>[ \n]*<release version=\"${VERSION}\"")
+  fail("the installed AppStream file's newest release is not ${VERSION}")
+endif()
+
+# Man pages that man can format without a warning, naming the version.
+find_program(MAN man)
+foreach(page IN ITEMS vessora vessora-cli)
+  set(man_file "${PREFIX}/${MANDIR}/man1/${page}.1")
+  if(NOT EXISTS "${man_file}")
+    fail("${MANDIR}/man1/${page}.1 was not installed")
+  endif()
+  file(READ "${man_file}" man_text)
+  if(NOT man_text MATCHES "\"Vessora ${VERSION}\"")
+    fail("${page}.1 does not name version ${VERSION}")
+  endif()
+  if(MAN)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env MANWIDTH=80 LC_ALL=C.UTF-8
+                            ${MAN} --warnings -E UTF-8 -l "${man_file}"
+                    RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE warnings)
+    if(NOT result EQUAL 0 OR NOT warnings STREQUAL "")
+      fail("man finds fault with ${page}.1 (${result}):\n${warnings}")
+    endif()
+  endif()
+endforeach()
+
+# The completion where bash-completion loads it by the command's name, and
+# Dolphin's service menu for the Matroska types the desktop entry takes.
+foreach(file IN ITEMS "${DATADIR}/bash-completion/completions/vessora-cli"
+                      "${DATADIR}/kio/servicemenus/vessora-extract.desktop"
+                      "${DOCDIR}/LICENSE" "${DOCDIR}/CHANGELOG.md")
+  if(NOT EXISTS "${PREFIX}/${file}")
+    fail("${file} was not installed")
+  endif()
+endforeach()
+file(STRINGS "${PREFIX}/${DATADIR}/kio/servicemenus/vessora-extract.desktop" menu_types REGEX "^MimeType=")
+file(STRINGS "${desktop_file}" entry_types REGEX "^MimeType=")
+if(NOT menu_types STREQUAL entry_types)
+  fail("the service menu takes other types than the desktop entry:\n${menu_types}\n${entry_types}")
+endif()
+# (file(STRINGS) keeps each line one list item by escaping its semicolons.)
+string(REPLACE "\\;" ";" entry_types "${entry_types}")
+foreach(type IN ITEMS video/x-matroska audio/x-matroska video/x-matroska-3d application/x-matroska video/webm)
+  if(NOT entry_types MATCHES "[=;]${type};")
+    fail("the desktop entry does not take ${type}")
+  endif()
+endforeach()
