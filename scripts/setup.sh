@@ -35,6 +35,9 @@ packages=(
   # (Qt for Windows is built from it); the Windows end-to-end test unpacks
   # the zip and takes a screenshot
   zip unzip nsis dpkg-dev imagemagick
+  # the Debian package: lintian checks it, debootstrap makes the clean
+  # Debian 12 its test installs it on, man checks the man pages
+  debootstrap lintian man-db
 )
 # The Windows build: MinGW-w64 (posix threads) and Wine to run its tests.
 # Installed with the packages they recommend: Wine is tested that way.

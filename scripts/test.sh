@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds (warnings are errors) and runs every test; then the
+# Sets up, builds (warnings are errors) and runs every test; then packs the
+# Debian package and tries it on a clean Debian 12 system; then the
 # non-window tests once more built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan/), and a short run of each fuzz
 # harness (build-fuzz/, VESSORA_FUZZ_SECONDS each, default 60); last the
@@ -9,6 +10,14 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
 (cd build && ctest --output-on-failure -j "$(nproc)")
+
+# The Debian package (lintian must find no error), installed with apt-get on
+# a minimal Debian 12 (made once per machine and cached outside the
+# repository, like Qt for Windows) and tried there.
+scripts/package-deb.sh
+version=$(sed -n 's/^project(Vessora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+tests/package/clean_system_test.sh "dist/vessora_${version}_$(dpkg --print-architecture).deb" \
+  build/bin/vessora-cli build/tests/media/basic.mkv
 
 if [ ! -f build-asan/build.ninja ]; then
   # Unoptimized: it builds in a third of the time, and the sanitizers check
