@@ -8,7 +8,7 @@
 # The package holds vessora.exe, vessora-cli.exe, every DLL they load that
 # is not part of Windows (Qt, and the MinGW runtime Qt was built against),
 # the Qt plugins the window needs with their DLLs, Qt's Chinese
-# translations and README.txt. DLLs are found by following the import
+# translations, README.txt, LICENSE.txt and THIRD-PARTY.txt. DLLs are found by following the import
 # tables, so a new dependency cannot be forgotten; one that is found
 # nowhere stops the packing.
 set -euo pipefail
@@ -40,8 +40,16 @@ for style in "$qt"/plugins/styles/*.dll; do cp "$style" "$root/styles/"; done
 cp /usr/share/qt6/translations/qtbase_zh_CN.qm /usr/share/qt6/translations/qt_zh_CN.qm \
   "$root/translations/"
 # Notepad on older Windows needs CRLF and a byte-order mark to read UTF-8.
-printf '\xef\xbb\xbf' >"$root/README.txt"
-sed 's/$/\r/' packaging/windows/README.txt >>"$root/README.txt"
+as_windows_text() {  # SOURCE DESTINATION
+  printf '\xef\xbb\xbf' >"$2"
+  sed 's/$/\r/' "$1" >>"$2"
+}
+as_windows_text packaging/windows/README.txt "$root/README.txt"
+# Our licence, and the notices of Qt, the MinGW runtime and the libraries
+# compiled in; the installer installs (and removes) them with the rest.
+as_windows_text LICENSE "$root/LICENSE.txt"
+scripts/third-party-notices.sh windows "$qt" >"$staging/THIRD-PARTY.txt"
+as_windows_text "$staging/THIRD-PARTY.txt" "$root/THIRD-PARTY.txt"
 
 # Follows the import tables from the executables and plugins, copying each
 # DLL that is not Windows' own beside the executables.
@@ -82,6 +90,9 @@ done >"$list"
 (cd "$root" && find . -mindepth 1 -type d | sed 's|^\./||' | sort -r) | while read -r d; do
   printf 'RMDir "$INSTDIR\\%s"\n' "${d//\//\\}"
 done >>"$list"
-makensis -V2 -DVERSION="$version" -DSTAGING="$root" -DICON="$PWD/resources/windows/vessora.ico" \
+# The version resource of the installer wants four parts.
+file_version=$version
+while [ "$(tr -cd . <<<"$file_version" | wc -c)" -lt 3 ]; do file_version+=.0; done
+makensis -V2 -DVERSION="$version" -DFILEVERSION="$file_version" -DSTAGING="$root" -DICON="$PWD/resources/windows/vessora.ico" \
   -DUNINSTALL_LIST="$list" -DOUTFILE="$PWD/dist/$name-setup.exe" packaging/windows/vessora.nsi
 ls -l "dist/$name.zip" "dist/$name-setup.exe"

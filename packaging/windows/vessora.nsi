@@ -1,8 +1,10 @@
 ; The Windows installer: a per-user install (no administrator rights asked)
 ; into %LOCALAPPDATA%\Programs\Vessora, with a Start-menu shortcut, an "open
-; with" entry for Matroska files and an uninstaller.
+; with" entry for Matroska files and an uninstaller. The staging folder holds
+; the program with LICENSE.txt and THIRD-PARTY.txt (scripts/package-windows.sh).
 ;
-; makensis -DVERSION=<x.y.z.w> -DSTAGING=<folder with the files> -DICON=<.ico> \
+; makensis -DVERSION=<x.y.z> -DFILEVERSION=<x.y.z.w> \
+;          -DSTAGING=<folder with the files> -DICON=<.ico> \
 ;          -DUNINSTALL_LIST=<the Delete/RMDir lines for those files> \
 ;          -DOUTFILE=<installer.exe> vessora.nsi
 ; A 64-bit installer for the 64-bit program: it also runs where 32-bit
@@ -23,12 +25,12 @@ Name "Vessora 汉化版 ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\Vessora"
 InstallDirRegKey HKCU "Software\Vessora" "InstallDir"
-VIProductVersion "${VERSION}"
+VIProductVersion "${FILEVERSION}"
 VIAddVersionKey /LANG=2052 "ProductName" "Vessora"
 VIAddVersionKey /LANG=2052 "FileDescription" "Vessora 安装程序"
 VIAddVersionKey /LANG=2052 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=2052 "ProductVersion" "${VERSION}"
-VIAddVersionKey /LANG=2052 "LegalCopyright" "Vessora"
+VIAddVersionKey /LANG=2052 "LegalCopyright" "Copyright (C) 2026 The Vessora contributors; GPL-3.0-or-later"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
