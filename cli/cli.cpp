@@ -87,6 +87,15 @@ std::string WaitForRun(TMkvExtractor& extractor, bool progress, std::ostream& er
   return lastShown.empty() ? std::string() : lastName;
 }
 
+// Says, for a dry run, which outputs got another name than meant, and why.
+void PrintRenamed(const std::vector<RenamedOutput>& renamed, std::ostream& err) {
+  for (const RenamedOutput& output : renamed)
+    err << "vessora-cli: " << EscapeControlCharacters(output.wanted)
+        << (output.with == ClashWith::Input ? " is an input of this run"
+                                            : " is another output of this run")
+        << "; written as " << EscapeControlCharacters(output.given) << " instead\n";
+}
+
 struct ExtractOptions {
   std::vector<std::string> paths;
   std::string file, outDir, items, nameTemplate;
@@ -137,6 +146,7 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   const RunPlan plan = extractor.PlanRun(GroupCheckedKeys(checked), folder);
   if (o.dryRun) {
     for (const PlannedCommand& command : plan.Commands) out << command.CommandLine << '\n';
+    PrintRenamed(plan.Renamed, err);
     return kExitOk;
   }
   if (!o.overwrite) {
@@ -229,6 +239,7 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
   if (o.dryRun) {
     // The same plans a run makes, file after file; nothing runs.
     TBatchNamer namer(options.naming, options.toolFolder);
+    for (const std::string& path : inputs.files) namer.AddInput(path);
     for (const std::string& path : inputs.files) {
       LoadedFile loaded = LoadBatchFile(path, options.toolFolder);
       if (!loaded.contents) {
@@ -243,7 +254,9 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
         worst = std::max(worst, 1);
         continue;
       }
-      out << namer.PlanFile(*loaded.contents, selected).run.Commands.front().CommandLine << '\n';
+      const FilePlan plan = namer.PlanFile(*loaded.contents, selected);
+      out << plan.run.Commands.front().CommandLine << '\n';
+      PrintRenamed(plan.run.Renamed, err);
     }
     return ExitStatusFor(worst);
   }

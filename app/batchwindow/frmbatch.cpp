@@ -587,13 +587,25 @@ void TfrmBatch::RefreshPreview() {
     text = QStringLiteral("命名模板有误: ") + FromUtf8(problem);
   } else {
     const std::vector<FileContents> files = LoadedContents(kPreviewFiles);
+    // Every file of the batch is an input, also those not previewed.
+    std::vector<std::string> inputs;
+    for (const Entry& e : FEntries) inputs.push_back(e.path);
     const std::vector<FilePlan> plans =
-        PlanBatch(files, FRules, naming, FOptions.toolFolder);
+        PlanBatch(files, FRules, naming, FOptions.toolFolder, inputs);
     for (std::size_t i = 0; i < files.size() && i < plans.size(); ++i) {
       text += FileNameOf(files[i].path) + QStringLiteral(":\n");
       if (plans[i].relativeNames.empty()) text += QStringLiteral("    (没有符合规则的项目)\n");
-      for (const std::string& name : plans[i].relativeNames)
-        text += QStringLiteral("    ") + FromNative(name) + QLatin1Char('\n');
+      for (std::size_t k = 0; k < plans[i].relativeNames.size(); ++k) {
+        text += QStringLiteral("    ") + FromNative(plans[i].relativeNames[k]);
+        // An output that could not have its name says why.
+        for (const RenamedOutput& renamed : plans[i].run.Renamed) {
+          if (renamed.given != plans[i].outputs[k]) continue;
+          text += QStringLiteral("  (“") + FileNameOf(renamed.wanted) +
+                  (renamed.with == ClashWith::Input ? QStringLiteral("”是本批的输入文件)")
+                                                    : QStringLiteral("”与另一输出文件同名)"));
+        }
+        text += QLatin1Char('\n');
+      }
     }
     if (files.empty()) text = QStringLiteral("(文件读取后在此显示输出文件名)");
   }

@@ -1,6 +1,8 @@
 #include "vessora/model/batch_names.h"
 
 #include <algorithm>
+#include <functional>
+#include <tuple>
 
 #include "vessora/model/codec_table.h"
 #include "vessora/model/extractor.h"
@@ -96,14 +98,6 @@ std::string_view LastComponent(std::string_view name) {
   return cut == std::string_view::npos ? name : name.substr(cut + 1);
 }
 
-// A stored name's stem and extension; a leading dot starts a name, not an
-// extension.
-std::pair<std::string, std::string> SplitExtension(std::string_view name) {
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos || dot == 0) return {std::string(name), {}};
-  return {std::string(name.substr(0, dot)), std::string(name.substr(dot + 1))};
-}
-
 std::string Extension(const BatchItem& item, bool ogmChapters) {
   switch (item.kind) {
     case ItemKind::Video:
@@ -120,12 +114,12 @@ std::string Extension(const BatchItem& item, bool ogmChapters) {
 }
 
 std::string Value(std::string_view placeholder, const FileContents& contents,
-                  const BatchItem& item, bool ogmChapters) {
+                  const BatchItem& item, bool ogmChapters, NameRules rules) {
   const bool track = IsTrackKind(item.kind);
   if (placeholder == "name") return SourceBaseName(contents.path);
   if (placeholder == "track") return item.number > 0 ? std::to_string(item.number) : "";
   if (placeholder == "id") return item.toolId >= 0 ? std::to_string(item.toolId) : "";
-  if (placeholder == "lang") return track ? SafeLanguagePart(item.language) : "";
+  if (placeholder == "lang") return track ? SafeLanguagePart(item.language, rules) : "";
   if (placeholder == "bcp47") return track ? WithoutSeparators(item.languageBcp47) : "";
   if (placeholder == "type") return std::string(KindName(item.kind));
   if (placeholder == "codec") return track ? WithoutSeparators(item.codecId) : "";
@@ -141,27 +135,20 @@ std::string Value(std::string_view placeholder, const FileContents& contents,
   return {};
 }
 
-// A part that must never leave or stay in the folder it is in.
-std::string Neutralised(std::string part) {
-  if (part.empty()) return "_";
-  if (part == ".") return "_";
-  if (part == "..") return "__";
-  return part;
-}
-
 // One output's name before collisions: its folders and the three pieces of
-// its file name, put together by ComposeOutputName.
+// its file name, put together by ComposeOutputName (which also keeps "."
+// and ".." from naming the folder itself or its parent).
 struct ExpandedName {
   std::vector<std::string> folders;
   std::string head, tail, extension;
   // The default track name of an unknown codec ends in "." as it always has.
   bool bareDot = false;
+  NameRules rules = NameRules::Posix;
 
   // The file name with `suffix` ("_2") before the extension.
   std::string FileName(const std::string& suffix = {}) const {
-    if (bareDot) return Neutralised(ComposeOutputName(head, tail + suffix + "."));
-    if (extension.empty()) return Neutralised(ComposeOutputName(head, tail + suffix));
-    return Neutralised(ComposeOutputName(head, tail + suffix, extension));
+    if (bareDot) return ComposeOutputName(head, tail + suffix + ".", {}, rules);
+    return ComposeOutputName(head, tail + suffix, extension, rules);
   }
   std::string Relative(const std::string& suffix = {}) const {
     std::string text;
@@ -171,8 +158,9 @@ struct ExpandedName {
 };
 
 ExpandedName Expand(const ParsedTemplate& parsed, const FileContents& contents,
-                    const BatchItem& item, bool ogmChapters) {
+                    const BatchItem& item, bool ogmChapters, NameRules rules) {
   ExpandedName name;
+  name.rules = rules;
   for (std::size_t p = 0; p < parsed.parts.size(); ++p) {
     const Part& part = parsed.parts[p];
     const bool last = p + 1 == parsed.parts.size();
@@ -190,7 +178,7 @@ ExpandedName Expand(const ParsedTemplate& parsed, const FileContents& contents,
     for (std::size_t t = 0; t < end; ++t) {
       const Token& token = part[t];
       std::string piece = token.placeholder
-                              ? Value(token.text, contents, item, ogmChapters)
+                              ? Value(token.text, contents, item, ogmChapters, rules)
                               : token.text;
       if (extensionAtEnd && t + 1 == end) {
         piece.pop_back();  // the dot before {ext}
@@ -209,19 +197,20 @@ ExpandedName Expand(const ParsedTemplate& parsed, const FileContents& contents,
       if (token.placeholder && (token.text == "name" || token.text == "title"))
         headEnd = text.size();
     }
-    text = WindowsSafeName(std::move(text));
     if (!last) {
-      name.folders.push_back(Neutralised(ComposeOutputName(text)));
+      name.folders.push_back(ComposeOutputName(text, {}, {}, rules));
       continue;
     }
     std::string extension =
-        extensionAtEnd ? WindowsSafeName(Value("ext", contents, item, ogmChapters)) : std::string();
-    if (text == "." || text == "..") text = Neutralised(std::move(text));
+        extensionAtEnd ? Value("ext", contents, item, ogmChapters, rules) : std::string();
     if (!extensionAtEnd) {
-      // The extension is whatever follows the name's last dot.
-      auto [stem, ext] = SplitExtension(text);
-      text = stem;
-      extension = ext;
+      // The extension is whatever follows the name's last dot; a name of
+      // dots alone has none (ComposeOutputName makes it a name of '_').
+      if (text.find_first_not_of('.') != std::string::npos) {
+        auto [stem, ext] = SplitExtension(text);
+        text = stem;
+        extension = ext;
+      }
     } else if (extension.empty() && !text.empty() && IsJoiner(text.back())) {
       text.pop_back();
     }
@@ -253,30 +242,21 @@ bool IsDefaultTemplate(std::string_view nameTemplate) {
 }
 
 ExpandedName ExpandItem(std::string_view nameTemplate, const FileContents& contents,
-                        const BatchItem& item, bool ogmChapters) {
+                        const BatchItem& item, bool ogmChapters, NameRules rules) {
   const bool byDefault = IsDefaultTemplate(nameTemplate);
   if (byDefault && item.kind == ItemKind::Attachment) {
     ExpandedName name;
-    name.head = SafeAttachmentFileName(item.storedName, item.number);
-    return name;  // already a whole name: head alone, composed again unchanged
+    name.rules = rules;
+    std::tie(name.head, name.extension) = AttachmentNameParts(item.storedName, item.number);
+    return name;
   }
   const ParsedTemplate parsed =
       ParseTemplate(byDefault ? DefaultTemplate(item.kind) : nameTemplate);
-  ExpandedName name = Expand(parsed, contents, item, ogmChapters);
+  ExpandedName name = Expand(parsed, contents, item, ogmChapters, rules);
   const bool trackKind = item.kind == ItemKind::Video || item.kind == ItemKind::Audio ||
                          item.kind == ItemKind::Subtitles;
   name.bareDot = byDefault && trackKind && name.extension.empty();
   return name;
-}
-
-// How paths are compared for clashes: Windows' file systems take names that
-// differ only in case for one; elsewhere they are different files, and
-// folding there would rename outputs that today's names keep apart.
-std::string Folded(std::string text) {
-  if (platform::PathSeparator() != '\\') return text;
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -284,10 +264,6 @@ std::string FolderOf(const std::string& path) {
   return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
-std::string FileNameOf(const std::string& path) {
-  const std::size_t cut = path.find_last_of(platform::PathSeparator());
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
 
 }  // namespace
 
@@ -306,12 +282,16 @@ std::string CheckNameTemplate(std::string_view nameTemplate) {
 }
 
 std::string ExpandOutputName(std::string_view nameTemplate, const FileContents& contents,
-                             const BatchItem& item, bool ogmChapters) {
-  return ExpandItem(nameTemplate, contents, item, ogmChapters).Relative();
+                             const BatchItem& item, bool ogmChapters, NameRules rules) {
+  return ExpandItem(nameTemplate, contents, item, ogmChapters, rules).Relative();
 }
 
 TBatchNamer::TBatchNamer(BatchNaming naming, std::string toolFolder)
-    : FNaming(std::move(naming)), FToolFolder(std::move(toolFolder)) {}
+    : FNaming(std::move(naming)), FToolFolder(std::move(toolFolder)), FClaims(FNaming.rules) {}
+
+void TBatchNamer::AddInput(const std::string& path) {
+  FClaims.AddInput(platform::AbsolutePath(path));
+}
 
 FilePlan TBatchNamer::PlanFile(const FileContents& contents,
                                const std::vector<std::size_t>& selected) {
@@ -324,19 +304,21 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
   const std::string baseName = SourceBaseName(source);
   const bool byDefault = IsDefaultTemplate(FNaming.nameTemplate);
 
+  const NameRules rules = FNaming.rules;
+  FClaims.AddInput(platform::AbsolutePath(source));
+
   // The names an attachment must not take under the default names: those
-  // every track, chapters and tags file of this source gets, and the
-  // source's own, as in the single-file extraction.
+  // every track, chapters and tags file of this source gets, as in the
+  // single-file extraction.
   std::set<std::string> others;
   if (byDefault) {
-    others.insert(Folded(FileNameOf(source)));
     for (const char* mode : {"_chapters", "_tags"})
       for (const char* extension : {"xml", "ogm"})
-        others.insert(Folded(ComposeOutputName(baseName, mode, extension)));
+        others.insert(ComparableName(ComposeOutputName(baseName, mode, extension, rules), rules));
     for (const BatchItem& item : contents.items)
       if (item.kind == ItemKind::Video || item.kind == ItemKind::Audio ||
           item.kind == ItemKind::Subtitles)
-        others.insert(Folded(ExpandItem({}, contents, item, false).FileName()));
+        others.insert(ComparableName(ExpandItem({}, contents, item, false, rules).FileName(), rules));
   }
 
   // Modes in command order; the items come sorted by kind, so the outputs
@@ -345,7 +327,8 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
   for (std::size_t index : selected) {
     if (index >= contents.items.size()) continue;
     const BatchItem& item = contents.items[index];
-    const ExpandedName name = ExpandItem(FNaming.nameTemplate, contents, item, FNaming.ogmChapters);
+    const ExpandedName name =
+        ExpandItem(FNaming.nameTemplate, contents, item, FNaming.ogmChapters, rules);
     std::string folder = plan.folder;
     for (const std::string& sub : name.folders) {
       folder.append(sub).push_back(separator);
@@ -353,27 +336,17 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
           plan.subfolders.end())
         plan.subfolders.push_back(folder.substr(0, folder.size() - 1));
     }
-    auto clashes = [&](const std::string& fileName) {
-      const std::string path = folder + fileName;
-      return FTaken.count(Folded(path)) > 0 || NamesSameFile(path, source);
-    };
-    std::string fileName;
-    if (byDefault && item.kind == ItemKind::Attachment) {
-      fileName = name.FileName();
-      auto attachmentClash = [&](const std::string& candidate) {
-        return clashes(candidate) || others.count(Folded(candidate)) > 0;
+    // No output lands on an input of the batch or on another output: such
+    // a name gets "_2", "_3", ... before its extension.
+    std::function<bool(const std::string&)> avoid;
+    if (byDefault && item.kind == ItemKind::Attachment)
+      avoid = [&](const std::string& candidate) {
+        return others.count(ComparableName(std::string_view(candidate).substr(folder.size()), rules)) > 0;
       };
-      if (attachmentClash(fileName)) {
-        const std::string numbered = "attachment_" + std::to_string(item.number);
-        fileName = numbered;
-        for (int k = 2; attachmentClash(fileName); ++k) fileName = numbered + "_" + std::to_string(k);
-      }
-    } else {
-      fileName = name.FileName();
-      for (int k = 2; clashes(fileName); ++k) fileName = name.FileName("_" + std::to_string(k));
-    }
-    const std::string path = folder + fileName;
-    FTaken.insert(Folded(path));
+    const std::string path = FClaims.ClaimFirstFree(
+        [&](const std::string& suffix) { return folder + name.FileName(suffix); },
+        &plan.run.Renamed, avoid);
+    const std::string fileName = path.substr(folder.size());
     plan.items.push_back(index);
     plan.outputs.push_back(path);
     std::string relative;
@@ -421,8 +394,11 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
 
 std::vector<FilePlan> PlanBatch(const std::vector<FileContents>& files,
                                 const std::vector<SelectionRule>& rules,
-                                const BatchNaming& naming, const std::string& toolFolder) {
+                                const BatchNaming& naming, const std::string& toolFolder,
+                                const std::vector<std::string>& otherInputs) {
   TBatchNamer namer(naming, toolFolder);
+  for (const FileContents& file : files) namer.AddInput(file.path);
+  for (const std::string& path : otherInputs) namer.AddInput(path);
   std::vector<FilePlan> plans;
   for (const FileContents& file : files) plans.push_back(namer.PlanFile(file, Select(file, rules)));
   return plans;

@@ -181,6 +181,8 @@ void TBatchRun::Work() {
   State& state = *FState;
   const BatchOptions& options = state.options;  // fixed once started
   TBatchNamer namer(options.naming, options.toolFolder);
+  // No output may land on any file of the batch, also one not read yet.
+  for (const BatchInput& input : state.inputs) namer.AddInput(input.path);
   const std::size_t count = state.inputs.size();
   std::size_t done = 0;
 

@@ -56,35 +56,34 @@ TSegment* ChildAt(TSegment* parent, long index) {
   return parent->Get(static_cast<int>(index));
 }
 
-// "<base>_track<N>_<language>.<extension>" for the track node at item
-// number `number`.
+// "<base>_track<N>_<language><variant>.<extension>" for the track node at
+// item number `number`.
 std::string TrackFileName(const TSegment& track, int number, const std::string& baseName,
-                          const std::string& variant = {}) {
+                          NameRules rules, const std::string& variant = {}) {
   std::string language = track.GetValue("Language");
   std::string tail = "_track";
   tail.append(std::to_string(number)).append("_");
-  tail.append(SafeLanguagePart(language.empty() ? "eng" : language)).append(variant);
+  tail.append(SafeLanguagePart(language.empty() ? "eng" : language, rules)).append(variant);
   // The codec table's extensions are never empty but an unknown codec's is:
-  // the name then ends in "." as it always has.
+  // the name then ends in "." as it always has (Windows rules make it '_').
   const std::string extension = CodecToExtension(track.GetValue("Codec ID"));
-  if (extension.empty()) return ComposeOutputName(baseName, tail + ".");
-  return ComposeOutputName(baseName, tail, extension);
+  if (extension.empty()) return ComposeOutputName(baseName, tail + ".", {}, rules);
+  return ComposeOutputName(baseName, tail, extension, rules);
 }
 
-// The names in the output folder that an attachment must not take: those
-// of every track and chapters/tags file this source gives, and the source's
-// own, since mkvextract would overwrite it.
-std::set<std::string> NamesOfOtherOutputs(const TMkvInfo& info, const std::string& source,
-                                          const std::string& baseName) {
+// The names in the output folder that an attachment must not take (as
+// ComparableName gives them): those of every track and chapters/tags file
+// this source gives, also when they are not extracted now.
+std::set<std::string> NamesOfOtherOutputs(const TMkvInfo& info, const std::string& baseName,
+                                          NameRules rules) {
   std::set<std::string> names;
-  names.insert(source.substr(source.find_last_of(platform::PathSeparator()) + 1));
   for (const char* mode : {"_chapters", "_tags"})
     for (const char* extension : {"xml", "ogm"})
-      names.insert(ComposeOutputName(baseName, mode, extension));
+      names.insert(ComparableName(ComposeOutputName(baseName, mode, extension, rules), rules));
   TSegment* segment = info.Segments();
   if (TSegment* tracks = segment ? segment->Get("Segment tracks") : nullptr)
     for (int i = 0; i < tracks->Count(); ++i)
-      names.insert(TrackFileName(*tracks->Get(i), i + 1, baseName));
+      names.insert(ComparableName(TrackFileName(*tracks->Get(i), i + 1, baseName, rules), rules));
   return names;
 }
 
@@ -244,19 +243,25 @@ LoadResult JudgeReport(const platform::CaptureResult& run, bool parsed, const TM
 
 }  // namespace
 
-std::string SafeAttachmentFileName(std::string_view storedName, int itemNumber) {
+std::pair<std::string, std::string> AttachmentNameParts(std::string_view storedName,
+                                                        int itemNumber) {
   std::string_view last = LastComponent(storedName);
-  if (IsUnusableName(last)) return std::string("attachment_").append(std::to_string(itemNumber));
-  return FitOutputName(WindowsSafeName(std::string(last)));
+  if (IsUnusableName(last)) return {std::string("attachment_").append(std::to_string(itemNumber)), {}};
+  return SplitExtension(last);
 }
 
-std::string SafeLanguagePart(std::string_view language) {
+std::string SafeAttachmentFileName(std::string_view storedName, int itemNumber, NameRules rules) {
+  const auto [stem, extension] = AttachmentNameParts(storedName, itemNumber);
+  return ComposeOutputName(stem, {}, extension, rules);
+}
+
+std::string SafeLanguagePart(std::string_view language, NameRules rules) {
   std::string_view last = LastComponent(language);
   if (IsUnusableName(last)) return "eng";
   // Real language values are a few letters; a longer one must not crowd
   // the rest of the name out.
   constexpr std::size_t kLongestLanguage = 35;
-  return ComposeOutputName(CutToBytes(last, kLongestLanguage));
+  return ComposeOutputName(CutToBytes(last, kLongestLanguage), {}, {}, rules);
 }
 
 TMkvExtractor::TMkvExtractor() : TMkvExtractor(platform::FindToolFolder()) {}
@@ -372,11 +377,13 @@ bool TMkvExtractor::LoadFromIdentification(const std::string& fileName) {
 }
 
 PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_view tracks,
-                                           const std::string& path,
-                                           std::string* lastOutput) const {
+                                           const std::string& path, std::string* lastOutput,
+                                           TNameClaims& claims,
+                                           std::vector<RenamedOutput>* renamed) const {
   const std::string base = QuoteArgument(ToolFolder + platform::ExecutableName("mkvextract"))
                                .append(" --ui-language ")
                                .append(platform::EnglishUiLanguage());
+  const NameRules rules = claims.Rules();
   const std::string baseName = SourceBaseName(FMKVFileName);
   const std::string source = QuoteArgument(platform::AbsolutePath(FMKVFileName));
   const bool itemMode = mode == "tracks" || mode == "attachments";
@@ -385,10 +392,13 @@ PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_vi
   PlannedCommand planned;
   planned.Mode = std::string(mode);
   std::string& cmd = planned.CommandLine;
-  // Output names already given out by this call (and, for attachments,
-  // those of the other outputs): two items must never write one file.
-  std::set<std::string> taken;
-  if (mode == "attachments") taken = NamesOfOtherOutputs(info, FMKVFileName, baseName);
+  // An attachment also keeps clear of the names the source's other outputs
+  // have, so that extracting them later replaces none of its files.
+  std::set<std::string> others;
+  if (mode == "attachments") others = NamesOfOtherOutputs(info, baseName, rules);
+  auto avoidOthers = [&](const std::string& candidate) {
+    return others.count(ComparableName(std::string_view(candidate).substr(path.size()), rules)) > 0;
+  };
   std::string_view rest = tracks;
   while (!rest.empty()) {
     std::size_t cut = rest.find_first_of(", \t\r\n");
@@ -406,31 +416,22 @@ PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_vi
                                  : nullptr;
       TSegment* node = ChildAt(parent, index);
       if (!node) continue;
-      std::string output = path;
+      // No output lands on the source or on another output of the run:
+      // such a name gets "_2", "_3", ... before its extension.
+      std::string output;
       if (mode == "tracks") {
-        output += TrackFileName(*node, number, baseName);
-        // Only a source whose name was cut to fit can come out under its own
-        // name ("X_track1_eng" + ".h264" with X a long name); never write
-        // over it.
-        for (int k = 2; NamesSameFile(output, FMKVFileName); ++k)
-          output = path + TrackFileName(*node, number, baseName, "_" + std::to_string(k));
+        output = claims.ClaimFirstFree(
+            [&](const std::string& suffix) {
+              return path + TrackFileName(*node, number, baseName, rules, suffix);
+            },
+            renamed);
       } else {
-        std::string name = SafeAttachmentFileName(node->GetValue("File name"), number);
-        // A stored name may equal another output's (two attachments "a/f"
-        // and "b/f", or one named like a track file or the source itself,
-        // also reached through a linked folder): the attachment then gets
-        // its numbered name instead, so that nothing is overwritten.
-        auto clashes = [&](const std::string& candidate) {
-          return taken.count(candidate) > 0 || NamesSameFile(path + candidate, FMKVFileName);
-        };
-        if (clashes(name)) {
-          const std::string numbered =
-              std::string("attachment_").append(std::to_string(number));
-          name = numbered;
-          for (int k = 2; clashes(name); ++k) name = numbered + "_" + std::to_string(k);
-        }
-        taken.insert(name);
-        output += name;
+        const auto [stem, extension] = AttachmentNameParts(node->GetValue("File name"), number);
+        output = claims.ClaimFirstFree(
+            [&](const std::string& suffix) {
+              return path + ComposeOutputName(stem, suffix, extension, rules);
+            },
+            renamed, avoidOthers);
       }
       if (cmd.empty()) cmd.append(base).append(" ").append(mode).append(" ").append(source);
       // Current tools number attachments from 1 whatever their version;
@@ -440,20 +441,28 @@ PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_vi
       planned.Outputs.push_back(output);
       if (lastOutput) *lastOutput = output;
     } else if (chapterMode) {
-      const std::string tail = "_" + std::string(mode);
-      const char* extension = OGM_Chapters ? "ogm" : "xml";
-      std::string output = path + ComposeOutputName(baseName, tail, extension);
-      for (int k = 2; NamesSameFile(output, FMKVFileName); ++k)
-        output = path + ComposeOutputName(baseName, tail + "_" + std::to_string(k), extension);
       if (cmd.empty()) {
+        const std::string tail = "_" + std::string(mode);
+        const char* extension = OGM_Chapters ? "ogm" : "xml";
+        const std::string output = claims.ClaimFirstFree(
+            [&](const std::string& suffix) {
+              return path + ComposeOutputName(baseName, tail + suffix, extension, rules);
+            },
+            renamed);
         cmd = base + " " + std::string(mode) + " " + source + " --redirect-output " +
               QuoteArgument(output) + " " + (OGM_Chapters ? " --simple" : "");
         planned.Outputs.push_back(output);
       }
-      if (lastOutput) *lastOutput = output;
+      if (lastOutput) *lastOutput = planned.Outputs.front();
     }
   }
   return planned;
+}
+
+TNameClaims TMkvExtractor::NewClaims() const {
+  TNameClaims claims(OutputNameRules);
+  if (!FMKVFileName.empty()) claims.AddInput(platform::AbsolutePath(FMKVFileName));
+  return claims;
 }
 
 void TMkvExtractor::QueueCommand(const std::string& mode, const std::string& cmd) {
@@ -476,7 +485,8 @@ void TMkvExtractor::QueueCommand(const std::string& mode, const std::string& cmd
 std::string TMkvExtractor::Extract(std::string_view mode, std::string_view tracks,
                                    const std::string& path, bool simulate) {
   std::string lastOutput;
-  PlannedCommand planned = BuildCommand(mode, tracks, path, &lastOutput);
+  TNameClaims claims = NewClaims();
+  PlannedCommand planned = BuildCommand(mode, tracks, path, &lastOutput, claims, nullptr);
   if (!simulate) QueueCommand(planned.Mode, planned.CommandLine);
   CommandsPassedToConsole.push_back(planned.CommandLine);
   return lastOutput;
@@ -485,10 +495,11 @@ std::string TMkvExtractor::Extract(std::string_view mode, std::string_view track
 RunPlan TMkvExtractor::PlanRun(const std::vector<ExtractCall>& calls,
                                const std::string& path) const {
   RunPlan plan;
+  // One set of claims for the whole run: no two of its outputs share a file.
+  TNameClaims claims = NewClaims();
   for (const ExtractCall& call : calls)
-    plan.Commands.push_back(BuildCommand(call.Mode, call.Tracks, path, nullptr));
-  // Calls of different kinds never share a name (their name patterns
-  // differ), except where an attachment already took its numbered name.
+    plan.Commands.push_back(
+        BuildCommand(call.Mode, call.Tracks, path, nullptr, claims, &plan.Renamed));
   return plan;
 }
 

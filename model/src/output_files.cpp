@@ -10,31 +10,117 @@ namespace {
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// Control characters become '_': C0 and DEL as single bytes, C1 as their
-// two-byte UTF-8 form (C2 80 .. C2 9F). The tools refuse such names, and a
-// name holding a line break cannot be pasted into a script either.
-std::string WithoutControls(std::string_view text) {
+// The length of the well-formed UTF-8 sequence at `text[i]` (shortest
+// form, no surrogates, at most U+10FFFF); 0 when there is none.
+std::size_t Utf8Length(std::string_view text, std::size_t i, char32_t* decoded = nullptr) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  std::size_t length = 0;
+  char32_t c = 0;
+  if (lead < 0x80) {
+    length = 1;
+    c = lead;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    c = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    c = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    c = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    if (!IsContinuationByte(text[i + k])) return 0;
+    c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  }
+  if ((length == 3 && c < 0x800) || (length == 4 && (c < 0x10000 || c > 0x10FFFF)) ||
+      (c >= 0xD800 && c <= 0xDFFF))
+    return 0;
+  if (decoded) *decoded = c;
+  return length;
+}
+
+// Characters that change how the text around them is shown (the Unicode
+// bidirectional formatting characters): "cover\u202Egpj.exe" shows as
+// "coverexe.jpg".
+bool IsBidiControl(char32_t c) {
+  return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069);
+}
+
+// A piece of a name with what no name may hold replaced by '_': control
+// characters (C0, DEL, C1) and bidi controls everywhere, which the tools
+// refuse or which make a name lie about itself; under the Windows rules
+// also <>:"|?* and every byte that is no UTF-8 (Windows would turn it into
+// U+FFFD, so that two different names land on one file).
+std::string CleanPiece(std::string_view text, NameRules rules) {
+  const bool windows = rules == NameRules::Windows;
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7F) {
-      out += '_';
-    } else if (c == 0xC2 && i + 1 < text.size() &&
-               static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-               static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-      out += '_';
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      const bool forbidden = byte < 0x20 || byte == 0x7F ||
+                             (windows && std::string_view("<>:\"|?*").find(static_cast<char>(byte)) !=
+                                             std::string_view::npos);
+      out += forbidden ? '_' : static_cast<char>(byte);
       ++i;
-    } else {
-      out += static_cast<char>(c);
+      continue;
     }
+    char32_t c = 0;
+    const std::size_t length = Utf8Length(text, i, &c);
+    if (length == 0) {
+      out += windows ? '_' : static_cast<char>(byte);
+      ++i;
+      continue;
+    }
+    if ((c >= 0x80 && c <= 0x9F) || IsBidiControl(c))
+      out += '_';
+    else
+      out.append(text.substr(i, length));
+    i += length;
   }
   return out;
+}
+
+bool EqualsAsciiCaseBlind(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// Whether Windows takes `name` for a device: its part before the first dot,
+// without the blanks that end it, is a device name, in any case.
+bool IsDeviceName(std::string_view name) {
+  std::string_view stem = name.substr(0, name.find('.'));
+  while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+  for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+    if (EqualsAsciiCaseBlind(stem, device)) return true;
+  for (const char* numbered : {"COM", "LPT"}) {
+    if (stem.size() < 4 || !EqualsAsciiCaseBlind(stem.substr(0, 3), numbered)) continue;
+    const std::string_view digit = stem.substr(3);
+    if (digit.size() == 1 && digit[0] >= '0' && digit[0] <= '9') return true;
+    // Windows counts superscript one, two and three as digits here too.
+    if (digit == "\u00B9" || digit == "\u00B2" || digit == "\u00B3") return true;
+  }
+  return false;
 }
 
 std::string FileNameOf(const std::string& path) {
   const std::size_t cut = path.find_last_of(platform::PathSeparator());
   return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+bool IsPathSeparator(char c, NameRules rules) {
+  return c == '/' || c == platform::PathSeparator() || (rules == NameRules::Windows && c == '\\');
 }
 
 }  // namespace
@@ -46,11 +132,29 @@ std::string_view CutToBytes(std::string_view text, std::size_t bytes) {
   return text.substr(0, end);
 }
 
+std::string WindowsSafeName(std::string text, NameRules rules) {
+  if (rules != NameRules::Windows) return text;
+  for (char& c : text)
+    if (std::string_view("<>:\"|?*").find(c) != std::string_view::npos) c = '_';
+  for (auto c = text.rbegin(); c != text.rend() && (*c == '.' || *c == ' '); ++c) *c = '_';
+  if (IsDeviceName(text)) text.insert(0, 1, '_');
+  return text;
+}
+
+std::string VisibleName(std::string text, NameRules rules) {
+  if (text.empty()) return "_";
+  if (text.find_first_not_of('.') == std::string::npos)
+    text.assign(text.size(), '_');
+  else if (text.front() == '.')
+    text.front() = '_';
+  return WindowsSafeName(std::move(text), rules);
+}
+
 std::string ComposeOutputName(std::string_view head, std::string_view tail,
-                              std::string_view extension) {
-  const std::string cleanHead = WithoutControls(head);
-  std::string cleanTail = WithoutControls(tail);
-  std::string cleanExtension = WithoutControls(extension);
+                              std::string_view extension, NameRules rules) {
+  const std::string cleanHead = CleanPiece(head, rules);
+  std::string cleanTail = CleanPiece(tail, rules);
+  std::string cleanExtension = CleanPiece(extension, rules);
   // An extension long enough to crowd out everything else is no extension
   // worth keeping whole; a quarter of the limit is far beyond any real one.
   constexpr std::size_t kLongestKeptExtension = kMaxFileNameBytes / 4;
@@ -60,26 +164,66 @@ std::string ComposeOutputName(std::string_view head, std::string_view tail,
   const std::size_t tailRoom = kMaxFileNameBytes - dotted - kLongestKeptExtension;
   cleanTail = std::string(CutToBytes(cleanTail, tailRoom));
 
-  const std::size_t headRoom = kMaxFileNameBytes - dotted - cleanTail.size();
-  std::string name(CutToBytes(cleanHead, headRoom));
-  name += cleanTail;
-  if (name.empty()) name.push_back('_');
-  if (!cleanExtension.empty()) name.append(".").append(cleanExtension);
-  return name;
+  // VisibleName may add a byte (a device name's '_'): the head then gives
+  // up what the name would overrun. The head has room enough for that: the
+  // tail and the extension leave it at least kLongestKeptExtension bytes.
+  std::size_t reserve = 0;
+  for (;;) {
+    const std::size_t headRoom = kMaxFileNameBytes - dotted - cleanTail.size() - reserve;
+    std::string name(CutToBytes(cleanHead, headRoom));
+    name += cleanTail;
+    if (name.empty()) name.push_back('_');
+    if (!cleanExtension.empty()) name.append(".").append(cleanExtension);
+    name = VisibleName(std::move(name), rules);
+    if (name.size() <= kMaxFileNameBytes || reserve >= headRoom) return name;
+    reserve += name.size() - kMaxFileNameBytes;
+  }
 }
 
-std::string WindowsSafeName(std::string text) {
-  if (platform::PathSeparator() != '\\') return text;
-  for (char& c : text)
-    if (std::string_view("<>:\"|?*").find(c) != std::string_view::npos) c = '_';
-  return text;
-}
-
-std::string FitOutputName(std::string_view name) {
+std::pair<std::string, std::string> SplitExtension(std::string_view name) {
   const std::size_t dot = name.rfind('.');
-  // A leading dot starts a hidden file's name, not an extension.
-  if (dot == std::string_view::npos || dot == 0) return ComposeOutputName(name);
-  return ComposeOutputName(name.substr(0, dot), {}, name.substr(dot + 1));
+  if (dot == std::string_view::npos || dot == 0) return {std::string(name), {}};
+  return {std::string(name.substr(0, dot)), std::string(name.substr(dot + 1))};
+}
+
+std::string FitOutputName(std::string_view name, NameRules rules) {
+  // Dots alone are no stem and an extension ("..").
+  if (name.find_first_not_of('.') == std::string_view::npos) return ComposeOutputName(name, {}, {}, rules);
+  auto [stem, extension] = SplitExtension(name);
+  return ComposeOutputName(stem, {}, extension, rules);
+}
+
+std::string ComparableName(std::string_view name, NameRules rules) {
+  if (rules != NameRules::Windows) return std::string(name);
+  while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.remove_suffix(1);
+  std::string key;
+  key.reserve(name.size());
+  for (std::size_t i = 0; i < name.size();) {
+    char32_t c = 0;
+    const std::size_t length = Utf8Length(name, i, &c);
+    if (length == 0) {
+      key += name[i++];
+      continue;
+    }
+    i += length;
+    c = platform::UpperCaseForNames(c);
+    if (c < 0x80) {
+      key += static_cast<char>(c);
+    } else if (c < 0x800) {
+      key += static_cast<char>(0xC0 | (c >> 6));
+      key += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      key += static_cast<char>(0xE0 | (c >> 12));
+      key += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      key += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      key += static_cast<char>(0xF0 | (c >> 18));
+      key += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      key += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      key += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return key;
 }
 
 std::string SourceBaseName(const std::string& path) {
@@ -90,8 +234,107 @@ std::string SourceBaseName(const std::string& path) {
 }
 
 bool NamesSameFile(const std::string& output, const std::string& source) {
-  std::error_code ec;
-  return output == source || std::filesystem::equivalent(output, source, ec);
+  if (output == source) return true;
+  const auto a = platform::IdentityOf(output);
+  return a && a == platform::IdentityOf(source);
+}
+
+TNameClaims::TNameClaims(NameRules rules) : FRules(rules) {}
+
+std::vector<std::string> TNameClaims::Keys(const std::string& path,
+                                           std::string* missingFolder) const {
+  std::vector<std::string> keys;
+  auto identityKey = [](char kind, const platform::FileIdentity& id) {
+    return std::string(1, kind) + std::to_string(id.volume) + ":" + std::to_string(id.file) + "|";
+  };
+  // The parts after `cut`, each compared under the rules.
+  auto restKey = [&](std::size_t cut) {
+    std::string rest;
+    std::size_t start = cut;
+    while (start <= path.size()) {
+      std::size_t end = start;
+      while (end < path.size() && !IsPathSeparator(path[end], FRules)) ++end;
+      rest += ComparableName(std::string_view(path).substr(start, end - start), FRules);
+      rest += '/';
+      start = end + 1;
+    }
+    return rest;
+  };
+  keys.push_back("P" + restKey(0));
+  if (const auto id = platform::IdentityOf(path)) keys.push_back(identityKey('F', *id));
+  bool found = false;
+  for (std::size_t end = path.size(); end > 0;) {
+    --end;
+    if (!IsPathSeparator(path[end], FRules)) continue;
+    // The folder before this separator (the root keeps its separator).
+    const bool root = path.find_last_not_of("/\\", end) == std::string::npos ||
+                      (end >= 1 && path[end - 1] == ':' && path.find_first_of("/\\") == end);
+    const std::string folder = path.substr(0, root ? end + 1 : end);
+    if (const auto id = platform::IdentityOf(folder)) {
+      keys.push_back(identityKey('D', *id) + restKey(end + 1));
+      found = true;
+    } else if (!found && missingFolder) {
+      *missingFolder = folder;
+    }
+  }
+  return keys;
+}
+
+void TNameClaims::Refresh() const {
+  // An output claimed below a folder that did not exist is looked at again
+  // once that folder does: a link to it must find the output too.
+  for (auto pending = FPending.begin(); pending != FPending.end();) {
+    if (!platform::IdentityOf(pending->first)) {
+      ++pending;
+      continue;
+    }
+    const std::vector<std::string> paths = std::move(pending->second);
+    pending = FPending.erase(pending);
+    for (const std::string& path : paths) AddOutputKeys(path);
+  }
+}
+
+void TNameClaims::AddOutputKeys(const std::string& path) const {
+  std::string missing;
+  for (std::string& key : Keys(path, &missing)) FOutputs.insert(std::move(key));
+  if (!missing.empty()) FPending[missing].push_back(path);
+}
+
+void TNameClaims::AddInput(const std::string& path) {
+  for (std::string& key : Keys(path, nullptr)) FInputs.insert(std::move(key));
+}
+
+std::optional<ClashWith> TNameClaims::Clash(const std::string& path) const {
+  Refresh();
+  const std::vector<std::string> keys = Keys(path, nullptr);
+  for (const std::string& key : keys)
+    if (FInputs.count(key)) return ClashWith::Input;
+  for (const std::string& key : keys)
+    if (FOutputs.count(key)) return ClashWith::Output;
+  return std::nullopt;
+}
+
+void TNameClaims::Claim(const std::string& path) {
+  Refresh();
+  AddOutputKeys(path);
+}
+
+std::string TNameClaims::ClaimFirstFree(
+    const std::function<std::string(const std::string&)>& make,
+    std::vector<RenamedOutput>* renamed, const std::function<bool(const std::string&)>& avoid) {
+  const std::string wanted = make({});
+  std::string path = wanted;
+  std::optional<ClashWith> first;
+  for (int k = 2;; ++k) {
+    std::optional<ClashWith> clash = Clash(path);
+    if (!clash && avoid && avoid(path)) clash = ClashWith::Output;
+    if (!clash) break;
+    if (!first) first = clash;
+    path = make("_" + std::to_string(k));
+  }
+  Claim(path);
+  if (first && renamed) renamed->push_back({wanted, path, *first});
+  return path;
 }
 
 std::vector<std::string> RunPlan::AllOutputs() const {

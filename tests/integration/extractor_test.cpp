@@ -392,9 +392,10 @@ TEST(RealTools, HostileAttachmentNamesStayInsideTheOutputFolder) {
                                     "quote\"s and 'single'.txt",
                                     "attachment_6",
                                     "-rf",
-                                    // named like the source, and a second "nested.txt"
-                                    "attachment_8",
-                                    "attachment_9"};
+                                    // named like the source (in another folder), and a
+                                    // second "nested.txt", which keeps name and extension
+                                    "hostile.mkv",
+                                    "nested_2.txt"};
   EXPECT_EQ(FilesBelow(out), expected);
   // Nothing beside or above the output folder, nothing absolute, nothing run.
   EXPECT_EQ(FilesBelow(sandbox.path()).size(), expected.size());
@@ -419,7 +420,7 @@ TEST(RealTools, AnAttachmentNamedLikeTheSourceNeverOverwritesIt) {
       ExtractKeys(extractor, {"attachments=8"}, (dir.path() / "link").string() + "/");
   EXPECT_EQ(outcome.kind, RunOutcomeKind::Success) << outcome.detail;
   EXPECT_EQ(ReadFile(source), before);
-  EXPECT_EQ(ReadFile(dir.path() / "src" / "attachment_8"), ReadFile(Media("src/notes.txt")));
+  EXPECT_EQ(ReadFile(dir.path() / "src" / "hostile_2.mkv"), ReadFile(Media("src/notes.txt")));
 }
 
 TEST(RealTools, ASourceNamedLikeAnOptionWithShellSyntaxWorks) {

@@ -148,7 +148,7 @@ TEST(NameTemplates, HostileValuesGiveOneSafeNameInsideTheFolder) {
       {"dot-dot as a folder", "..", "{title}/{name}.{ext}", "__/ep1.srt"},
       {"dot as a folder", ".", "{title}/{name}.{ext}", "_/ep1.srt"},
       {"dot-dot as the name", "..", "{title}", "__"},
-      {"separators of both kinds", "../../etc\\passwd", "{title}.{ext}", ".._.._etc_passwd.srt"},
+      {"separators of both kinds", "../../etc\\passwd", "{title}.{ext}", "_._.._etc_passwd.srt"},
       {"an absolute path", "/tmp/evil", "{title}.{ext}", "_tmp_evil.srt"},
       {"line breaks and escapes", "a\nb\r\x1b[2J\xc2\x85z", "{title}.{ext}", "a_b__[2J_z.srt"},
       {"a long name", std::string(400, 'x'), "{title}_{lang}.{ext}", "_fre.srt", true},
@@ -301,6 +301,134 @@ TEST(NameTemplates, NoTwoOutputsOfABatchShareAFileAndNoneIsTheSource) {
       names.insert(names.end(), plan.relativeNames.begin(), plan.relativeNames.end());
     EXPECT_EQ(names, c.names);
   }
+}
+
+// A clash keeps the name and its extension, whatever the kind; under the
+// Windows rules names that differ in case or trailing dots clash too, and
+// device names never reach the tool.
+TEST(NameTemplates, AClashKeepsTheNameAndItsExtension) {
+  SelectionRule attachments;
+  attachments.kinds = {ItemKind::Attachment};
+  auto withFonts = [](std::string path, std::vector<std::string> stored) {
+    FileContents contents;
+    contents.path = std::move(path);
+    for (std::size_t i = 0; i < stored.size(); ++i)
+      contents.items.push_back(Attachment(static_cast<int>(i + 1), stored[i]));
+    return contents;
+  };
+  struct Case {
+    const char* what;
+    NameRules rules;
+    const char* nameTemplate;
+    std::vector<FileContents> files;
+    std::vector<std::string> names;  // relative names, file after file
+  } cases[] = {
+      {"three episodes with one font", NameRules::Posix, "",
+       {withFonts("/s/ep1.mkv", {"font.ttf"}), withFonts("/s/ep2.mkv", {"font.ttf"}),
+        withFonts("/s/ep3.mkv", {"fonts/font.ttf"})},
+       {"font.ttf", "font_2.ttf", "font_3.ttf"}},
+      {"named like a track output, or nothing", NameRules::Posix, "",
+       {withFonts("/s/ep1.mkv", {"x/a.txt", "y/a.txt", "..", ""})},
+       {"a.txt", "a_2.txt", "attachment_3", "attachment_4"}},
+      {"one template name", NameRules::Posix, "{type}.{ext}",
+       {withFonts("/s/ep1.mkv", {"a.ttf", "b.ttf", "c.otf"})},
+       {"attachments.ttf", "attachments_2.ttf", "attachments.otf"}},
+      {"case apart on Linux", NameRules::Posix, "",
+       {withFonts("/s/ep1.mkv", {"Font.ttf", "font.ttf", "FONT.TTF"})},
+       {"Font.ttf", "font.ttf", "FONT.TTF"}},
+      {"case-blind on Windows", NameRules::Windows, "",
+       {withFonts("/s/ep1.mkv", {"Font.ttf", "font.ttf", "FONT.TTF", "ÄRGER.ass", "ärger.ass"})},
+       {"Font.ttf", "font_2.ttf", "FONT_3.TTF", "ÄRGER.ass", "ärger_2.ass"}},
+      {"trailing dots and blanks on Windows", NameRules::Windows, "{title}",
+       {withFonts("/s/ep1.mkv", {"name.", "name. . ", "name"})},
+       {"name", "name__", "name_2"}},
+      {"devices on Windows", NameRules::Windows, "",
+       {withFonts("/s/ep1.mkv", {"CON", "NUL", "CONIN$", "COM1.txt", "lpt1.SRT"})},
+       {"_CON", "_NUL", "_CONIN$", "_COM1.txt", "_lpt1.SRT"}},
+      {"devices as folders on Windows", NameRules::Windows, "{title}/{name}.{ext}",
+       {withFonts("/s/ep1.mkv", {"aux.ttf", "Com9 .ttf"})},
+       {"_aux/ep1.ttf", "Com9_/ep1.ttf"}},
+      {"hidden names on Linux", NameRules::Posix, "",
+       {withFonts("/s/ep1.mkv", {".bash_profile", "../.ssh/authorized_keys"})},
+       {"_bash_profile", "authorized_keys"}},
+      {"hidden folders a template makes", NameRules::Posix, ".cache/{title}/{name}.{ext}",
+       {withFonts("/s/ep1.mkv", {".x.ttf"})},
+       {"_cache/_x/ep1.ttf"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BatchNaming naming;
+    naming.nameTemplate = c.nameTemplate;
+    naming.outFolder = "/out";
+    naming.rules = c.rules;
+    std::vector<std::string> names;
+    for (const FilePlan& plan : PlanBatch(c.files, {attachments}, naming, kNoTools))
+      names.insert(names.end(), plan.relativeNames.begin(), plan.relativeNames.end());
+    EXPECT_EQ(names, c.names);
+  }
+}
+
+// An attachment stored as "Show - 02.mkv" inside "Show - 01.mkv" must not
+// land on the next episode, nor a template's one name on any file of the
+// batch; the plan says which outputs were renamed and why.
+TEST(NameTemplates, NoOutputLandsOnAnInputOfTheBatch) {
+  FileContents first;
+  first.path = "/season/Show - 01.mkv";
+  first.items = {Attachment(1, "Show - 02.mkv")};
+  FileContents second;
+  second.path = "/season/Show - 02.mkv";
+  second.items = {Attachment(1, "cover.jpg")};
+  SelectionRule attachments;
+  attachments.kinds = {ItemKind::Attachment};
+
+  BatchNaming beside;  // outputs beside each source
+  std::vector<FilePlan> plans = PlanBatch({first, second}, {attachments}, beside, kNoTools);
+  ASSERT_EQ(plans.size(), 2u);
+  EXPECT_EQ(plans[0].outputs, std::vector<std::string>{"/season/Show - 02_2.mkv"});
+  ASSERT_EQ(plans[0].run.Renamed.size(), 1u);
+  EXPECT_EQ(plans[0].run.Renamed[0].wanted, "/season/Show - 02.mkv");
+  EXPECT_EQ(plans[0].run.Renamed[0].with, ClashWith::Input);
+
+  // A file of the batch that is not planned yet counts as much; so does
+  // one the template names in another case under the Windows rules.
+  BatchNaming oneName;
+  oneName.nameTemplate = "ep2.mkv";
+  oneName.outFolder = "/season";
+  oneName.rules = NameRules::Windows;
+  plans = PlanBatch({first}, {attachments}, oneName, kNoTools, {"/season/EP2.mkv"});
+  EXPECT_EQ(plans[0].outputs, std::vector<std::string>{"/season/ep2_2.mkv"});
+  ASSERT_EQ(plans[0].run.Renamed.size(), 1u);
+  EXPECT_EQ(plans[0].run.Renamed[0].with, ClashWith::Input);
+  // Two files into one name: the second clashes with the first's output.
+  plans = PlanBatch({first, second}, {attachments}, oneName, kNoTools);
+  EXPECT_EQ(plans[1].outputs, std::vector<std::string>{"/season/ep2_2.mkv"});
+  ASSERT_EQ(plans[1].run.Renamed.size(), 1u);
+  EXPECT_EQ(plans[1].run.Renamed[0].with, ClashWith::Output);
+}
+
+// The single-file extraction keeps apart the outputs of one run under the
+// Windows rules too, and a language value never adds a stream or a device.
+TEST(NameTemplates, TheSingleFileRunFollowsTheWindowsRules) {
+  TMkvExtractor extractor(kNoTools);
+  ASSERT_TRUE(extractor.info.ParseFromText(
+      "+ EBML head\n+ Segment\n"
+      "|+ Segment tracks\n| + A track\n|  + Codec ID: S_TEXT/UTF8\n|  + Language: en:evil\n"
+      "| + A track\n|  + Codec ID: V_NEW\n|  + Language: und\n"
+      "|+ Attachments\n"
+      "| + Attached\n|  + File name: Font.ttf\n"
+      "| + Attached\n|  + File name: font.ttf\n"
+      "| + Attached\n|  + File name: FONT.TTF\n"
+      "| + Attached\n|  + File name: nul\n"
+      "| + Attached\n|  + File name: .profile\n"));
+  extractor.FMKVFileName = "/in/movie.mkv";
+  extractor.OutputNameRules = NameRules::Windows;
+  const RunPlan plan =
+      extractor.PlanRun({{"tracks", "1,2,"}, {"attachments", "1,2,3,4,5,"}}, "/out/");
+  EXPECT_EQ(plan.AllOutputs(),
+            (std::vector<std::string>{"/out/movie_track1_en_evil.srt", "/out/movie_track2_und_",
+                                      "/out/Font.ttf", "/out/font_2.ttf", "/out/FONT_3.TTF",
+                                      "/out/_nul", "/out/_profile"}));
+  EXPECT_EQ(plan.Renamed.size(), 2u);
 }
 
 TEST(SinglePass, EveryItemOfAFileGoesIntoOneCommandInModeOrder) {

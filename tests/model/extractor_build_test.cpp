@@ -104,7 +104,9 @@ TEST_F(ExtractBuild, MissingLanguageGivesEngAndUnknownCodecEndsInADot) {
 }
 
 // No two outputs of a run may be one file: an attachment whose name another
-// output has (or the source's) gets its numbered name.
+// output has keeps its name and extension with a number before the
+// extension; only a name that is nothing once cleaned becomes attachment_N.
+// A name like the source's is no clash in another folder.
 TEST(ExtractCommand, AttachmentsNeverShareAFileWithAnotherOutput) {
   TMkvExtractor extractor(kNoTools);
   ASSERT_TRUE(extractor.info.ParseFromText(
@@ -123,8 +125,8 @@ TEST(ExtractCommand, AttachmentsNeverShareAFileWithAnotherOutput) {
   extractor.Extract("attachments", "1,2,3,4,5,6,7,8,", "/out/", true);
   EXPECT_EQ(extractor.CommandsPassedToConsole.back(),
             kBase + "attachments \"/media/in/movie.mkv\" 1:\"/out/f.txt\" "
-                    "2:\"/out/attachment_2\" 3:\"/out/attachment_3\" 4:\"/out/attachment_4\" "
-                    "5:\"/out/attachment_5\" 6:\"/out/attachment_7\" "
+                    "2:\"/out/f_2.txt\" 3:\"/out/movie_track1_und_2.h264\" 4:\"/out/movie.mkv\" "
+                    "5:\"/out/movie_chapters_2.xml\" 6:\"/out/attachment_7\" "
                     "7:\"/out/attachment_7_2\" 8:\"/out/cover.jpg\"");
   // Alone, an attachment keeps its name: only what this call writes counts.
   extractor.Extract("attachments", "2,", "/out/", true);

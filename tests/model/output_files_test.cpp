@@ -82,9 +82,87 @@ TEST(OutputNames, AStoredNameKeepsItsExtension) {
   const std::string fitted = FitOutputName(longName);
   EXPECT_LE(fitted.size(), kMaxFileNameBytes);
   EXPECT_TRUE(fitted.ends_with("长.ttf")) << fitted;
-  EXPECT_EQ(FitOutputName(".hidden"), ".hidden");
+  EXPECT_EQ(FitOutputName(".hidden"), "_hidden") << "never a hidden file";
   EXPECT_EQ(FitOutputName("cover.jpg"), "cover.jpg");
   EXPECT_EQ(FitOutputName("no extension\n"), "no extension_");
+}
+
+// A name from a file must be one plain, visible name that says what it is,
+// under either rule set: the Windows rules also apply on Linux, where they
+// are tested.
+TEST(OutputNames, NamesShowWhatTheyAreUnderBothRuleSets) {
+  struct Case {
+    const char* stored;
+    const char* posix;
+    const char* windows;
+  } cases[] = {
+      // Bidi controls would show "cover\u202Egpj.exe" as "coverexe.jpg".
+      {"cover\u202Egpj.exe", "cover_gpj.exe", "cover_gpj.exe"},
+      {"a\u200Eb\u200Fc\u202Ad\u202Be\u202Cf\u202Dg.txt", "a_b_c_d_e_f_g.txt", "a_b_c_d_e_f_g.txt"},
+      {"a\u2066b\u2067c\u2068d\u2069e\u061Cf.txt", "a_b_c_d_e_f.txt", "a_b_c_d_e_f.txt"},
+      {"a\u200Db\u2070.txt", "a\u200Db\u2070.txt", "a\u200Db\u2070.txt"},  // not bidi controls
+      // No hidden files anywhere.
+      {".bash_profile", "_bash_profile", "_bash_profile"},
+      {"..", "__", "__"},
+      {"...txt", "_..txt", "_..txt"},
+      // Device names: with any extension, in any case, blanks before the dot.
+      {"CON", "CON", "_CON"},
+      {"con.txt", "con.txt", "_con.txt"},
+      {"Nul.tar.gz", "Nul.tar.gz", "_Nul.tar.gz"},
+      {"aux", "aux", "_aux"},
+      {"PRN.srt", "PRN.srt", "_PRN.srt"},
+      {"COM1.txt", "COM1.txt", "_COM1.txt"},
+      {"lpt9", "lpt9", "_lpt9"},
+      {"COM0 .srt", "COM0 .srt", "_COM0 .srt"},
+      {"COM\u00B9.txt", "COM\u00B9.txt", "_COM\u00B9.txt"},
+      {"CONIN$", "CONIN$", "_CONIN$"},
+      {"conout$.log", "conout$.log", "_conout$.log"},
+      {"CONSOLE.txt", "CONSOLE.txt", "CONSOLE.txt"},
+      {"COM10.txt", "COM10.txt", "COM10.txt"},
+      {"xCON", "xCON", "xCON"},
+      // Windows drops trailing dots and blanks, and ':' writes a stream.
+      {"name.", "name", "name"},  // a dot that ends a name starts no extension
+      {"name. . ", "name. . ", "name____"},
+      {"CON.", "CON", "_CON"},
+      {"a:b<c>d\"e|f?g*.srt", "a:b<c>d\"e|f?g*.srt", "a_b_c_d_e_f_g_.srt"},
+      // Bytes that are no UTF-8 would all become U+FFFD on Windows.
+      {"x\xff\xfe.srt", "x\xff\xfe.srt", "x__.srt"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FitOutputName(c.stored, NameRules::Posix), c.posix) << c.stored;
+    EXPECT_EQ(FitOutputName(c.stored, NameRules::Windows), c.windows) << c.stored;
+  }
+  // The '_' a device name gets never takes the name past the limit.
+  const std::string device = "CON" + std::string(248, ' ') + ".txt";
+  const std::string fitted = ComposeOutputName("CON" + std::string(248, ' '), {}, "txt",
+                                               NameRules::Windows);
+  EXPECT_EQ(fitted.size(), kMaxFileNameBytes);
+  EXPECT_TRUE(fitted.starts_with("_CON ")) << fitted;
+  EXPECT_TRUE(fitted.ends_with(" .txt")) << fitted;
+}
+
+TEST(OutputNames, WindowsComparesNamesCaseBlindAndWithoutTrailingDots) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool sameOnWindows;
+  } cases[] = {
+      {"Font.ttf", "FONT.TTF", true},
+      {"Ärger.srt", "ärger.SRT", true},
+      {"ΣΊΣΥΦΟΣ", "σίσυφος", true},
+      {"Привет", "пРИВЕТ", true},
+      {"name", "name. . ", true},
+      {"name.", "name", true},
+      {"a.srt", "b.srt", false},
+      {"name_", "name", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ComparableName(c.a, NameRules::Windows) == ComparableName(c.b, NameRules::Windows),
+              c.sameOnWindows)
+        << c.a << " / " << c.b;
+    EXPECT_NE(ComparableName(c.a, NameRules::Posix), ComparableName(c.b, NameRules::Posix))
+        << c.a << " / " << c.b;
+  }
 }
 
 TEST(OutputNames, TheExtractorsNamesAreSingleSafeNames) {
@@ -190,6 +268,52 @@ TEST_F(Guard, ExistingOutputsAreFoundOnceEach) {
   plan.Commands.push_back({"tracks", "cmd", {Path("a.aac"), Path("b.h264"), Path("dangling.srt")}});
   plan.Commands.push_back({"attachments", "cmd", {Path("a.aac")}});
   EXPECT_EQ(ExistingOutputs(plan), (std::vector<std::string>{Path("a.aac"), Path("dangling.srt")}));
+}
+
+// Outputs are kept apart from the run's inputs and from each other by
+// what the file system sees, not by spelling.
+TEST_F(Guard, ClaimsCompareFilesNotSpellings) {
+  fs::create_directories(dir_ / "src");
+  fs::create_directories(dir_ / "out");
+  Write("src/ep2.mkv", "the real next episode");
+  fs::create_hard_link(dir_ / "src" / "ep2.mkv", dir_ / "out" / "hardlink.mkv");
+  fs::create_directory_symlink(dir_ / "src", dir_ / "alias");
+  for (NameRules rules : {NameRules::Posix, NameRules::Windows}) {
+    SCOPED_TRACE(rules == NameRules::Posix ? "POSIX rules" : "Windows rules");
+    TNameClaims claims(rules);
+    claims.AddInput(Path("src/ep2.mkv"));
+    EXPECT_EQ(claims.Clash(Path("src/ep2.mkv")), ClashWith::Input);
+    EXPECT_EQ(claims.Clash(Path("out/hardlink.mkv")), ClashWith::Input) << "a hard link";
+    EXPECT_EQ(claims.Clash(Path("alias/ep2.mkv")), ClashWith::Input) << "a linked folder";
+    EXPECT_EQ(claims.Clash(Path("out/../src/ep2.mkv")), ClashWith::Input) << "another spelling";
+    EXPECT_EQ(claims.Clash(Path("out/ep2.mkv")), std::nullopt);
+    const auto caseBlind = rules == NameRules::Windows ? std::optional(ClashWith::Input)
+                                                       : std::nullopt;
+    EXPECT_EQ(claims.Clash(Path("src/EP2.MKV")), caseBlind);
+    EXPECT_EQ(claims.Clash(Path("alias/Ep2.mkv. ")), caseBlind);
+
+    // An output claimed in a folder that does not exist yet is still found
+    // once the folder is there, also through a link to it.
+    claims.Claim(Path("out/sub/Font.ttf"));
+    EXPECT_EQ(claims.Clash(Path("out/sub/Font.ttf")), ClashWith::Output);
+    fs::create_directories(dir_ / "out" / "sub");
+    fs::create_directory_symlink(dir_ / "out" / "sub", dir_ / "sublink");
+    EXPECT_EQ(claims.Clash(Path("sublink/Font.ttf")), ClashWith::Output);
+    const auto folded = rules == NameRules::Windows ? std::optional(ClashWith::Output)
+                                                    : std::nullopt;
+    EXPECT_EQ(claims.Clash(Path("sublink/FONT.TTF")), folded);
+
+    std::vector<RenamedOutput> renamed;
+    const std::string given = claims.ClaimFirstFree(
+        [&](const std::string& suffix) { return Path("src/ep2" + suffix + ".mkv"); }, &renamed);
+    EXPECT_EQ(given, Path("src/ep2_2.mkv"));
+    ASSERT_EQ(renamed.size(), 1u);
+    EXPECT_EQ(renamed[0].wanted, Path("src/ep2.mkv"));
+    EXPECT_EQ(renamed[0].given, given);
+    EXPECT_EQ(renamed[0].with, ClashWith::Input);
+    fs::remove(dir_ / "sublink");
+    fs::remove_all(dir_ / "out" / "sub");
+  }
 }
 
 TEST_F(Guard, OnlyNewFilesOfUnfinishedCommandsAreRemoved) {

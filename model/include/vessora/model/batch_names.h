@@ -36,8 +36,9 @@
 // extraction for each kind:
 //   tracks       {name}_track{track}_{lang}.{ext}   (an unknown codec's name
 //                                                    ends in "." as it always has)
-//   attachments  the stored name, as SafeAttachmentFileName makes it; when it
-//                clashes with another output: attachment_N, attachment_N_2, ...
+//   attachments  the stored name, as SafeAttachmentFileName makes it (also
+//                keeping clear of the names the file's tracks, chapters and
+//                tags get); a clash adds "_2", ... before the extension
 //   chapters     {name}_chapters.{ext}   (xml, or ogm with OGM chapters)
 //   tags         {name}_tags.xml
 //   timestamps   {name}_track{track}_{lang}_timestamps.txt
@@ -48,12 +49,16 @@
 //   comes out "." or ".." becomes "_" or "__"; the output stays inside the
 //   output folder (templates with "..", absolute paths, drive letters or
 //   empty parts are refused by CheckNameTemplate);
-// - each part is made ONE name by ComposeOutputName: control characters
+// - each part is made ONE name by ComposeOutputName: control and bidi characters
 //   become "_", at most kMaxFileNameBytes bytes with the extension (and what
 //   follows the last {name} or {title}) kept, the value before it shortened;
-// - no two outputs of a batch share a file (on Windows names are compared
-//   with ASCII case ignored, as its file systems compare them) and none is
-//   the source: a later one gets "_2", "_3", ... before its extension.
+// - every part is plain and visible (VisibleName: no leading dot on any
+//   system; under the Windows rules no device name, no trailing dot or
+//   blank, none of <>:"|?*);
+// - no two outputs of a batch share a file and none lands on a file of the
+//   batch (TNameClaims: by file identity; under the Windows rules case-blind
+//   and without trailing dots): a later one gets "_2", "_3", ... before its
+//   extension, and the plan lists it (RunPlan::Renamed).
 
 #include <cstddef>
 #include <set>
@@ -92,13 +97,16 @@ struct BatchNaming {
   std::string outFolder;
   // Chapters in the simple OGM form (mkvextract chapters --simple).
   bool ogmChapters = false;
+  // The file-name rules the names are made for.
+  NameRules rules = platform::NativeNameRules();
 };
 
 // The output name of `item` under `nameTemplate`, relative to the output
 // folder, parts joined with "/": safe as described above, before any
 // collision with other outputs is resolved. For tests and previews.
 std::string ExpandOutputName(std::string_view nameTemplate, const FileContents& contents,
-                             const BatchItem& item, bool ogmChapters);
+                             const BatchItem& item, bool ogmChapters,
+                             NameRules rules = platform::NativeNameRules());
 
 // One file's part of a batch.
 struct FilePlan {
@@ -117,6 +125,8 @@ struct FilePlan {
   // (modes without selected items left out); no command when nothing is
   // selected. Its Outputs are `outputs` in command-line order, so that
   // ExistingOutputs and OutputGuard apply to it as to a single-file run.
+  // Its Renamed lists the outputs that got "_2", ... because their name was
+  // an input's or an earlier output's.
   RunPlan run;
 };
 
@@ -128,6 +138,11 @@ class TBatchNamer {
   // TMkvExtractor::ToolFolder).
   TBatchNamer(BatchNaming naming, std::string toolFolder);
 
+  // A file of the batch: no output may land on it (compared by file
+  // identity, see TNameClaims). Every input should be added before the
+  // first PlanFile; PlanFile adds its own source in any case.
+  void AddInput(const std::string& path);
+
   // Plans the file's selected items (indexes into contents.items, as Select
   // gives them). The names it gives are taken for every later call.
   FilePlan PlanFile(const FileContents& contents, const std::vector<std::size_t>& selected);
@@ -137,15 +152,19 @@ class TBatchNamer {
  private:
   BatchNaming FNaming;
   std::string FToolFolder;
-  std::set<std::string> FTaken;  // full paths given out (folded on Windows)
+  TNameClaims FClaims;  // the inputs, and the outputs given out
 };
 
-// The plans of `files` in order, through one TBatchNamer: what a batch run
+// The plans of `files` in order, through one TBatchNamer that knows every
+// file as an input: what a batch run
 // over these files would write (the run plans each file the same way once
 // its turn comes), for a preview and for asking about existing outputs
 // before a run.
+// `otherInputs`: further files of the batch (not planned here) that no
+// output may land on either.
 std::vector<FilePlan> PlanBatch(const std::vector<FileContents>& files,
                                 const std::vector<SelectionRule>& rules,
-                                const BatchNaming& naming, const std::string& toolFolder);
+                                const BatchNaming& naming, const std::string& toolFolder,
+                                const std::vector<std::string>& otherInputs = {});
 
 }  // namespace vessora

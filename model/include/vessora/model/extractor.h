@@ -127,6 +127,8 @@ class TMkvExtractor {
   std::string ToolFolder;
   // The suite's version as read from mkvextract (packed; 0 if unreadable).
   std::uint32_t ToolVersion = 0;
+  // The file-name rules output names are made for.
+  NameRules OutputNameRules = platform::NativeNameRules();
 
  private:
   // What every load does first: checks the path (missing, a folder, not
@@ -135,20 +137,33 @@ class TMkvExtractor {
   bool BeginLoad(const std::string& fileName);
   // The command line for one Extract call and the files it writes; sets
   // `*lastOutput` (when given) to the path built for the last usable entry.
+  // Its outputs are claimed in `claims`; renames go to `renamed` (when
+  // given).
   PlannedCommand BuildCommand(std::string_view mode, std::string_view tracks,
-                              const std::string& path, std::string* lastOutput) const;
+                              const std::string& path, std::string* lastOutput,
+                              TNameClaims& claims, std::vector<RenamedOutput>* renamed) const;
+  // Claims for a run of this file: the source is its input.
+  TNameClaims NewClaims() const;
   // Hands "mode=cmd" to the runner, making a new one when none is working.
   void QueueCommand(const std::string& mode, const std::string& cmd);
 };
 
-// The output-file name part for an attachment's stored name: its last path
-// component; an empty, ".", ".." or separator-only name gives
-// "attachment_N" (N the item number). Made fit as FitOutputName does, after
-// WindowsSafeName.
-std::string SafeAttachmentFileName(std::string_view storedName, int itemNumber);
+// The stem and extension (SplitExtension) an attachment's output name is
+// made of, before cleaning: those of the stored name's last path component;
+// an empty, ".", ".." or separator-only name gives "attachment_N" (N the
+// item number) without extension.
+std::pair<std::string, std::string> AttachmentNameParts(std::string_view storedName,
+                                                        int itemNumber);
+
+// The output-file name for an attachment's stored name: AttachmentNameParts
+// made fit by ComposeOutputName (so "cover.jpg", "_bashrc", "attachment_4").
+// A clash with another output keeps stem and extension: "font_2.ttf".
+std::string SafeAttachmentFileName(std::string_view storedName, int itemNumber,
+                                   NameRules rules = platform::NativeNameRules());
 
 // A language value made safe for use inside a file name the same way;
 // "eng" when nothing usable is left.
-std::string SafeLanguagePart(std::string_view language);
+std::string SafeLanguagePart(std::string_view language,
+                             NameRules rules = platform::NativeNameRules());
 
 }  // namespace vessora

@@ -6,10 +6,15 @@
 // off or failed. The window and vessora-cli both go through here.
 
 #include <cstddef>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "vessora/platform/file_names.h"
 #include "vessora/runner/console_redirector.h"
 #include "vessora/runner/run_outcome.h"
 
@@ -18,38 +23,127 @@ namespace vessora {
 // The longest file name the file systems we write to take, in bytes.
 inline constexpr std::size_t kMaxFileNameBytes = 255;
 
+using platform::NameRules;
+
 // `head` + `tail` + "." + `extension` (no dot when `extension` is empty) made
-// fit to be ONE file name: control characters (C0, DEL and C1) become '_',
-// and when the whole is longer than kMaxFileNameBytes, `head` is shortened
-// (never inside a UTF-8 sequence) so that `tail` and the extension survive.
-// A tail or extension that alone would not fit is shortened too. The result
-// is never empty. Path separators are not looked at: callers pass parts that
-// hold none.
+// fit to be ONE plain, visible file name under `rules`:
+// - control characters (C0, DEL and C1) and bidirectional controls (U+061C,
+//   U+200E, U+200F, U+202A..U+202E, U+2066..U+2069, which let a name show
+//   another extension than it has) become '_'; under the Windows rules also
+//   <>:"|?* and bytes that are no UTF-8;
+// - the whole then goes through VisibleName;
+// - when it is longer than kMaxFileNameBytes, `head` is shortened (never
+//   inside a UTF-8 sequence) so that `tail` and the extension survive. A
+//   tail or extension that alone would not fit is shortened too.
+// The result is never empty. Path separators are not looked at: callers
+// pass parts that hold none.
 std::string ComposeOutputName(std::string_view head, std::string_view tail = {},
-                              std::string_view extension = {});
+                              std::string_view extension = {},
+                              NameRules rules = platform::NativeNameRules());
 
 // The longest prefix of `text` of at most `bytes` bytes that ends on a
 // character boundary (never inside a UTF-8 sequence).
 std::string_view CutToBytes(std::string_view text, std::size_t bytes);
 
-// On Windows, a name holding one of <>:"|?* fails, or worse, ":" writes
-// into an alternate stream of another file ("cover.jpg:x"): each becomes
-// '_' there. Elsewhere they are ordinary characters and `text` is returned
-// as it is.
-std::string WindowsSafeName(std::string text);
+// A whole name that Windows can hold as it is: under the Windows rules
+// <>:"|?* become '_' (a ':' would write into an alternate stream of another
+// file, "cover.jpg:x"), each trailing dot or blank becomes '_' (Windows
+// drops them, so "name." and "name. " would both land on "name"), and a
+// device name (CON, PRN, AUX, NUL, COM0..COM9, LPT0..LPT9, also with the
+// superscript digits, CONIN$, CONOUT$; in any case, with any extension and
+// blanks before it: "nul.txt", "Com1 .srt") gets a '_' in front, since
+// writing to it writes to the device. Under the POSIX rules `text` is
+// returned as it is.
+std::string WindowsSafeName(std::string text, NameRules rules = platform::NativeNameRules());
+
+// A whole name made one that no file manager hides, on every system: a
+// leading dot becomes '_' (a name of dots alone becomes as many '_'), then
+// WindowsSafeName; an empty name becomes "_".
+std::string VisibleName(std::string text, NameRules rules = platform::NativeNameRules());
 
 // A whole stored name (an attachment's) made fit the same way, keeping the
 // extension after its last dot.
-std::string FitOutputName(std::string_view name);
+std::string FitOutputName(std::string_view name, NameRules rules = platform::NativeNameRules());
+
+// The stem and the extension (without its dot) of a name: split at the last
+// dot; a leading dot starts the stem (".bashrc" has no extension).
+std::pair<std::string, std::string> SplitExtension(std::string_view name);
+
+// `name` as a file system under `rules` compares it: as it is for POSIX;
+// for Windows with trailing dots and blanks dropped and every character
+// upper-cased (platform::UpperCaseForNames). Two names with equal keys are
+// one file there.
+std::string ComparableName(std::string_view name, NameRules rules);
 
 // The source's file name without folder and last extension, the {name} of
 // output names: "/a/movie.mkv" -> "movie".
 std::string SourceBaseName(const std::string& path);
 
 // Whether `output` names the file `source`: the same path, or the same file
-// reached another way (such as through a linked folder). An output must
-// never be the source.
+// reached another way (a linked folder, a hard link). An output must never
+// be the source.
 bool NamesSameFile(const std::string& output, const std::string& source);
+
+// Why an output did not get the name it was meant to have.
+enum class ClashWith {
+  Input,   // the name is (or reaches) a file the run reads
+  Output,  // another output of the run has that name already
+};
+
+struct RenamedOutput {
+  std::string wanted;  // the full path it was meant to have
+  std::string given;   // the full path it got instead
+  ClashWith with = ClashWith::Output;
+};
+
+// The files of one run that outputs must keep apart from: its inputs, which
+// no output may land on, and the outputs given out so far, which no other
+// output may share. Paths (absolute) are compared as the file system will
+// see them:
+// - by the identity of every existing folder on the way, so that a linked
+//   folder or another spelling of a folder counts as that folder, with the
+//   rest of the path compared under the rules (ComparableName per part);
+// - for a path that exists already, by the file's own identity, so that a
+//   hard link counts as the file it shares;
+// - and as spelled, under the rules.
+// Looks at the file system on every call: folders made between two calls
+// are seen. Not thread-safe.
+class TNameClaims {
+ public:
+  explicit TNameClaims(NameRules rules = platform::NativeNameRules());
+
+  NameRules Rules() const { return FRules; }
+
+  // A file that the run reads: no output may be it.
+  void AddInput(const std::string& path);
+  // What `path` would clash with; nullopt when it is free.
+  std::optional<ClashWith> Clash(const std::string& path) const;
+  // Takes `path` for an output.
+  void Claim(const std::string& path);
+
+  // The first of make(""), make("_2"), make("_3"), ... that is free (and
+  // under `avoid`, when given, not refused by it), claimed; a rename is
+  // appended to `renamed` (when given). `make` builds a full path from the
+  // suffix to put before the extension.
+  std::string ClaimFirstFree(const std::function<std::string(const std::string&)>& make,
+                             std::vector<RenamedOutput>* renamed,
+                             const std::function<bool(const std::string&)>& avoid = {});
+
+ private:
+  // The keys `path` is compared by; `*missingFolder` (when given) is set to
+  // the topmost folder on the way that does not exist, if any.
+  std::vector<std::string> Keys(const std::string& path, std::string* missingFolder) const;
+  void AddOutputKeys(const std::string& path) const;
+  void Refresh() const;
+
+  NameRules FRules;
+  std::set<std::string> FInputs;
+  // Mutable: the file system may have changed since a claim (a folder
+  // made), which a question finds out and notes.
+  mutable std::set<std::string> FOutputs;
+  // Claimed outputs below a folder that was missing, by that folder.
+  mutable std::map<std::string, std::vector<std::string>> FPending;
+};
 
 // One command of an extraction run and the files it writes.
 struct PlannedCommand {
@@ -63,6 +157,9 @@ struct PlannedCommand {
 // An extraction run as it will be queued: its commands in order.
 struct RunPlan {
   std::vector<PlannedCommand> Commands;
+  // Outputs that got another name than meant, because the name was an
+  // input's or another output's: for the dry run and the preview to say.
+  std::vector<RenamedOutput> Renamed;
   // Every output path of the run, in order.
   std::vector<std::string> AllOutputs() const;
 };
