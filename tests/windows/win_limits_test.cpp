@@ -231,8 +231,18 @@ TEST_F(CliLimits, SourceAndOutputFoldersBeyondMaxPath) {
   EXPECT_NE(list.out.find("attachments=2\t"), std::string::npos) << list.out;
 
   const std::string items = " --items tracks=2,attachments=1 --out " + QuoteArgument(out);
-  const wintest::Finished first = wintest::RunToEnd(Cli("extract " + QuoteArgument(source) + items));
-  EXPECT_EQ(first.status, 0) << first.err;
+  const std::string argsFile = temp.Folder() + "args.txt";
+  std::string args;
+  {
+    wintest::ScopedEnvironment record(L"VESSORA_STANDIN_ARGS_FILE", argsFile);
+    const wintest::Finished first = wintest::RunToEnd(Cli("extract " + QuoteArgument(source) + items));
+    EXPECT_EQ(first.status, 0) << first.err;
+    args = standin::ReadWholeFile(argsFile);
+  }
+  // Wine opens long plain paths, Windows does not (without its long-path
+  // policy): the tool must have been given the extended form.
+  EXPECT_NE(args.find("\n\\\\?\\" + source + "\n"), std::string::npos) << args;
+  EXPECT_NE(args.find("\n1:\\\\?\\" + out + "cover.jpg\n"), std::string::npos) << args;
   EXPECT_EQ(ReadExtended(out + "电影 basic_track2_ger.ac3"), "stand-in tracks 1\n");
   EXPECT_EQ(ReadExtended(out + "cover.jpg"), "stand-in attachments 1\n");
 
