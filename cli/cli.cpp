@@ -12,6 +12,7 @@
 #include "vessora/model/extractor.h"
 #include "vessora/model/item_list.h"
 #include "vessora/model/load_result.h"
+#include "vessora/platform/command_line.h"
 #include "vessora/platform/system.h"
 #include "vessora/platform/termination.h"
 #include "vessora/model/output_files.h"
@@ -145,7 +146,8 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   extractor.OGM_Chapters = o.ogm;
   const RunPlan plan = extractor.PlanRun(GroupCheckedKeys(checked), folder);
   if (o.dryRun) {
-    for (const PlannedCommand& command : plan.Commands) out << command.CommandLine << '\n';
+    for (const PlannedCommand& command : plan.Commands)
+      out << platform::ScriptLine(command.CommandLine) << '\n';
     PrintRenamed(plan.Renamed, err);
     return kExitOk;
   }
@@ -255,7 +257,7 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
         continue;
       }
       const FilePlan plan = namer.PlanFile(*loaded.contents, selected);
-      out << plan.run.Commands.front().CommandLine << '\n';
+      out << platform::ScriptLine(plan.run.Commands.front().CommandLine) << '\n';
       PrintRenamed(plan.run.Renamed, err);
     }
     return ExitStatusFor(worst);
@@ -374,7 +376,11 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   recursive->needs(select);
   extract->add_option("--out", x.outDir, "Output folder (default: each file's folder)");
   extract->add_flag("--ogm", x.ogm, "Chapters in the simple OGM form instead of XML");
-  extract->add_flag("--dry-run", x.dryRun, "Print the command lines; run nothing");
+  extract->add_flag("--dry-run", x.dryRun,
+                    std::string("Print the command lines; run nothing. The lines are for a ") +
+                        platform::ScriptExtension() +
+                        " file (on Windows: % is written %%, for cmd.exe in a .bat, not at "
+                        "the prompt)");
   extract->add_flag("--overwrite", x.overwrite, "Replace output files that exist already");
 
   if (!args.empty() && !args[0].empty() && args[0][0] != '-' && args[0] != "list" &&

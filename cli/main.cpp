@@ -9,5 +9,11 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args = vessora::platform::ProgramArguments(argc, argv);
   vessora::cli::CliOptions options;
   options.progress = vessora::platform::StandardErrorIsTerminal();
-  return vessora::cli::RunCli(args, std::cout, std::cerr, options);
+  const int status = vessora::cli::RunCli(args, std::cout, std::cerr, options);
+  std::cout.flush();
+  std::cerr.flush();
+  // A close, logoff or shutdown that came during a run waits for this: the
+  // tool is gone and the unfinished files are removed by now.
+  vessora::platform::CleanUpFinished();
+  return status;
 }

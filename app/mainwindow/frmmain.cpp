@@ -33,6 +33,7 @@
 #include "vessora/model/extractor.h"
 #include "vessora/model/item_list.h"
 #include "vessora/model/load_result.h"
+#include "vessora/platform/command_line.h"
 #include "vessora/platform/system.h"
 #include "vessora/platform/version.h"
 #include "vessora/runner/run_outcome.h"
@@ -895,7 +896,14 @@ void TfrmMain::btnBatchClick() {
     DoExtract(true);
   else
     FExtractor->CommandsPassedToConsole.push_back("没有处理命令!");
-  if (FTextView) FTextView->Execute(JoinCommandLines(FExtractor->CommandsPassedToConsole));
+  // The lines as a script runs them (on Windows: a .bat file's, which
+  // the first line says, since the prompt reads % differently).
+  std::vector<std::string> lines;
+  if (std::string_view(platform::ScriptExtension()) == ".bat" && CheckedCount() != 0)
+    lines.push_back("rem 以下命令行用于 .bat 批处理文件 (不适用于命令提示符)");
+  for (const std::string& line : FExtractor->CommandsPassedToConsole)
+    lines.push_back(CheckedCount() != 0 ? platform::ScriptLine(line) : line);
+  if (FTextView) FTextView->Execute(JoinCommandLines(lines));
 }
 
 void TfrmMain::Button1Click() {

@@ -353,7 +353,7 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
     for (const std::string& sub : name.folders) relative.append(sub).append("/");
     plan.relativeNames.push_back(relative + fileName);
 
-    const std::string quoted = QuoteArgument(path);
+    const std::string quoted = QuoteArgument(platform::ToolPath(path));
     switch (item.kind) {
       case ItemKind::Video:
       case ItemKind::Audio:
@@ -381,7 +381,7 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
                             .append(" --ui-language ")
                             .append(platform::EnglishUiLanguage())
                             .append(" ")
-                            .append(QuoteArgument(platform::AbsolutePath(source)));
+                            .append(QuoteArgument(platform::ToolPath(platform::AbsolutePath(source))));
   if (!tracks.empty()) command.CommandLine.append(" tracks").append(tracks);
   if (!attachments.empty()) command.CommandLine.append(" attachments").append(attachments);
   command.CommandLine.append(chapters).append(tags);

@@ -282,14 +282,14 @@ std::string TMkvExtractor::InfoCommandLine(const std::string& fileName) const {
   if (InfoTakesNoGui(ToolVersion)) cmd += " --no-gui";
   cmd.append(" --ui-language ").append(platform::EnglishUiLanguage()).append(" --output-charset utf-8 ");
   // Absolute, so that a file named "-x.mkv" can never read as an option.
-  cmd += QuoteArgument(platform::AbsolutePath(fileName));
+  cmd += QuoteArgument(platform::ToolPath(platform::AbsolutePath(fileName)));
   return cmd;
 }
 
 std::string TMkvExtractor::IdentifyCommandLine(const std::string& fileName) const {
   std::string cmd = QuoteArgument(ToolFolder + platform::ExecutableName("mkvmerge"));
   cmd.append(" --ui-language ").append(platform::EnglishUiLanguage()).append(" -J ");
-  cmd += QuoteArgument(platform::AbsolutePath(fileName));
+  cmd += QuoteArgument(platform::ToolPath(platform::AbsolutePath(fileName)));
   return cmd;
 }
 
@@ -385,7 +385,7 @@ PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_vi
                                .append(platform::EnglishUiLanguage());
   const NameRules rules = claims.Rules();
   const std::string baseName = SourceBaseName(FMKVFileName);
-  const std::string source = QuoteArgument(platform::AbsolutePath(FMKVFileName));
+  const std::string source = QuoteArgument(platform::ToolPath(platform::AbsolutePath(FMKVFileName)));
   const bool itemMode = mode == "tracks" || mode == "attachments";
   const bool chapterMode = mode == "chapters" || mode == "tags";
 
@@ -437,7 +437,7 @@ PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_vi
       // Current tools number attachments from 1 whatever their version;
       // only track ids moved to 0.
       const long id = mode == "tracks" ? itemId : number;
-      cmd.append(" ").append(std::to_string(id)).append(":").append(QuoteArgument(output));
+      cmd.append(" ").append(std::to_string(id)).append(":").append(QuoteArgument(platform::ToolPath(output)));
       planned.Outputs.push_back(output);
       if (lastOutput) *lastOutput = output;
     } else if (chapterMode) {
@@ -450,7 +450,7 @@ PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_vi
             },
             renamed);
         cmd = base + " " + std::string(mode) + " " + source + " --redirect-output " +
-              QuoteArgument(output) + " " + (OGM_Chapters ? " --simple" : "");
+              QuoteArgument(platform::ToolPath(output)) + " " + (OGM_Chapters ? " --simple" : "");
         planned.Outputs.push_back(output);
       }
       if (lastOutput) *lastOutput = planned.Outputs.front();

@@ -408,10 +408,18 @@ FinishedRun OutputGuard::Finish(TConsoleRedirector& runner) {
     const PlannedCommand& command = FPlan.Commands[i];
     const bool redirected = command.Mode == "chapters" || command.Mode == "tags";
     if (!redirected || result.Finished() || result.errorCode != kRunnerChildEnded ||
-        command.Outputs.empty() || FExistedBefore[i][0])
+        command.Outputs.empty())
       continue;
-    // Only a file this run made can hold the tool's complaint.
     constexpr std::size_t kEnoughForTheError = 64 * 1024;
+    // The tool's warnings went into the file as well; they make an exit
+    // status of 1 a finished run.
+    if (result.exitStatus == 1 &&
+        HasWarningLine(platform::ReadFileStart(command.Outputs[0], kEnoughForTheError))) {
+      result.warned = true;
+      continue;
+    }
+    // Only a file this run made can hold the tool's complaint.
+    if (FExistedBefore[i][0]) continue;
     const std::string written = platform::ReadFileStart(command.Outputs[0], kEnoughForTheError);
     const std::string line = LastErrorLine(written);
     // The file starts with a byte order mark, which may stand before it.

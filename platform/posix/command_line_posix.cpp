@@ -45,6 +45,10 @@ std::string QuoteArgument(std::string_view argument) {
   return out;
 }
 
+std::string ScriptLine(std::string_view commandLine) { return std::string(commandLine); }
+
+const char* ScriptExtension() { return ".sh"; }
+
 std::vector<std::string> SplitCommandLine(std::string_view line, bool* ok) {
   std::vector<std::string> words;
   std::string word;

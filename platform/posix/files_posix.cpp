@@ -133,4 +133,26 @@ bool FolderWritable(const std::string& folder) {
   return !folder.empty() && access(folder.c_str(), W_OK) == 0;
 }
 
+std::string WriteTemporaryFile(std::string_view prefix, std::string_view suffix,
+                               const std::string& contents, std::string* error) {
+  const char* tmpdir = std::getenv("TMPDIR");
+  std::string path = tmpdir != nullptr && tmpdir[0] == '/' ? tmpdir : "/tmp";
+  if (path.back() != '/') path += '/';
+  path.append(prefix).append("XXXXXX").append(suffix);
+  // mkostemps: O_EXCL and mode 0600, so no other user can read or swap it.
+  const int fd = mkostemps(path.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+  if (fd < 0) {
+    if (error) *error = Reason("cannot create a temporary file", path, errno);
+    return {};
+  }
+  const bool written = WriteAll(fd, contents);
+  const int writeError = errno;
+  if (close(fd) != 0 || !written) {
+    if (error) *error = Reason("cannot write", path, written ? errno : writeError);
+    unlink(path.c_str());
+    return {};
+  }
+  return path;
+}
+
 }  // namespace vessora::platform

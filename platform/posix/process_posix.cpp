@@ -23,6 +23,7 @@
 #include <mutex>
 #include <vector>
 
+#include "../common/option_file.h"
 #include "vessora/platform/command_line.h"
 #include "vessora/platform/system.h"
 
@@ -102,6 +103,36 @@ std::vector<std::string> RepairedEnvironment() {
   return environment;
 }
 
+// Whether execve takes these words with this environment: the kernel's
+// argument space (ARG_MAX: the strings and their pointers, environment
+// included) and its limit for one string (32 pages, MAX_ARG_STRLEN).
+bool FitsArgumentSpace(const std::vector<std::string>& words,
+                       const std::vector<std::string>& environment) {
+  long space = ::sysconf(_SC_ARG_MAX);
+  if (space <= 0) space = 128 * 1024;
+  long page = ::sysconf(_SC_PAGESIZE);
+  if (page <= 0) page = 4096;
+  const std::size_t maxString = static_cast<std::size_t>(page) * 32;
+  std::size_t used = sizeof(char*);  // the list's end
+  for (const std::string& word : words) {
+    if (word.size() + 1 > maxString) return false;
+    used += word.size() + 1 + sizeof(char*);
+  }
+  if (environment.empty()) {
+    for (char** entry = environ; entry && *entry; ++entry)
+      used += std::strlen(*entry) + 1 + sizeof(char*);
+  } else {
+    for (const std::string& entry : environment) used += entry.size() + 1 + sizeof(char*);
+  }
+  // Headroom for what the kernel puts there besides (the program's path).
+  return used + 4096 <= static_cast<std::size_t>(space);
+}
+
+void RemoveOptionFile(std::string& path) {
+  if (!path.empty()) ::unlink(path.c_str());
+  path.clear();
+}
+
 ExitInfo ExitFromStatus(int status) {
   ExitInfo info;
   if (WIFEXITED(status)) info.exitStatus = WEXITSTATUS(status);
@@ -129,6 +160,9 @@ struct ChildProcess::Impl {
   int wakeFd = -1;
   bool outEnded = true;
   bool errEnded = true;
+  // The option file the child reads its arguments from; removed when the
+  // child has been reaped.
+  std::string optionFile;
 
   int& FdOf(Pipe pipe) { return pipe == Pipe::Output ? outFd : errFd; }
   bool& EndedOf(Pipe pipe) { return pipe == Pipe::Output ? outEnded : errEnded; }
@@ -169,6 +203,7 @@ struct ChildProcess::Impl {
     exit.killed = killedByUs;
     reaped = true;
     pid = 0;
+    RemoveOptionFile(optionFile);
     return true;
   }
 };
@@ -184,13 +219,16 @@ ChildProcess::~ChildProcess() {
   CloseFd(impl_->errFd);
   CloseFd(impl_->exitFd);
   CloseFd(impl_->wakeFd);
+  RemoveOptionFile(impl_->optionFile);
 }
 
 StartResult ChildProcess::Start(const std::string& commandLine, Streams streams,
-                                std::string* error) {
+                                std::string* error, LongLines longLines) {
   PrepareSignalsOnce();
+  std::string optionFile;
   auto fail = [&](StartResult result, int err) {
     if (error) *error = std::strerror(err);
+    RemoveOptionFile(optionFile);
     return result;
   };
 
@@ -199,11 +237,22 @@ StartResult ChildProcess::Start(const std::string& commandLine, Streams streams,
   if (words.empty() || !ok)
     return fail(StartResult::SpawnFailed, words.empty() ? ENOENT : EINVAL);
   const std::string program = ResolveProgram(words[0]);
+  std::vector<std::string> environment = RepairedEnvironment();
+  if (!FitsArgumentSpace(words, environment)) {
+    if (longLines == LongLines::Refuse) return fail(StartResult::SpawnFailed, E2BIG);
+    std::string why;
+    optionFile = detail::WriteOptionFile(std::vector<std::string>(words.begin() + 1, words.end()), &why);
+    if (optionFile.empty()) {
+      if (error) *error = why;
+      return StartResult::SpawnFailed;
+    }
+    words.resize(1);
+    words.push_back("@" + optionFile);
+  }
   std::vector<char*> argv;
   argv.reserve(words.size() + 1);
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
-  std::vector<std::string> environment = RepairedEnvironment();
   std::vector<char*> envp;
   if (!environment.empty()) {
     envp.reserve(environment.size() + 1);
@@ -307,7 +356,13 @@ StartResult ChildProcess::Start(const std::string& commandLine, Streams streams,
   impl_->errFd = err[0];
   impl_->outEnded = out[0] < 0;
   impl_->errEnded = err[0] < 0;
+  impl_->optionFile = std::move(optionFile);
   return StartResult::Started;
+}
+
+std::string ChildProcess::OptionFile() const {
+  std::lock_guard guard(impl_->lock);
+  return impl_->optionFile;
 }
 
 std::size_t ChildProcess::BytesWaiting(Pipe pipe) const {

@@ -96,6 +96,8 @@ std::string AbsolutePath(const std::string& path) {
   return absolute.string();
 }
 
+std::string ToolPath(const std::string& path) { return path; }
+
 bool HoldsBothTools(const std::string& folder) {
   return FileExists(folder + ExecutableName("mkvinfo")) &&
          FileExists(folder + ExecutableName("mkvextract"));

@@ -17,6 +17,8 @@ void OnTerminationRequest(void (*handler)(int)) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
+void CleanUpFinished() {}
+
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 }  // namespace vessora::platform

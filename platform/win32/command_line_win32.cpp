@@ -13,9 +13,8 @@
 //
 // Every argument is put in double quotes, with quotes escaped as \" and the
 // backslashes before them (and before the closing quote) doubled. cmd.exe
-// leaves a double-quoted word alone except for %NAME% of a defined variable
-// and a quote inside it, neither of which a Windows file name holds often:
-// a copied line pastes into cmd.exe as it is.
+// reads such a line by its own rules (it expands %NAME% inside quotes, and
+// takes \" as a quote that ends one): ScriptLine escapes for them.
 
 #include "vessora/platform/command_line.h"
 
@@ -45,6 +44,38 @@ std::string QuoteArgument(std::string_view argument) {
   out += '"';
   return out;
 }
+
+std::string ScriptLine(std::string_view commandLine) {
+  std::string out;
+  out.reserve(commandLine.size() + 16);
+  bool quoted = false;
+  for (char c : commandLine) {
+    switch (c) {
+      case '"':
+        quoted = !quoted;
+        out += c;
+        break;
+      case '%':
+        out += "%%";
+        break;
+      case '^':
+      case '&':
+      case '|':
+      case '<':
+      case '>':
+      case '(':
+      case ')':
+        if (!quoted) out += '^';
+        out += c;
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+const char* ScriptExtension() { return ".bat"; }
 
 std::vector<std::string> SplitCommandLine(std::string_view line, bool* ok) {
   std::vector<std::string> words;

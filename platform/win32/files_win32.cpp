@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
-#include <system_error>
 
 #include "text_win32.h"
+#include "vessora/platform/folders.h"
 
 namespace vessora::platform {
 namespace {
@@ -35,9 +34,7 @@ std::wstring ResolveTarget(const std::wstring& path) {
   CloseHandle(file);
   if (n == 0 || n >= resolved.size()) return path;
   resolved.resize(n);
-  if (resolved.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + resolved.substr(8);
-  if (resolved.rfind(L"\\\\?\\", 0) == 0) return resolved.substr(4);
-  return resolved;
+  return win32::LongPath(resolved);
 }
 
 bool WriteAll(HANDLE file, const std::string& data) {
@@ -59,7 +56,7 @@ std::wstring UniqueSuffix() {
 }  // namespace
 
 std::string ReadWholeFile(const std::string& path, std::string* data) {
-  HANDLE file = CreateFileW(Widen(path).c_str(), GENERIC_READ,
+  HANDLE file = CreateFileW(win32::LongPath(path).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
@@ -87,22 +84,24 @@ std::string ReadWholeFile(const std::string& path, std::string* data) {
 }
 
 std::string ReplaceFileAtomically(const std::string& path, const std::string& contents) {
-  const std::wstring target = ResolveTarget(Widen(path));
-  const std::filesystem::path folder = std::filesystem::path(target).parent_path();
-  std::error_code ec;
-  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-  if (ec) return "cannot create the folder " + Narrow(folder.wstring()) + ": " + ec.message();
+  const std::wstring target = ResolveTarget(win32::LongPath(path));
+  const std::wstring plain = win32::PlainPath(target);
+  const std::size_t slash = plain.find_last_of(L"\\/");
+  if (slash != std::wstring::npos && slash > 0) {
+    const std::string folderError = CreateFolders(Narrow(plain.substr(0, slash)));
+    if (!folderError.empty()) return folderError;
+  }
 
   const std::wstring temporary = target + UniqueSuffix();
   HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE)
-    return Reason("cannot create a temporary file beside", Narrow(target), GetLastError());
+    return Reason("cannot create a temporary file beside", Narrow(plain), GetLastError());
   auto fail = [&](const char* what) {
     const DWORD code = GetLastError();
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     DeleteFileW(temporary.c_str());
-    return Reason(what, Narrow(temporary), code);
+    return Reason(what, Narrow(win32::PlainPath(temporary)), code);
   };
   if (!WriteAll(file, contents)) return fail("cannot write");
   if (!FlushFileBuffers(file)) return fail("cannot flush");
@@ -121,7 +120,7 @@ std::string ReplaceFileAtomically(const std::string& path, const std::string& co
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD code = GetLastError();
     DeleteFileW(temporary.c_str());
-    return Reason("cannot replace", Narrow(target), code);
+    return Reason("cannot replace", Narrow(plain), code);
   }
   return {};
 }
@@ -130,7 +129,7 @@ std::string ReplaceFileAtomically(const std::string& path, const std::string& co
 // attribute on a folder means nothing on Windows).
 bool FolderWritable(const std::string& folder) {
   if (folder.empty()) return false;
-  std::wstring probe = Widen(folder);
+  std::wstring probe = win32::LongPath(folder);
   if (probe.back() != L'\\' && probe.back() != L'/') probe += L'\\';
   probe += L".vessora-write-probe" + UniqueSuffix();
   HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -138,6 +137,38 @@ bool FolderWritable(const std::string& folder) {
   if (file == INVALID_HANDLE_VALUE) return false;
   CloseHandle(file);
   return true;
+}
+
+std::string WriteTemporaryFile(std::string_view prefix, std::string_view suffix,
+                               const std::string& contents, std::string* error) {
+  wchar_t temp[MAX_PATH + 1];
+  const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
+  if (n == 0 || n > MAX_PATH) {
+    if (error) *error = "no temporary folder: " + ErrorText(GetLastError());
+    return {};
+  }
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::wstring path = std::wstring(temp, n) + Widen(prefix) +
+                              std::to_wstring(GetTickCount64()) + UniqueSuffix() + Widen(suffix);
+    HANDLE file = CreateFileW(win32::LongPath(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                              CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      const DWORD code = GetLastError();
+      if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) continue;
+      if (error) *error = Reason("cannot create a temporary file in", Narrow(temp), code);
+      return {};
+    }
+    const bool written = WriteAll(file, contents);
+    const DWORD code = GetLastError();
+    if (!CloseHandle(file) || !written) {
+      if (error) *error = Reason("cannot write", Narrow(path), written ? GetLastError() : code);
+      DeleteFileW(win32::LongPath(path).c_str());
+      return {};
+    }
+    return Narrow(path);
+  }
+  if (error) *error = "cannot create a temporary file in " + Narrow(temp);
+  return {};
 }
 
 }  // namespace vessora::platform

@@ -17,7 +17,10 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries,
   if (!prefix.empty() && prefix.back() != '\\' && prefix.back() != '/') prefix += '\\';
   WIN32_FIND_DATAW data{};
   // FindExInfoBasic: the short 8.3 names are never wanted.
-  HANDLE find = FindFirstFileExW(Widen(prefix + "*").c_str(), FindExInfoBasic, &data,
+  std::wstring pattern = win32::LongPath(folder);
+  if (!pattern.empty() && pattern.back() != L'\\') pattern += L'\\';
+  pattern += L'*';
+  HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data,
                                  FindExSearchNameMatch, nullptr, 0);
   if (find == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
@@ -53,7 +56,7 @@ std::string CreateFolders(const std::string& folder) {
     if (at != folder.size() && folder[at] != '\\' && folder[at] != '/') continue;
     const std::string part = folder.substr(0, at);
     if (part.back() == ':' || DirectoryExists(part)) continue;
-    if (!CreateDirectoryW(Widen(part).c_str(), nullptr)) {
+    if (!CreateDirectoryW(win32::LongPath(part).c_str(), nullptr)) {
       const DWORD code = GetLastError();
       if (code != ERROR_ALREADY_EXISTS && code != ERROR_ACCESS_DENIED &&
           code != ERROR_BAD_NETPATH && code != ERROR_BAD_NET_NAME && code != ERROR_INVALID_NAME)

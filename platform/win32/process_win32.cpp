@@ -1,5 +1,7 @@
-// Child processes on Windows: CreateProcessW with a hidden console of the
-// child's own and anonymous pipes for the standard streams; every child in a
+// Child processes on Windows: CreateProcessW with a console of the child's
+// own that has no window (CREATE_NO_WINDOW: a hidden new console would be
+// handed to Windows Terminal where that is the default terminal, which can
+// show it) and anonymous pipes for the standard streams; every child in a
 // job object of its own that kills what is left in it when the job's last
 // handle closes, so that a tool never outlives us, however we end.
 
@@ -12,6 +14,7 @@
 #include <mutex>
 #include <vector>
 
+#include "../common/option_file.h"
 #include "text_win32.h"
 #include "vessora/platform/command_line.h"
 #include "vessora/platform/system.h"
@@ -22,6 +25,19 @@ namespace {
 using win32::ErrorText;
 using win32::Narrow;
 using win32::Widen;
+
+// Room in each pipe: a tool writes on while we are busy elsewhere (the
+// runner reads once a poll period) instead of waiting for us.
+constexpr DWORD kPipeBufferBytes = 256 * 1024;
+
+// The longest command line CreateProcessW takes, in UTF-16 units, without
+// its terminating zero.
+constexpr std::size_t kMaxCommandLine = 32766;
+
+void RemoveOptionFile(std::string& path) {
+  if (!path.empty()) DeleteFileW(win32::LongPath(path).c_str());
+  path.clear();
+}
 
 void CloseHandleOnce(HANDLE& handle) {
   if (handle != nullptr && handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
@@ -98,11 +114,13 @@ std::vector<DWORD> ProcessesOf(HANDLE job, DWORD fallback) {
   return ids;
 }
 
-// Suspends or resumes every thread of the given processes (the Tool Help
-// thread list; a thread that cannot be opened is skipped).
-void SetThreadsSuspended(const std::vector<DWORD>& processes, bool suspend) {
+// Suspends every thread of the given processes (the Tool Help thread
+// list; a thread that cannot be opened or suspended is skipped) and returns
+// the handles of those it suspended, to resume exactly these.
+std::vector<HANDLE> SuspendThreadsOf(const std::vector<DWORD>& processes) {
+  std::vector<HANDLE> suspended;
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return;
+  if (snapshot == INVALID_HANDLE_VALUE) return suspended;
   THREADENTRY32 entry{};
   entry.dwSize = sizeof entry;
   for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
@@ -111,11 +129,19 @@ void SetThreadsSuspended(const std::vector<DWORD>& processes, bool suspend) {
       continue;
     HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID);
     if (thread == nullptr) continue;
-    if (suspend) SuspendThread(thread);
-    else ResumeThread(thread);
-    CloseHandle(thread);
+    if (SuspendThread(thread) == static_cast<DWORD>(-1)) CloseHandle(thread);
+    else suspended.push_back(thread);
   }
   CloseHandle(snapshot);
+  return suspended;
+}
+
+void ResumeThreads(std::vector<HANDLE>& threads) {
+  for (HANDLE thread : threads) {
+    ResumeThread(thread);
+    CloseHandle(thread);
+  }
+  threads.clear();
 }
 
 }  // namespace
@@ -139,6 +165,11 @@ struct ChildProcess::Impl {
   HANDLE wake = nullptr;
   bool outEnded = true;
   bool errEnded = true;
+  // The threads Suspend() stopped, for Resume(); guarded by `lock`.
+  std::vector<HANDLE> suspended;
+  // The option file the child reads its arguments from; removed once the
+  // child has been reaped.
+  std::string optionFile;
 
   HANDLE& HandleOf(Pipe pipe) { return pipe == Pipe::Output ? out : err; }
   bool& EndedOf(Pipe pipe) { return pipe == Pipe::Output ? outEnded : errEnded; }
@@ -160,6 +191,10 @@ struct ChildProcess::Impl {
     CloseHandleOnce(process);
     reaped = true;
     pid = 0;
+    // The threads are gone with the process; their handles must go too.
+    for (HANDLE thread : suspended) CloseHandle(thread);
+    suspended.clear();
+    RemoveOptionFile(optionFile);
     return true;
   }
 
@@ -190,12 +225,16 @@ ChildProcess::~ChildProcess() {
   CloseHandleOnce(impl_->err);
   CloseHandleOnce(impl_->job);
   CloseHandleOnce(impl_->wake);
+  for (HANDLE thread : impl_->suspended) CloseHandle(thread);
+  RemoveOptionFile(impl_->optionFile);
 }
 
 StartResult ChildProcess::Start(const std::string& commandLine, Streams streams,
-                                std::string* error) {
+                                std::string* error, LongLines longLines) {
+  std::string optionFile;
   auto fail = [&](StartResult result, const std::string& why) {
     if (error) *error = why;
+    RemoveOptionFile(optionFile);
     return result;
   };
   bool ok = true;
@@ -204,6 +243,16 @@ StartResult ChildProcess::Start(const std::string& commandLine, Streams streams,
   if (!ok) return fail(StartResult::SpawnFailed, "unterminated quote in the command line");
   const std::string program = ResolveProgram(words[0]);
   if (program.empty()) return fail(StartResult::SpawnFailed, ErrorText(ERROR_FILE_NOT_FOUND));
+  std::wstring wideLine = Widen(commandLine);
+  if (wideLine.size() > kMaxCommandLine) {
+    if (longLines == LongLines::Refuse)
+      return fail(StartResult::SpawnFailed, ErrorText(ERROR_FILENAME_EXCED_RANGE));
+    std::string why;
+    optionFile = detail::WriteOptionFile(std::vector<std::string>(words.begin() + 1, words.end()),
+                                         &why);
+    if (optionFile.empty()) return fail(StartResult::SpawnFailed, why);
+    wideLine = Widen(QuoteArgument(words[0]) + " " + QuoteArgument("@" + optionFile));
+  }
 
   const bool merged = streams == Streams::MergedWithInput;
   // Parent ends first, child ends second; nothing inheritable yet.
@@ -214,11 +263,11 @@ StartResult ChildProcess::Start(const std::string& commandLine, Streams streams,
     for (HANDLE* h : {&inChild, &inParent, &outParent, &outChild, &errParent, &errChild})
       CloseHandleOnce(*h);
   };
-  bool piped = CreatePipe(&outParent, &outChild, nullptr, 0) != 0;
+  bool piped = CreatePipe(&outParent, &outChild, nullptr, kPipeBufferBytes) != 0;
   if (piped && merged) {
-    piped = CreatePipe(&inChild, &inParent, nullptr, 0) != 0;
+    piped = CreatePipe(&inChild, &inParent, nullptr, kPipeBufferBytes) != 0;
   } else if (piped) {
-    piped = CreatePipe(&errParent, &errChild, nullptr, 0) != 0;
+    piped = CreatePipe(&errParent, &errChild, nullptr, kPipeBufferBytes) != 0;
     if (piped) {
       inChild = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, 0, nullptr);
@@ -235,7 +284,6 @@ StartResult ChildProcess::Start(const std::string& commandLine, Streams streams,
   }
 
   HANDLE job = MakeKillOnCloseJob();
-  std::wstring wideLine = Widen(commandLine);
   const std::wstring wideProgram = Widen(program);
   PROCESS_INFORMATION pi{};
   DWORD startError = 0;
@@ -257,14 +305,13 @@ StartResult ChildProcess::Start(const std::string& commandLine, Streams streams,
 
     STARTUPINFOEXW si{};
     si.StartupInfo.cb = sizeof si;
-    si.StartupInfo.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
-    si.StartupInfo.wShowWindow = SW_HIDE;
+    si.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
     si.StartupInfo.hStdInput = inChild;
     si.StartupInfo.hStdOutput = outChild;
     si.StartupInfo.hStdError = merged ? outChild : errChild;
     if (haveList) si.lpAttributeList = list;
     // Suspended until it is in its job, so that nothing it starts escapes.
-    const DWORD flags = CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS | CREATE_SUSPENDED |
+    const DWORD flags = CREATE_NO_WINDOW | NORMAL_PRIORITY_CLASS | CREATE_SUSPENDED |
                         CREATE_UNICODE_ENVIRONMENT |
                         (haveList ? EXTENDED_STARTUPINFO_PRESENT : 0);
     if (!CreateProcessW(wideProgram.c_str(), wideLine.data(), nullptr, nullptr, TRUE, flags,
@@ -301,7 +348,13 @@ StartResult ChildProcess::Start(const std::string& commandLine, Streams streams,
   impl_->err = errParent;
   impl_->outEnded = outParent == nullptr;
   impl_->errEnded = errParent == nullptr;
+  impl_->optionFile = std::move(optionFile);
   return StartResult::Started;
+}
+
+std::string ChildProcess::OptionFile() const {
+  std::lock_guard guard(impl_->lock);
+  return impl_->optionFile;
 }
 
 std::size_t ChildProcess::BytesWaiting(Pipe pipe) const {
@@ -430,14 +483,13 @@ void ChildProcess::Kill() {
 
 void ChildProcess::Suspend() {
   std::lock_guard guard(impl_->lock);
-  if (impl_->pid != 0 && !impl_->reaped)
-    SetThreadsSuspended(ProcessesOf(impl_->job, impl_->pid), true);
+  if (impl_->pid != 0 && !impl_->reaped && impl_->suspended.empty())
+    impl_->suspended = SuspendThreadsOf(ProcessesOf(impl_->job, impl_->pid));
 }
 
 void ChildProcess::Resume() {
   std::lock_guard guard(impl_->lock);
-  if (impl_->pid != 0 && !impl_->reaped)
-    SetThreadsSuspended(ProcessesOf(impl_->job, impl_->pid), false);
+  if (!impl_->reaped) ResumeThreads(impl_->suspended);
 }
 
 long ChildProcess::Pid() const {

@@ -1,9 +1,9 @@
 #include "vessora/platform/system.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <vector>
@@ -26,7 +26,7 @@ std::string WithSeparator(std::string folder) {
 
 DWORD Attributes(const std::string& path) {
   if (path.empty()) return INVALID_FILE_ATTRIBUTES;
-  return GetFileAttributesW(Widen(path).c_str());
+  return GetFileAttributesW(win32::LongPath(path).c_str());
 }
 
 bool IsAbsolute(const std::string& path) {
@@ -93,7 +93,7 @@ PathKind KindOfPath(const std::string& path) {
   if (a == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
   if (a & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Folder;
   // Devices (NUL, COM1) answer to attributes too but are no files.
-  HANDLE file = CreateFileW(Widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE |
+  HANDLE file = CreateFileW(win32::LongPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE |
                             FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return PathKind::File;
   const DWORD type = GetFileType(file);
@@ -103,7 +103,7 @@ PathKind KindOfPath(const std::string& path) {
 
 bool ReadPermitted(const std::string& path) {
   // Opening is the only true test of the access rights (ACLs included).
-  HANDLE file = CreateFileW(Widen(path).c_str(), GENERIC_READ,
+  HANDLE file = CreateFileW(win32::LongPath(path).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, 0, nullptr);
   if (file != INVALID_HANDLE_VALUE) {
@@ -184,7 +184,7 @@ bool PathTaken(const std::string& path) {
 
 bool RemoveFile(const std::string& path) {
   if (path.empty()) return false;
-  const std::wstring wide = Widen(path);
+  const std::wstring wide = win32::LongPath(path);
   const DWORD a = GetFileAttributesW(wide.c_str());
   if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
       (a & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
@@ -195,7 +195,7 @@ bool RemoveFile(const std::string& path) {
 
 std::string ReadFileStart(const std::string& path, std::size_t maxBytes) {
   if (path.empty()) return {};
-  HANDLE file = CreateFileW(Widen(path).c_str(), GENERIC_READ,
+  HANDLE file = CreateFileW(win32::LongPath(path).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return {};
@@ -212,20 +212,53 @@ std::string ReadFileStart(const std::string& path, std::size_t maxBytes) {
   return text;
 }
 
-// CommandLineToArgvW splits by the same rules as the C runtime, which
-// SplitCommandLine follows too.
-std::vector<std::string> ProgramArguments(int, char**) {
-  int count = 0;
-  wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (words == nullptr) return {};
-  std::vector<std::string> arguments;
-  for (int i = 1; i < count; ++i) arguments.push_back(Narrow(words[i]));
-  LocalFree(words);
-  return arguments;
+std::string ToolPath(const std::string& path) {
+  // The limit of a folder's path, the lower of the two: a file inside a
+  // folder that reached it already needs the long form.
+  constexpr std::size_t kPlainLimit = MAX_PATH - 12;
+  const std::wstring wide = Widen(path);
+  const bool prefixed =
+      wide.size() > 3 && wide.rfind(L"\\\\", 0) == 0 && (wide[2] == L'?' || wide[2] == L'.');
+  if (wide.size() < kPlainLimit || prefixed) return path;
+  return Narrow(win32::LongPath(wide));
 }
 
+// Split by SplitCommandLine, which follows the C runtime's rules (and
+// CommandLineToArgvW's), rather than by CommandLineToArgvW itself: that
+// lives in shell32, which loads user32, and a console program that loads
+// user32 is no longer told of logoff and shutdown. The program's own word
+// is split by the simpler rule the runtime has for it: up to the first
+// blank, or to the closing quote.
+std::vector<std::string> ProgramArguments(int, char**) {
+  const std::string line = Narrow(GetCommandLineW());
+  std::size_t at = 0;
+  if (!line.empty() && line[0] == '"') {
+    const std::size_t close = line.find('"', 1);
+    at = close == std::string::npos ? line.size() : close + 1;
+  } else {
+    while (at < line.size() && line[at] != ' ' && line[at] != '\t') ++at;
+  }
+  return SplitCommandLine(std::string_view(line).substr(at));
+}
+
+namespace {
+UINT g_consoleOutputCodePage = 0;
+void RestoreConsoleOutputCodePage() {
+  if (g_consoleOutputCodePage != 0) SetConsoleOutputCP(g_consoleOutputCodePage);
+}
+}  // namespace
+
 void PrepareConsoleOutput() {
-  SetConsoleOutputCP(CP_UTF8);
+  // The console's code page belongs to the console, not to us: a cmd.exe
+  // that started us would go on with UTF-8 (and show its own output in it)
+  // unless the old one is put back at the end.
+  const UINT previous = GetConsoleOutputCP();
+  if (previous == 0 || previous == CP_UTF8) return;
+  if (!SetConsoleOutputCP(CP_UTF8)) return;
+  if (g_consoleOutputCodePage == 0) {
+    g_consoleOutputCodePage = previous;
+    std::atexit(RestoreConsoleOutputCodePage);
+  }
 }
 
 }  // namespace vessora::platform

@@ -84,6 +84,38 @@ std::string LastErrorLine(std::string_view output) {
   return std::string(lastError.empty() ? lastOther : lastError);
 }
 
+bool HasWarningLine(std::string_view output) {
+  if (output.substr(0, 3) == "\xEF\xBB\xBF") output.remove_prefix(3);
+  std::size_t start = 0;
+  while (start < output.size()) {
+    std::size_t end = output.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = output.size();
+    std::string_view line = output.substr(start, end - start);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    if (line.substr(0, 8) == "Warning:") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+int LastProgress(std::string_view output) {
+  for (std::size_t at = output.rfind("Progress:"); at != std::string_view::npos;
+       at = at == 0 ? std::string_view::npos : output.rfind("Progress:", at - 1)) {
+    std::size_t i = at + 9;
+    while (i < output.size() && output[i] == ' ') ++i;
+    int value = 0;
+    std::size_t digits = 0;
+    while (i < output.size() && output[i] >= '0' && output[i] <= '9' && digits < 4) {
+      value = value * 10 + (output[i] - '0');
+      ++i;
+      ++digits;
+    }
+    // A line cut off while it was read is no percentage.
+    if (digits > 0 && i < output.size() && output[i] == '%') return value;
+  }
+  return -1;
+}
+
 std::string ReadableToolOutput(std::string_view output) {
   std::string text;
   std::size_t start = 0;
@@ -117,9 +149,11 @@ TConsoleRedirector::~TConsoleRedirector() {
 
 void TConsoleRedirector::Terminate() {
   FTerminated = true;
-  // Cut the poll period short so that the child is ended at once.
+  // Cut the poll period short so that the child is ended at once, and let
+  // a thread body that holds the next command for a pause go.
   std::lock_guard guard(FChildLock);
   if (FChild) FChild->Interrupt();
+  FResumed.notify_all();
 }
 
 void TConsoleRedirector::Run(const std::string& cmd) {
@@ -149,12 +183,15 @@ void TConsoleRedirector::WaitUntilEnded() {
 
 void TConsoleRedirector::SuspendProcess() {
   std::lock_guard guard(FChildLock);
+  FPaused = true;
   if (FChild) FChild->Suspend();
 }
 
 void TConsoleRedirector::ResumeProcess() {
   std::lock_guard guard(FChildLock);
+  FPaused = false;
   if (FChild) FChild->Resume();
+  FResumed.notify_all();
 }
 
 std::string TConsoleRedirector::CurrentQueueItemName() {
@@ -188,6 +225,12 @@ void TConsoleRedirector::Execute() {
       Output.clear();
       item = Queue.front();
     }
+    {
+      // A pause between two commands holds the next one.
+      std::unique_lock guard(FChildLock);
+      FResumed.wait(guard, [this] { return !FPaused || FTerminated; });
+    }
+    if (FTerminated) continue;  // aborted while held: ends above
     RunCommand(ItemName(item), ItemCommand(item));
     {
       std::lock_guard guard(FLocker);
@@ -205,7 +248,10 @@ void TConsoleRedirector::RunCommand(const std::string& name, const std::string& 
 
   platform::ChildProcess child;
   std::string startError;
-  switch (child.Start(cmd, platform::ChildProcess::Streams::MergedWithInput, &startError)) {
+  // The commands are the MKVToolNix tools', which read an option file
+  // where a command line would be too long for the system.
+  switch (child.Start(cmd, platform::ChildProcess::Streams::MergedWithInput, &startError,
+                      platform::ChildProcess::LongLines::OptionFile)) {
     case platform::StartResult::PipeFailed:
       FErrorCode = kRunnerPipeError;
       result.errorCode = kRunnerPipeError;
@@ -219,8 +265,10 @@ void TConsoleRedirector::RunCommand(const std::string& name, const std::string& 
       break;
     case platform::StartResult::Started: {
       {
+        // A pause that came while the child was being started finds it here.
         std::lock_guard guard(FChildLock);
         FChild = &child;
+        if (FPaused) child.Suspend();
       }
       FChildPid = child.Pid();
       std::string local;
@@ -240,6 +288,8 @@ void TConsoleRedirector::RunCommand(const std::string& name, const std::string& 
             }
             local.clear();
             result.lastErrorLine = LastErrorLine(Output);
+            result.warned = HasWarningLine(Output);
+            result.progress = LastProgress(Output);
           }
           FErrorCode = kRunnerChildEnded;
           result.errorCode = kRunnerChildEnded;

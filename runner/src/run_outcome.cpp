@@ -1,5 +1,6 @@
 #include "vessora/runner/run_outcome.h"
 
+#include <cstdio>
 #include <string>
 
 #include "vessora/runner/console_redirector.h"
@@ -34,11 +35,22 @@ RunOutcome Judge(const CommandResult& r) {
                     ? std::string("mkvextract ended by signal ").append(std::to_string(r.signal))
                     : r.lastErrorLine};
       if (r.exitStatus == 0) return {RunOutcomeKind::Success, {}};
-      if (r.exitStatus == 1) return {RunOutcomeKind::Warnings, r.lastErrorLine};
-      return {RunOutcomeKind::Failed,
-              r.lastErrorLine.empty()
-                  ? std::string("exit status ").append(std::to_string(r.exitStatus))
-                  : r.lastErrorLine};
+      if (r.EndedWithWarnings()) return {RunOutcomeKind::Warnings, r.lastErrorLine};
+      if (r.exitStatus < 0) {
+        // Only Windows gives a status that reads negative: the NTSTATUS of
+        // a crash (0xC0000005 and the like), which is known by its hex.
+        // Whatever the tool printed last was not the cause.
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(r.exitStatus));
+        return {RunOutcomeKind::Failed, std::string("exit status ").append(code)};
+      }
+      // An exit 1 that is no warning (the tool was ended from outside)
+      // names its status unless the tool said what went wrong.
+      if (r.lastErrorLine.empty() ||
+          (r.exitStatus == 1 && r.lastErrorLine.rfind("Error:", 0) != 0))
+        return {RunOutcomeKind::Failed,
+                std::string("exit status ").append(std::to_string(r.exitStatus))};
+      return {RunOutcomeKind::Failed, r.lastErrorLine};
     default:
       return {RunOutcomeKind::NoOutcome, {}};
   }

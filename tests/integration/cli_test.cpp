@@ -377,12 +377,40 @@ TEST(Cli, ACrashingToolIsNamedWithItsError) {
 }
 
 TEST(Cli, AToolsWarningGivesExitStatus1) {
-  FakeTools tools("echo 'Warning: the stand-in tool warns'\nexit 1\n");
+  FakeTools tools("echo 'Progress: 100%'\necho 'Warning: the stand-in tool warns'\nexit 1\n");
   TempDir out;
   platform::CaptureResult run =
       Cli({"extract", Media("basic.mkv"), "--all", "--out", out.path().string()}, tools.cli());
   EXPECT_EQ(run.exit.exitStatus, 1) << run.output;
   EXPECT_NE(run.output.find("提取完成，但有警告。"), std::string::npos) << run.output;
+}
+
+// A tool ended from outside also exits with 1, without a warning line and
+// short of 100 %: that is a failure, and what it had begun goes.
+TEST(Cli, AnExit1WithoutAWarningLineIsAFailure) {
+  FakeTools tools(
+      "for a in \"$@\"; do case \"$a\" in [0-9]*:*) echo half > \"${a#*:}\";; esac; done\n"
+      "echo 'Progress: 40%'\nexit 1\n");
+  TempDir out;
+  platform::CaptureResult run = Cli(
+      {"extract", Media("basic.mkv"), "--items", "tracks=1,attachments=1", "--out", out.path().string()},
+      tools.cli());
+  EXPECT_EQ(run.exit.exitStatus, 2) << run.output;
+  EXPECT_NE(run.output.find("提取失败: exit status 1"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("已删除 2 个不完整的输出文件。"), std::string::npos) << run.output;
+  EXPECT_TRUE(FilesBelow(out.path()).empty());
+}
+
+// With --redirect-output the tool's warning goes into the chapters file,
+// not onto the console: it still makes the exit status 1 a warning.
+TEST(Cli, AWarningWrittenIntoTheChaptersFileCounts) {
+  FakeTools tools("printf 'Warning: w\\n' > \"$6\"\nexit 1\n");
+  TempDir out;
+  platform::CaptureResult run =
+      Cli({"extract", Media("basic.mkv"), "--items", "chapters", "--out", out.path().string()},
+          tools.cli());
+  EXPECT_EQ(run.exit.exitStatus, 1) << run.output;
+  EXPECT_EQ(FilesBelow(out.path()), std::set<std::string>{"basic_chapters.xml"});
 }
 
 // A killed vessora-cli must not leave its tool running. The stand-in tool

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <unistd.h>
 
 #include "integration_util.h"
 #include "vessora/model/identification.h"
@@ -474,6 +475,49 @@ TEST(RealTools, AChaptersErrorWrittenIntoItsFileIsReportedAndTheFileRemoved) {
   EXPECT_EQ(run.Outcome.detail.rfind("Error: (mkvextract) The file", 0), 0u) << run.Outcome.detail;
   EXPECT_EQ(run.Removed, std::vector<std::string>{dir.prefix() + "out/src_chapters.xml"});
   EXPECT_TRUE(FilesBelow(dir.path() / "out").empty());
+}
+
+// An attachments command longer than the system lets a program be started
+// with (ARG_MAX): the tool gets its arguments from an option file, and
+// every attachment is written.
+TEST(RealTools, ACommandTooLongForTheSystemRunsThroughAnOptionFile) {
+  const long space = ::sysconf(_SC_ARG_MAX);
+  if (space <= 0 || space > 8L * 1024 * 1024) GTEST_SKIP() << "argument space " << space;
+  TempDir dir;
+  // An output folder near PATH_MAX, so that each argument is long.
+  fs::path out = dir.path();
+  while (out.string().size() < 3600) out /= std::string(200, 'd');
+  fs::create_directories(out);
+  const std::size_t count = static_cast<std::size_t>(space) / (out.string().size() + 16) + 10;
+  fs::create_directory(dir.path() / "att");
+  std::string mux = platform::QuoteArgument(ToolPath("mkvmerge")) + " -q -o " +
+                    platform::QuoteArgument((dir.path() / "many.mkv").string()) + " " +
+                    platform::QuoteArgument(Media("basic.mkv"));
+  for (std::size_t i = 0; i < count; ++i) {
+    const fs::path file = dir.path() / "att" / ("font" + std::to_string(i) + ".ttf");
+    std::ofstream(file) << i;
+    mux += " --attach-file " + platform::QuoteArgument(file.string());
+  }
+  ASSERT_EQ(platform::ExecuteAndCapture(mux).exit.exitStatus, 0);
+
+  TMkvExtractor extractor;
+  ASSERT_TRUE(extractor.LoadFromFile((dir.path() / "many.mkv").string()));
+  std::vector<std::string> keys;
+  for (const std::string& key : ComposeTrackItems(extractor.info).Keys)
+    if (key.rfind("attachments=", 0) == 0) keys.push_back(key);
+  ASSERT_EQ(keys.size(), count + 2);  // basic.mkv's two and ours
+  const RunPlan plan = extractor.PlanRun(GroupCheckedKeys(keys), out.string() + "/");
+  ASSERT_EQ(plan.Commands.size(), 1u);
+  EXPECT_GT(plan.Commands[0].CommandLine.size(), static_cast<std::size_t>(space));
+  OutputGuard guard(plan);
+  extractor.StartRun(plan);
+  ASSERT_TRUE(WaitForRun(extractor, 120));
+  const FinishedRun run = guard.Finish(*extractor.Console);
+  EXPECT_EQ(run.Outcome.kind, RunOutcomeKind::Success) << run.Outcome.detail;
+  EXPECT_EQ(run.Written.size(), count + 2);
+  EXPECT_EQ(ReadFile(out / "font7.ttf"), "7");
+  EXPECT_EQ(ReadFile(out / ("font" + std::to_string(count - 1) + ".ttf")),
+            std::to_string(count - 1));
 }
 
 TEST(RealTools, AllCommandsOfARunGoToOneRunner) {

@@ -251,6 +251,14 @@ class Guard : public ::testing::Test {
     r.exitStatus = exitStatus;
     return r;
   }
+  // Exit status 1 as the tool gives it for warnings: a warning line, and
+  // its progress at 100 %.
+  static CommandResult Warned() {
+    CommandResult r = Ended(1);
+    r.warned = true;
+    r.progress = 100;
+    return r;
+  }
   static CommandResult Killed() {
     CommandResult r;
     r.errorCode = kRunnerNoOutcome;
@@ -328,7 +336,7 @@ TEST_F(Guard, OnlyNewFilesOfUnfinishedCommandsAreRemoved) {
   Write("t1.h264");
   Write("replaced.aac", "new data");
   Write("font.ttf", "half");
-  const std::vector<CommandResult> results = {Ended(1), Killed()};
+  const std::vector<CommandResult> results = {Warned(), Killed()};
   EXPECT_EQ(guard.RemovePartialOutputs(results), (std::vector<std::string>{Path("font.ttf")}));
   EXPECT_TRUE(Exists("t1.h264"));
   EXPECT_TRUE(Exists("replaced.aac"));
@@ -344,7 +352,10 @@ TEST_F(Guard, EveryWayOfNotFinishingCountsAsUnfinished) {
     bool kept;
   } cases[] = {
       {"exit 0", Ended(0), true},
-      {"exit 1 (warnings)", Ended(1), true},
+      {"exit 1 (warnings)", Warned(), true},
+      {"exit 1 without a warning line (ended from outside)", Ended(1), false},
+      {"exit 1 with a warning, cut off at 40 %",
+       [] { auto r = Warned(); r.progress = 40; return r; }(), false},
       {"exit 2 (error, a full disk)", Ended(2), false},
       {"ended by a signal", [] { auto r = Ended(-1); r.signal = 9; return r; }(), false},
       {"killed by an abort", Killed(), false},

@@ -15,6 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
 #include "vessora/platform/command_line.h"
 
 namespace vessora::platform {
@@ -64,6 +67,51 @@ TEST(Process, StartFailuresAreReportedNotRun) {
     EXPECT_FALSE(error.empty()) << c.line;
     EXPECT_EQ(child.Pid(), 0);
   }
+}
+
+// One argument beyond the kernel's limit for a single one (32 pages): such
+// a command only starts with its arguments in an option file, which the
+// child names as "@FILE" and which is gone once the child is reaped.
+TEST(Process, ALineTooLongForTheSystemGoesThroughAnOptionFile) {
+  const std::string big(200 * 1024, 'x');
+  const std::string line =
+      kChild + " exit 0 " + QuoteArgument(big) + " " + QuoteArgument("ü \"q\" $HOME");
+  {
+    ChildProcess refused;
+    std::string error;
+    EXPECT_EQ(refused.Start(line, ChildProcess::Streams::SeparateNoInput, &error),
+              StartResult::SpawnFailed);
+    EXPECT_FALSE(error.empty());
+  }
+  ChildProcess child;
+  ASSERT_EQ(child.Start(line, ChildProcess::Streams::SeparateNoInput, nullptr,
+                        ChildProcess::LongLines::OptionFile),
+            StartResult::Started);
+  const std::string file = child.OptionFile();
+  ASSERT_FALSE(file.empty());
+  std::ifstream in(file);
+  EXPECT_EQ(nlohmann::json::parse(in),
+            nlohmann::json(std::vector<std::string>{"exit", "0", big, "ü \"q\" $HOME"}));
+  // The test child knows no option files: it names what it got.
+  std::string errors;
+  char buffer[4096];
+  while (child.WaitReadable(5000)) {
+    std::size_t n;
+    while ((n = child.Read(buffer, sizeof buffer, ChildProcess::Pipe::Error)) > 0)
+      errors.append(buffer, n);
+    while (child.Read(buffer, sizeof buffer) > 0) {
+    }
+  }
+  EXPECT_NE(errors.find("unknown mode @" + file), std::string::npos) << errors;
+  child.WaitExit();
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  ChildProcess fits;
+  ASSERT_EQ(fits.Start(kChild + " exit 0", ChildProcess::Streams::SeparateNoInput, nullptr,
+                       ChildProcess::LongLines::OptionFile),
+            StartResult::Started);
+  EXPECT_EQ(fits.OptionFile(), "");
+  EXPECT_EQ(fits.WaitExit().exitStatus, 0);
 }
 
 TEST(Process, MergesStderrIntoTheOutputPipe) {

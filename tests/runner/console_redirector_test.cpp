@@ -177,6 +177,26 @@ TEST(Runner, SuspendStopsProgressAndResumeContinuesIt) {
   EXPECT_EQ(runner.Results().at(0).exitStatus, 0);
 }
 
+// The pause button can land between two commands of a run: the next one
+// must not start before the run is resumed, and an abort then runs nothing.
+TEST(Runner, APauseBetweenCommandsHoldsTheNextOne) {
+  for (const bool resume : {true, false}) {
+    SCOPED_TRACE(resume ? "resumed" : "aborted");
+    TConsoleRedirector runner;
+    runner.SuspendProcess();
+    testing::RunAll(runner, {"a=" + Child("exit 0"), "b=" + Child("exit 0")});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(runner.Results().empty());
+    EXPECT_EQ(runner.ProcessId(), 0);
+    EXPECT_FALSE(runner.Terminated());
+    if (resume) runner.ResumeProcess();
+    else runner.Abort();
+    ASSERT_TRUE(WaitTerminated(runner));
+    runner.WaitUntilEnded();
+    EXPECT_EQ(runner.Results().size(), resume ? 2u : 0u);
+  }
+}
+
 TEST(Runner, SuspendWithNoChildDoesNothing) {
   TConsoleRedirector runner;
   runner.SuspendProcess();
@@ -227,6 +247,26 @@ TEST(Runner, ATerminatedRunnerNeverRunsAgain) {
   runner.Run("b=" + Child("exit 3"));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(runner.Results().size(), 1u);
+}
+
+TEST(ToolOutput, WarningLinesAndTheLastProgressAreFound) {
+  struct Case {
+    std::string output;
+    bool warned;
+    int progress;
+  } cases[] = {
+      {"", false, -1},
+      {"Progress: 10%\rProgress: 100%\n", false, 100},
+      {"Progress: 10%\rProgress: 1", false, 10},  // the last one cut off
+      {"\xEF\xBB\xBFWarning: at the start of a redirected file\n", true, -1},
+      {"Progress: 55%\r\nWarning: w\r\nProgress: 56%\r", true, 56},
+      {"no Warning: in the middle\n", false, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    EXPECT_EQ(HasWarningLine(c.output), c.warned);
+    EXPECT_EQ(LastProgress(c.output), c.progress);
+  }
 }
 
 TEST(LastErrorLine, PicksTheToolsErrorLine) {

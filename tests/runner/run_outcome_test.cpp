@@ -34,6 +34,19 @@ TEST(RunOutcome, JudgesTheWholeRunByEveryCommandsExit) {
        "提取失败: about to crash"},
       {"a tool that cannot start", {"a=\"/nonexistent/mkvextract\""},
        RunOutcomeKind::ProcessError, "提取失败: Process Error."},
+      // A tool ended from outside (taskkill /F, Task Manager) exits with 1
+      // too: that is no warning unless the tool said so and got to its end.
+      {"an exit 1 without a warning line", {"attachments=" + Child("exit 1 \"Extracting\"")},
+       RunOutcomeKind::Failed, "提取失败: exit status 1"},
+      {"an exit 1 whose tracks stopped short of 100 %",
+       {"tracks=" + Child("progress 40 0 exit 1 \"Warning: w\"")}, RunOutcomeKind::Failed,
+       "提取失败: exit status 1"},
+      {"an exit 1 of tracks that never showed progress",
+       {"tracks=" + Child("exit 1 \"Warning: w\"")}, RunOutcomeKind::Failed,
+       "提取失败: exit status 1"},
+      {"an exit 1 with a warning after 100 %",
+       {"tracks=" + Child("progress 100 0 exit 1 \"Warning: w\"")}, RunOutcomeKind::Warnings,
+       "提取完成，但有警告。"},
   };
   for (const Case& c : cases) {
     TConsoleRedirector runner;
@@ -47,6 +60,16 @@ TEST(RunOutcome, JudgesTheWholeRunByEveryCommandsExit) {
 
 // The abort button stays enabled until the next tick: an abort that comes
 // after the run has ended must not turn its success into "中止.".
+TEST(RunOutcome, ACrashCodeIsShownInHex) {
+  CommandResult crashed;
+  crashed.errorCode = kRunnerChildEnded;
+  crashed.exitStatus = static_cast<int>(0xC0000005u);
+  crashed.lastErrorLine = "Progress: 40%";
+  const RunOutcome outcome = ClassifyResults(false, {crashed});
+  EXPECT_EQ(outcome.kind, RunOutcomeKind::Failed);
+  EXPECT_EQ(outcome.detail, "exit status 0xC0000005");
+}
+
 TEST(RunOutcome, AnAbortAfterTheEndChangesNothing) {
   TConsoleRedirector runner;
   runner.Run("a=" + Child("exit 0"));

@@ -16,13 +16,30 @@
 //                             can suspend or abort it in between
 //   VESSORA_STANDIN_PID_FILE  where to write its process id once started
 //   VESSORA_STANDIN_ARGS_FILE where to write the arguments it got, one a line
+//   VESSORA_STANDIN_OPTION_LOG where to write the path of the option file it
+//                             read its arguments from, if it did
+//
+// Like the real tool, it reads its arguments from an option file named as
+// its one argument "@FILE" (a UTF-8 JSON array of strings).
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "stand_in_common.h"
 
 int wmain(int argc, wchar_t** argv) {
-  const std::vector<std::string> args = standin::Arguments(argc, argv);
+  std::vector<std::string> args = standin::Arguments(argc, argv);
+  if (args.size() == 1 && args[0].size() > 1 && args[0][0] == '@') {
+    const std::string optionFile = args[0].substr(1);
+    try {
+      args = nlohmann::json::parse(standin::ReadWholeFile(optionFile)).get<std::vector<std::string>>();
+    } catch (const nlohmann::json::exception& e) {
+      standin::Out(std::string("Error: The option file could not be read: ") + e.what() + "\n");
+      return 2;
+    }
+    if (const std::string log = standin::Setting(L"VESSORA_STANDIN_OPTION_LOG"); !log.empty())
+      standin::WriteWholeFile(log, optionFile);
+  }
   if (args.size() == 1 && args[0] == "--version") {
     standin::Out("mkvextract v74.0.0 ('You Oughta Know') 64-bit\n");
     return 0;

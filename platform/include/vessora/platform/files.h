@@ -4,6 +4,7 @@
 // differ per OS in how a replacement is made atomic and durable.
 
 #include <string>
+#include <string_view>
 
 namespace vessora::platform {
 
@@ -24,5 +25,13 @@ std::string ReplaceFileAtomically(const std::string& path, const std::string& co
 
 // True when files can be created in `folder` by this process.
 bool FolderWritable(const std::string& folder);
+
+// Creates a new file in the user's temporary folder ($TMPDIR when it is
+// absolute, else /tmp; %TEMP% on Windows), named `prefix`, something that
+// makes it unique, and `suffix`, readable only by the user on POSIX, and
+// writes `contents` into it. Returns its path, or "" (and `error`, when
+// given, says why) when it could not be made; then nothing is left.
+std::string WriteTemporaryFile(std::string_view prefix, std::string_view suffix,
+                               const std::string& contents, std::string* error = nullptr);
 
 }  // namespace vessora::platform

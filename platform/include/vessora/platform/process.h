@@ -35,7 +35,10 @@ enum class StartResult {
 // everything it starts) and is killed when the thread that started it dies.
 // On Windows the group is a job object of its own, which also ends the child
 // when this process ends, however it ends; there `ExitInfo::signal` stays 0
-// and a crash shows as a negative exit status (the exception code).
+// and a crash shows as a negative exit status (the exception code, an
+// NTSTATUS such as 0xC0000005). The child gets a console of its own that
+// has no window (so nothing flashes up, and a Ctrl+C in the console that
+// started us never reaches it).
 // Thread safety: Suspend(), Resume() and Pid() may be called from any thread
 // while one other thread drives the child; all other members belong to that
 // one thread. A reaped child is never signalled.
@@ -54,10 +57,28 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
+  // What Start does with a command line longer than the system lets a
+  // program be started with: on Windows 32,767 characters; on POSIX the
+  // argument space (ARG_MAX, shared with the environment) or 32 pages for
+  // one argument.
+  enum class LongLines {
+    Refuse,  // the start fails (SpawnFailed)
+    // The words after the program go into an option file as the MKVToolNix
+    // tools read it (a UTF-8 JSON array of strings) in the temporary
+    // folder, and the program gets "@FILE" as its one argument. The file
+    // is removed once the child has ended and been reaped (or is killed,
+    // or this object goes), and when the start fails.
+    OptionFile,
+  };
+
   // Starts `commandLine`. On failure `error` (when given) receives the
   // system's reason. Precondition: no child started yet by this object.
   StartResult Start(const std::string& commandLine, Streams streams,
-                    std::string* error = nullptr);
+                    std::string* error = nullptr, LongLines longLines = LongLines::Refuse);
+
+  // The option file the child reads its arguments from while it exists;
+  // empty when the child got them on its command line.
+  std::string OptionFile() const;
 
   // Bytes that can be read from `pipe` right now without blocking.
   std::size_t BytesWaiting(Pipe pipe = Pipe::Output) const;
@@ -98,7 +119,10 @@ class ChildProcess {
   void Kill();
 
   // Stop and continue the child's whole process group. No-ops when no child
-  // runs or it has been reaped.
+  // runs or it has been reaped. A second Suspend before Resume changes
+  // nothing, and Resume continues exactly what Suspend stopped: on Windows
+  // the threads it suspended (their handles are kept), so that a thread
+  // the tool holds suspended itself stays so.
   void Suspend();
   void Resume();
 

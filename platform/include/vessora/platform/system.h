@@ -54,6 +54,13 @@ bool ReadPermitted(const std::string& path);
 // file. An empty path stays empty.
 std::string AbsolutePath(const std::string& path);
 
+// The form in which an absolute `path` goes on a tool's command line. On
+// Windows a path too long for the plain form (beyond MAX_PATH for a file,
+// 12 less for a folder) gets its \\?\ form, which the MKVToolNix tools
+// open whatever the system's long-path policy; shorter paths stay as they
+// are, so that command lines read as usual. As it is on POSIX.
+std::string ToolPath(const std::string& path);
+
 // True when `folder` (ending in a path separator) holds both MKVToolNix
 // tools as files.
 bool HoldsBothTools(const std::string& folder);
@@ -91,8 +98,8 @@ std::string ReadFileStart(const std::string& path, std::size_t maxBytes);
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // Lets UTF-8 written to the standard streams show as such when they are a
-// console (Windows: the console's output code page); nothing on POSIX,
-// where the terminal decides.
+// console (Windows: the console's output code page, put back as it was
+// when the program ends); nothing on POSIX, where the terminal decides.
 void PrepareConsoleOutput();
 
 }  // namespace vessora::platform

@@ -12,9 +12,17 @@ namespace vessora::platform {
 // write(2) to a pipe. Replaces any earlier handler for these requests.
 // On Windows the requests are the console's Ctrl+C, Ctrl+Break, close,
 // logoff and shutdown events; the handler then runs on a thread the system
-// starts for the event, and after a close, logoff or shutdown the program
-// has about two seconds before the system ends it.
+// starts for the event. After a close, logoff or shutdown the system ends
+// the program once that thread returns, which it does when the program
+// calls CleanUpFinished() (or the system's own time is up, about five
+// seconds). A console program only hears of logoff and shutdown while it
+// has not loaded user32 (nor shell32, which loads it).
 void OnTerminationRequest(void (*handler)(int));
+
+// Says that the program has done what a termination request made it do
+// (the tool stopped, unfinished files removed): a close, logoff or
+// shutdown may end it now. Nothing on POSIX.
+void CleanUpFinished();
 
 // Whether standard error goes to a terminal (and so may take progress lines
 // that rewrite themselves with CR).

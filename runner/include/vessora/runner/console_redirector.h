@@ -8,6 +8,7 @@
 // the command line (everything after the first "=") is run without a shell.
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -40,6 +41,12 @@ struct CommandResult {
   int signal = 0;           // the signal that ended the child, 0 if none
   bool killed = false;      // ended by us (abort or destruction)
   std::string lastErrorLine;  // the tool's last error line, if it printed one
+  // The tool printed a line that starts with "Warning:".
+  bool warned = false;
+  // The last percentage of the tool's "Progress: N%" lines; -1 when it
+  // printed none (it prints none for attachments, nor on the console for
+  // chapters and tags, whose output is redirected into their file).
+  int progress = -1;
   std::string startError;     // the system's reason for codes 1 and 2
   // Everything the command printed (standard output and error in one
   // stream), for showing a failure in full. A flood keeps its start and its
@@ -47,12 +54,23 @@ struct CommandResult {
   std::string output;
   static constexpr std::size_t kMaxKeptOutput = 256 * 1024;
 
-  // True when the command ran to its end and the tool reported success or
-  // only warnings (exit status 0 or 1). Anything else (not started, killed,
-  // ended by a signal, a failure status) left its outputs unfinished.
+  // True when the command ran to its end and the tool reported success
+  // (exit status 0) or only warnings. Anything else (not started, killed,
+  // ended by a signal or from outside, a failure status) left its outputs
+  // unfinished.
   bool Finished() const {
     return errorCode == kRunnerChildEnded && signal == 0 && !killed &&
-           (exitStatus == 0 || exitStatus == 1);
+           (exitStatus == 0 || EndedWithWarnings());
+  }
+
+  // Exit status 1 means "warnings" only when the tool said so and got to
+  // its end: it printed a warning line, and its progress reached 100 %
+  // where it shows progress at all (a tracks command always does). A tool
+  // ended from outside (Task Manager, taskkill /F) exits with 1 as well,
+  // without either.
+  bool EndedWithWarnings() const {
+    return exitStatus == 1 && warned &&
+           (progress == 100 || (progress < 0 && name != "tracks"));
   }
 };
 
@@ -82,10 +100,13 @@ class TConsoleRedirector {
   // (else it waits for the whole queue).
   void WaitUntilEnded();
 
-  // Stop / continue the child that runs now (its whole process group).
-  // Nothing happens when no child runs.
+  // Pause / continue the run: the child that runs now is stopped (its
+  // whole process group), and while paused no further command starts: a
+  // pause that lands between two commands holds the next one until
+  // ResumeProcess (or Abort). Pausing twice is pausing once.
   void SuspendProcess();
   void ResumeProcess();
+  bool Paused() const { return FPaused.load(); }
 
   // How the last command ended (RunnerErrorCode).
   int ErrorCode() const { return FErrorCode.load(); }
@@ -143,9 +164,13 @@ class TConsoleRedirector {
   std::string FCmdPath;
   std::vector<CommandResult> FResults;  // guarded by FLocker
 
-  // The child in hand, for Suspend/Resume from the owner's thread.
+  // The child in hand, for Suspend/Resume from the owner's thread, and the
+  // pause: FPaused changes under FChildLock, and FResumed wakes a thread
+  // body that holds the next command while paused.
   std::mutex FChildLock;
   platform::ChildProcess* FChild = nullptr;
+  std::atomic<bool> FPaused{false};
+  std::condition_variable FResumed;
 
   bool FStarted = false;  // guarded by FLocker
   std::thread FThread;
@@ -154,6 +179,13 @@ class TConsoleRedirector {
 // Finds the line a failing tool ended with: its last line that starts with
 // "Error:", else its last non-blank line that is not a progress line.
 std::string LastErrorLine(std::string_view output);
+
+// Whether a line of `output` starts with "Warning:" (after blanks, and
+// after a byte order mark at the very start).
+bool HasWarningLine(std::string_view output);
+
+// The percentage of the last "Progress: N%" in `output`; -1 when none.
+int LastProgress(std::string_view output);
 
 // A tool's output as a person reads it: one line per line (CR, CR LF and LF
 // all end a line), without the progress lines that rewrote each other.

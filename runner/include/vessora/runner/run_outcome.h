@@ -13,8 +13,10 @@ struct CommandResult;
 
 enum class RunOutcomeKind {
   Success,       // every command ran and exited 0
-  Warnings,      // every command ran; the worst exit status was 1
-  Failed,        // a command exited with 2 or more, or was ended by a signal
+  Warnings,      // every command ran; the worst ended with warnings (exit
+                 // status 1, see CommandResult::EndedWithWarnings)
+  Failed,        // a command exited with 2 or more (or 1 without warnings),
+                 // or was ended by a signal
   PipeError,     // a command could not get its pipes
   ProcessError,  // a command could not be started
   Aborted,       // the user aborted the run
