@@ -17,12 +17,14 @@
 #include "vessora/auxwindows/egg.h"
 #include "vessora/auxwindows/textview.h"
 #include "vessora/desktop/accessible_name.h"
+#include "vessora/desktop/file_handover.h"
 #include "vessora/desktop/message_font.h"
 #include "vessora/desktop/qt_translations.h"
 #include "vessora/desktop/quit_requests.h"
 #include "vessora/desktop/session_bus.h"
 #include "vessora/desktop/taskbar.h"
 #include "vessora/version.h"
+#include "vessora/platform/system.h"
 
 namespace {
 
@@ -99,6 +101,13 @@ void PrintItemsAndClose(QWidget* window) {
 int main(int argc, char* argv[]) {
   if (AnswerInformationRequest(argc, argv)) return 0;
   vessora::UseOnlyARunningSessionBus();
+  // Explorer opens several selected files as one process each: the first
+  // gathers them, the others end here (before Qt sets up anything).
+  QStringList startArguments;
+  for (const std::string& argument : vessora::platform::ProgramArguments(argc, argv))
+    startArguments << QString::fromStdString(argument);
+  vessora::FileHandover handover(startArguments);
+  if (handover.HandedOver()) return 0;
   QApplication app(argc, argv);
   // The text of the application's taskbar button; the desktop entry gives
   // the launcher and the taskbar our icon.
@@ -129,12 +138,20 @@ int main(int argc, char* argv[]) {
                        [&frmMain] { frmMain->EndOnRequest(); });
       vessora::ApplyMessageFont();
       frmMain->show();
+      // Files handed over by processes started together with this one join
+      // its own file in the batch window.
+      handover.Deliver([&frmMain, own = arguments.value(1), first = true](
+                           const QStringList& files) mutable {
+        frmMain->OpenBatch(first ? QStringList{own} + files : files);
+        first = false;
+      });
       // The session bus is reached once the window is up, not before.
       new AfterFirstExpose(frmMain->windowHandle(),
                            [] { vessora::InitializeTaskbar(QStringLiteral("vessora.desktop")); });
       if (std::getenv("VESSORA_PRINT_ITEMS") != nullptr)
         QTimer::singleShot(0, frmMain.get(), [&frmMain] { PrintItemsAndClose(frmMain.get()); });
       status = QApplication::exec();
+      handover.Deliver({});  // the window is about to go
     }
   }
   vessora::FinalizeTaskbar();

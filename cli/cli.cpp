@@ -30,10 +30,10 @@ extern "C" void OnInterrupt(int) { gInterrupted = true; }
 // Opens and lists the file as the window does; prints the reason on failure,
 // and says so when the list comes from mkvmerge's identification.
 bool Load(TMkvExtractor& extractor, const std::string& file, std::ostream& err) {
-  const std::string shownName = EscapeControlCharacters(file);
+  const std::string shownName = EscapePathText(file);
   if (!extractor.LoadFromFile(file)) {
     err << "vessora-cli: " << shownName << ": "
-        << EscapeControlCharacters(LoadFailureMessage(extractor.FLoadResult)) << '\n';
+        << EscapePathText(LoadFailureMessage(extractor.FLoadResult)) << '\n';
     return false;
   }
   if (extractor.ListedFromIdentification)
@@ -190,7 +190,7 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
 // The line a file's outcome gets on standard output: its path, a tab, the
 // outcome.
 void PrintFileLine(std::ostream& out, const std::string& path, const std::string& outcome) {
-  out << EscapeControlCharacters(path) << '\t' << EscapeControlCharacters(outcome) << '\n';
+  out << EscapePathText(path) << '\t' << EscapePathText(outcome) << '\n';
 }
 
 int ExitStatusFor(int severity) {
@@ -230,7 +230,7 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
   const InputList inputs = ListInputs(o.paths, o.recursive);
   int worst = 0;
   for (const std::string& problem : inputs.problems) {
-    err << "vessora-cli: " << EscapeControlCharacters(problem) << '\n';
+    err << "vessora-cli: " << EscapePathText(problem) << '\n';
     worst = 2;
   }
   if (inputs.files.empty()) {
@@ -285,12 +285,12 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
       PrintFileLine(out, file.path, BatchOutcomeText(file.outcome, file.detail));
       out.flush();
       if (file.outcome == BatchFileOutcome::OutputsExist)
-        err << "vessora-cli: " << EscapeControlCharacters(file.path)
+        err << "vessora-cli: " << EscapePathText(file.path)
             << ": output file(s) exist already; nothing was extracted from it (--overwrite "
                "replaces them):\n"
             << file.detail << '\n';
       if (!file.removed.empty())
-        err << EscapeControlCharacters(file.path) << ": 已删除 " << file.removed.size()
+        err << EscapePathText(file.path) << ": 已删除 " << file.removed.size()
             << " 个不完整的输出文件。\n";
       worst = std::max(worst, OutcomeSeverity(file.outcome));
       ++printed;

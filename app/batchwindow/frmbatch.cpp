@@ -712,6 +712,7 @@ void TfrmBatch::btnStartClick() {
              QMessageBox::Critical);
     return;
   }
+  FKeepAwake.emplace();
   FLastSnapshot.reset();
   // Disabling the focused control would move the focus somewhere else.
   QWidget* focused = QApplication::focusWidget();
@@ -753,6 +754,7 @@ void TfrmBatch::Timer1Timer() {
 
   Timer1.stop();
   FRun.reset();
+  FKeepAwake.reset();
   RefreshControls();
   QWidget* target = FFocusBeforeRun;
   FFocusBeforeRun = nullptr;
@@ -904,7 +906,7 @@ void TfrmBatch::closeEvent(QCloseEvent* event) {
 // --- settings ------------------------------------------------------------------
 
 void TfrmBatch::LoadSettings() {
-  const ProfileFile ini(FOptions.settingsPath);
+  const ProfileFile ini(FOptions.settingsPath, FOptions.settingsFallbackPath);
   const int count = ini.ReadInteger(kSection, "Rules", -1);
   std::vector<SelectionRule> rules;
   if (count < 0) {
@@ -935,7 +937,7 @@ void TfrmBatch::LoadSettings() {
 }
 
 void TfrmBatch::SaveSettings() {
-  ProfileFile ini(FOptions.settingsPath);
+  ProfileFile ini(FOptions.settingsPath, FOptions.settingsFallbackPath);
   ini.WriteInteger(kSection, "Rules", static_cast<int>(FRules.size()));
   for (std::size_t i = 0; i < FRules.size(); ++i) {
     const std::string key = "Rule" + std::to_string(i + 1);

@@ -39,6 +39,8 @@ struct TfrmBatchOptions {
   std::string toolFolder;
   // The settings file; its [Batch] section belongs to this window.
   std::string settingsPath;
+  // Its fallback (see ProfileFile); empty: none.
+  std::string settingsFallbackPath;
   // The same ways out to the desktop as the main window's.
   TfrmMainServices services;
 };
@@ -180,6 +182,8 @@ class TfrmBatch : public QWidget {
   std::unique_ptr<QThreadPool> FLoadPool;
   int FPendingLoads = 0;
   std::unique_ptr<TBatchRun> FRun;
+  // Keeps the system from suspending while FRun lasts.
+  std::optional<KeepAwake> FKeepAwake;
   // The last snapshot of the run in progress or of the last run; cleared
   // when the list changes.
   std::optional<BatchSnapshot> FLastSnapshot;

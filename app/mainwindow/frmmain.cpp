@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <algorithm>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "box_icons.h"
 #include "contrast_style.h"
 #include "qt_text.h"
+#include "screen_placement.h"
 #include "vessora/desktop/global_hotkeys.h"
 #include "ui_frmmain.h"
 #include "vessora/app/profile_file.h"
@@ -261,6 +263,9 @@ TfrmMain::~TfrmMain() {
 void TfrmMain::FormCreate() {
   // Known first: whether the hotkeys grab the keys system-wide is a setting.
   FSettingsPath = FOptions.settingsPath ? *FOptions.settingsPath : SettingsFilePath();
+  FSettingsFallback = FOptions.settingsFallbackPath ? *FOptions.settingsFallbackPath
+                      : FOptions.settingsPath       ? std::string()
+                                                    : SettingsFallbackPath();
   RegisterTrackHotkeys();
   FAboutShown = false;
   const QString title = ComposeTitle(
@@ -613,6 +618,7 @@ void TfrmMain::OpenBatch(const QStringList& paths) {
     TfrmBatchOptions options;
     options.toolFolder = FExtractor->ToolFolder;
     options.settingsPath = FSettingsPath;
+    options.settingsFallbackPath = FSettingsFallback;
     options.services = FOptions.services;
     FBatch = new TfrmBatch(std::move(options), this);
   }
@@ -646,7 +652,7 @@ void TfrmMain::RegisterTrackHotkeys() {
   // System-wide keys take Ctrl+1 ... Ctrl+9 away from every other program
   // (browsers and terminals use them); GlobalHotkeys=0 leaves them there,
   // and the window's own shortcuts act while it has the focus.
-  if (!ProfileFile(FSettingsPath).ReadBool(kSection, "GlobalHotkeys", true)) {
+  if (!ProfileFile(FSettingsPath, FSettingsFallback).ReadBool(kSection, "GlobalHotkeys", true)) {
     FHotkeys->Unregister();
     return;
   }
@@ -772,6 +778,7 @@ void TfrmMain::DoExtract(bool simulate) {
     if (answer != QMessageBox::Ok || !FExtractor) return;
   }
   FRunGuard.emplace(plan);
+  FKeepAwake.emplace();
   FExtractor->StartRun(plan);
   FLastOutputFolder = FromNative(folder);
 
@@ -841,6 +848,7 @@ FinishedRun TfrmMain::FinishRunOutputs() {
   // nothing of its own to remove.
   OutputGuard guard = FRunGuard ? std::move(*FRunGuard) : OutputGuard();
   FRunGuard.reset();
+  FKeepAwake.reset();
   if (!FExtractor || !FExtractor->Console) return {};
   return guard.Finish(*FExtractor->Console);
 }
@@ -917,13 +925,16 @@ void TfrmMain::Button1Click() {
 // --- settings -----------------------------------------------------------------
 
 void TfrmMain::LoadSettings() {
-  const ProfileFile ini(FSettingsPath);
+  const ProfileFile ini(FSettingsPath, FSettingsFallback);
   const int left = ini.ReadInteger(kSection, "Left", x());
   const int top = ini.ReadInteger(kSection, "Top", y());
   const int width = ini.ReadInteger(kSection, "Width", this->width());
   const int height = ini.ReadInteger(kSection, "Height", this->height());
-  move(left, top);
   resize(std::max(width, minimumWidth()), std::max(height, minimumHeight()));
+  // A stored place on a monitor that is gone would hide the window.
+  QList<QRect> screens;
+  for (const QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
+  move(PlacedOnScreens(QRect(QPoint(left, top), size()), screens).topLeft());
   ui->cbSource->setChecked(ini.ReadBool(kSection, "Source", ui->cbSource->isChecked()));
   SetChosenOutputFolder(FromUtf8(ini.ReadString(kSection, "Output", FChosenOutput.toStdString())));
   const int format = ini.ReadInteger(kSection, "ChapterFormat", 0);
@@ -932,7 +943,7 @@ void TfrmMain::LoadSettings() {
 }
 
 void TfrmMain::SaveSettings() {
-  ProfileFile ini(FSettingsPath);
+  ProfileFile ini(FSettingsPath, FSettingsFallback);
   ini.WriteInteger(kSection, "Left", x());
   ini.WriteInteger(kSection, "Top", y());
   ini.WriteInteger(kSection, "Width", width());

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "vessora/desktop/keep_awake.h"
 #include "vessora/desktop/taskbar.h"
 #include "vessora/model/output_files.h"
 
@@ -98,6 +99,9 @@ struct TfrmMainOptions {
   std::optional<std::string> toolFolder;
   // The settings file; unset: SettingsFilePath().
   std::optional<std::string> settingsPath;
+  // Its fallback (see ProfileFile); unset: SettingsFallbackPath() when
+  // settingsPath is unset too, else none.
+  std::optional<std::string> settingsFallbackPath;
   TfrmMainServices services;
 };
 
@@ -273,6 +277,7 @@ class TfrmMain : public QMainWindow {
   QFocusFrame* FFocusFrame = nullptr;
   TfrmMainOptions FOptions;
   std::string FSettingsPath;
+  std::string FSettingsFallback;
   std::unique_ptr<TMkvExtractor> FExtractor;
   std::unique_ptr<GlobalDigitHotkeys> FHotkeys;
   QStringList FExtList;
@@ -288,6 +293,8 @@ class TfrmMain : public QMainWindow {
   bool FFirstShow = true;
   // The outputs of the run in progress; empty when no run was started.
   std::optional<OutputGuard> FRunGuard;
+  // Keeps the system from suspending while the run lasts.
+  std::optional<KeepAwake> FKeepAwake;
   // Set while the window itself changes check marks, so that only the
   // user's toggles count as CheckListBox1ClickCheck.
   int FInternalChange = 0;

@@ -92,8 +92,10 @@ int GlobalDigitHotkeys::Register() {
     const ATOM atom = GlobalAddAtomW((L"hotkey" + std::to_wstring(digit)).c_str());
     if (atom == 0) continue;
     // The digit keys of the main keyboard (virtual keys '1'..'9'), not the
-    // keypad. Another program holding the combination keeps it.
-    if (!RegisterHotKey(impl_->window, atom, MOD_CONTROL, static_cast<UINT>('0' + digit))) {
+    // keypad. Another program holding the combination keeps it. A held key
+    // repeats; without MOD_NOREPEAT each repeat would toggle the line again.
+    if (!RegisterHotKey(impl_->window, atom, MOD_CONTROL | MOD_NOREPEAT,
+                        static_cast<UINT>('0' + digit))) {
       GlobalDeleteAtom(atom);
       continue;
     }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "vessora/platform/system.h"
+
 namespace vessora {
 
 namespace {
@@ -52,9 +54,7 @@ std::size_t Decode(std::string_view text, std::size_t at, std::uint32_t* c) {
   return length;
 }
 
-}  // namespace
-
-std::string EscapeControlCharacters(std::string_view text) {
+std::string Escape(std::string_view text, bool keepBackslashes) {
   std::string out;
   out.reserve(text.size());
   std::size_t at = 0;
@@ -70,7 +70,7 @@ std::string EscapeControlCharacters(std::string_view text) {
       continue;
     }
     if (c == '\\') {
-      out += "\\\\";
+      out += keepBackslashes ? "\\" : "\\\\";
     } else if (c == '\t') {
       out += "\\t";
     } else if (c == '\n') {
@@ -85,6 +85,14 @@ std::string EscapeControlCharacters(std::string_view text) {
     at += length;
   }
   return out;
+}
+
+}  // namespace
+
+std::string EscapeControlCharacters(std::string_view text) { return Escape(text, false); }
+
+std::string EscapePathText(std::string_view text) {
+  return Escape(text, platform::PathSeparator() == '\\');
 }
 
 }  // namespace vessora

@@ -1,7 +1,8 @@
 ; The Windows installer: a per-user install (no administrator rights asked)
 ; into %LOCALAPPDATA%\Programs\Vessora, with a Start-menu shortcut, an "open
-; with" entry for Matroska files and an uninstaller. The staging folder holds
-; the program with LICENSE.txt and THIRD-PARTY.txt (scripts/package-windows.sh).
+; with" entry for Matroska files, "用 Vessora 提取" on their context menu and
+; an uninstaller. The staging folder holds the program with LICENSE.txt and
+; THIRD-PARTY.txt (scripts/package-windows.sh).
 ;
 ; makensis -DVERSION=<x.y.z> -DFILEVERSION=<x.y.z.w> \
 ;          -DSTAGING=<folder with the files> -DICON=<.ico> \
@@ -20,6 +21,34 @@ RequestExecutionLevel user
 !define PROGID "Vessora.Matroska"
 !define UNINSTKEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Vessora"
 !define APPKEY "Software\Classes\Applications\vessora.exe"
+; The context-menu verb of the Matroska types, whatever program opens them.
+!define VERBKEY "shell\VessoraExtract"
+
+; "用 Vessora 提取" on the context menu of one kind of file, for this user.
+; Explorer starts one process per selected file (up to 100 with the
+; "Player" model); the program gathers those started together into one
+; batch window.
+!macro AddContextVerb EXT
+  WriteRegStr HKCU "Software\Classes\SystemFileAssociations\${EXT}\${VERBKEY}" "" "用 Vessora 提取"
+  WriteRegStr HKCU "Software\Classes\SystemFileAssociations\${EXT}\${VERBKEY}" "Icon" '"$INSTDIR\vessora.exe",0'
+  WriteRegStr HKCU "Software\Classes\SystemFileAssociations\${EXT}\${VERBKEY}" "MultiSelectModel" "Player"
+  WriteRegStr HKCU "Software\Classes\SystemFileAssociations\${EXT}\${VERBKEY}\command" "" '"$INSTDIR\vessora.exe" "%1"'
+!macroend
+
+; Takes the verb away, and each key on its way that is left empty (keys
+; another program keeps something in stay).
+!macro RemoveContextVerb EXT
+  DeleteRegKey HKCU "Software\Classes\SystemFileAssociations\${EXT}\${VERBKEY}"
+  DeleteRegKey /ifempty HKCU "Software\Classes\SystemFileAssociations\${EXT}\shell"
+  DeleteRegKey /ifempty HKCU "Software\Classes\SystemFileAssociations\${EXT}"
+!macroend
+
+; The "open with" entry of one extension, and the keys it leaves empty.
+!macro RemoveOpenWith EXT
+  DeleteRegValue HKCU "Software\Classes\${EXT}\OpenWithProgids" "${PROGID}"
+  DeleteRegKey /ifempty HKCU "Software\Classes\${EXT}\OpenWithProgids"
+  DeleteRegKey /ifempty HKCU "Software\Classes\${EXT}"
+!macroend
 
 Name "Vessora 汉化版 ${VERSION}"
 OutFile "${OUTFILE}"
@@ -64,6 +93,11 @@ Section "Vessora" SecMain
   WriteRegStr HKCU "Software\Classes\${PROGID}\shell\open\command" "" '"$INSTDIR\vessora.exe" "%1"'
   WriteRegStr HKCU "Software\Classes\.mkv\OpenWithProgids" "${PROGID}" ""
   WriteRegStr HKCU "Software\Classes\.mka\OpenWithProgids" "${PROGID}" ""
+  !insertmacro AddContextVerb ".mkv"
+  !insertmacro AddContextVerb ".mka"
+  !insertmacro AddContextVerb ".mks"
+  !insertmacro AddContextVerb ".mk3d"
+  !insertmacro AddContextVerb ".webm"
 
   WriteRegStr HKCU "${UNINSTKEY}" "DisplayName" "Vessora 汉化版"
   WriteRegStr HKCU "${UNINSTKEY}" "DisplayVersion" "${VERSION}"
@@ -85,8 +119,14 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\Vessora.lnk"
   DeleteRegKey HKCU "${APPKEY}"
   DeleteRegKey HKCU "Software\Classes\${PROGID}"
-  DeleteRegValue HKCU "Software\Classes\.mkv\OpenWithProgids" "${PROGID}"
-  DeleteRegValue HKCU "Software\Classes\.mka\OpenWithProgids" "${PROGID}"
+  !insertmacro RemoveOpenWith ".mkv"
+  !insertmacro RemoveOpenWith ".mka"
+  !insertmacro RemoveContextVerb ".mkv"
+  !insertmacro RemoveContextVerb ".mka"
+  !insertmacro RemoveContextVerb ".mks"
+  !insertmacro RemoveContextVerb ".mk3d"
+  !insertmacro RemoveContextVerb ".webm"
+  DeleteRegKey /ifempty HKCU "Software\Classes\SystemFileAssociations"
   DeleteRegKey HKCU "${UNINSTKEY}"
   DeleteRegKey HKCU "Software\Vessora"
   ; Only what the installer put there goes; the user's settings file

@@ -51,6 +51,50 @@ std::uint32_t VersionResourceNumber(const std::wstring& path) {
                      HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS));
 }
 
+// The folder of MKVToolNix as its installer records it: the default value
+// of the App Paths key of mkvtoolnix-gui.exe (the GUI's full path), per user
+// first, then for the machine, in the 64-bit and the 32-bit view of the
+// registry (a 32-bit installer writes into the latter). Each folder found
+// that holds both tools counts; the first one is returned, else "".
+std::string FolderFromAppPaths() {
+  constexpr const wchar_t* kKey =
+      L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\mkvtoolnix-gui.exe";
+  for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+    for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+      HKEY key = nullptr;
+      if (RegOpenKeyExW(root, kKey, 0, KEY_QUERY_VALUE | view, &key) != ERROR_SUCCESS) continue;
+      DWORD type = 0;
+      DWORD bytes = 0;
+      std::wstring value;
+      if (RegQueryValueExW(key, nullptr, nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS &&
+          (type == REG_SZ || type == REG_EXPAND_SZ) && bytes > 0 && bytes < 65536) {
+        value.resize(bytes / sizeof(wchar_t) + 1);
+        if (RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value.data()),
+                             &bytes) != ERROR_SUCCESS)
+          value.clear();
+        // The stored string need not end in a null character.
+        value.resize(std::min<std::size_t>(value.size(), bytes / sizeof(wchar_t)));
+        if (const std::size_t end = value.find(L'\0'); end != std::wstring::npos)
+          value.resize(end);
+      }
+      RegCloseKey(key);
+      if (type == REG_EXPAND_SZ && !value.empty()) {
+        std::wstring expanded(32768, L'\0');
+        const DWORD n = ExpandEnvironmentStringsW(value.c_str(), expanded.data(), 32768);
+        value = n > 0 && n <= 32768 ? expanded.substr(0, n - 1) : std::wstring();
+      }
+      std::string path = Narrow(value);
+      if (path.size() >= 2 && path.front() == '"' && path.back() == '"')
+        path = path.substr(1, path.size() - 2);
+      const std::size_t slash = path.find_last_of("\\/");
+      if (!IsAbsolute(path) || slash == std::string::npos) continue;
+      const std::string folder = path.substr(0, slash + 1);
+      if (HoldsBothTools(folder)) return folder;
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 char PathSeparator() { return '\\'; }
@@ -155,7 +199,9 @@ std::string FindToolFolder() {
     if (semicolon == std::string_view::npos) break;
     rest.remove_prefix(semicolon + 1);
   }
-  // Where the suite's installer puts it.
+  // Where the suite's installer put it: the folder it records, which the
+  // user may have chosen, then its default folder.
+  if (std::string folder = FolderFromAppPaths(); !folder.empty()) return folder;
   for (const wchar_t* variable : {L"ProgramFiles", L"ProgramFiles(x86)", L"ProgramW6432"}) {
     const std::string base = win32::Environment(variable);
     if (!IsAbsolute(base)) continue;

@@ -431,6 +431,7 @@ void FrmBatchTest::oneFailingFileDoesNotStopTheOthers() {
   QVERIFY(h.rec.messages[0].text.contains(QStringLiteral("ep2.fre.srt")));
   QCOMPARE(h.rec.messages[0].defaultButton, QMessageBox::Cancel);
   QVERIFY(batch->Running());
+  QVERIFY(KeepAwake::Held());  // no suspend during the run
   QVERIFY(!Find<QPushButton>(batch, "btnStart")->isEnabled());
   QVERIFY(Find<QPushButton>(batch, "btnAbort")->isEnabled());
   QVERIFY(!Find<QWidget>(batch, "grpRules")->isEnabled());
@@ -438,6 +439,7 @@ void FrmBatchTest::oneFailingFileDoesNotStopTheOthers() {
   QCOMPARE(h.rec.values.value(valuesBefore), (std::pair<std::uint64_t, std::uint64_t>{0, 100}));
 
   QTRY_VERIFY_WITH_TIMEOUT(!batch->Running(), 120000);
+  QVERIFY(!KeepAwake::Held());
   QVERIFY2(batch->SummaryText().startsWith(QStringLiteral("2 个文件成功, 1 个失败")),
            qPrintable(batch->SummaryText()));
   QCOMPARE(h.rec.states.last(), int(tbpsNone));

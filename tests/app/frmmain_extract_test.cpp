@@ -189,6 +189,7 @@ void FrmMainExtractTest::runOutcome() {
   QVERIFY(progress->isHidden());
   h.form->btnExtractClick();
   QVERIFY(h.form->Timer1.isActive());
+  QVERIFY(KeepAwake::Held());  // no suspend during the run
   QVERIFY(!progress->isHidden());
   QCOMPARE(h.form->Timer1.interval(), 500);
   QVERIFY(!h.Get<QPushButton>("btnExtract")->isEnabled());
@@ -197,6 +198,7 @@ void FrmMainExtractTest::runOutcome() {
   QVERIFY(h.rec.values.contains({0, 100}));
 
   QTRY_VERIFY_WITH_TIMEOUT(!h.form->Timer1.isActive(), 60000);
+  QVERIFY(!KeepAwake::Held());
   QVERIFY(progress->isHidden());
   QVERIFY2(h.StatusText().startsWith(outcomePrefix), qPrintable(h.StatusText()));
   // After a success the status line offers the folder the files went to.

@@ -67,7 +67,7 @@ class Harness {
     options.firstArgument = firstArgument;
     options.moreArguments = moreArguments;
     options.toolFolder = std::move(toolFolder);
-    options.settingsPath = QFile::encodeName(ini).toStdString();
+    options.settingsPath = ini.toStdString();
     options.services = rec.Services();
     form = std::make_unique<TfrmMain>(std::move(options));
   }

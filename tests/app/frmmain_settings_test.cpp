@@ -1,10 +1,13 @@
 // The settings file as the window reads it at start-up and writes it on
 // close.
 
+#include <QGuiApplication>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 
 #include "frmmain_harness.h"
+#include "mainwindow/screen_placement.h"
 
 using namespace vessora;
 using namespace vessora::testing;
@@ -19,6 +22,9 @@ class FrmMainSettingsTest : public QObject {
   void valuesComeBackAfterRestart();
   void screenReaderSurvivesEverySave();
   void unwritableFileIsReportedAndCloseGoesOn();
+  void unwritablePlaceSavesIntoTheFallback();
+  void placeOnAMonitorThatIsGone();
+  void placementRules();
 };
 
 // The value of `key` in an INI text; empty when missing.
@@ -174,6 +180,78 @@ void FrmMainSettingsTest::unwritableFileIsReportedAndCloseGoesOn() {
   QCOMPARE(h.rec.messages[0].text, QStringLiteral("无法保存设置的 ini-文件, 抱歉."));
   QCOMPARE(h.rec.messages[0].icon, QMessageBox::Warning);
   QCOMPARE(h.rec.messages[0].buttons, QMessageBox::Ok);
+}
+
+// Windows' %APPDATA% copy: a program folder that cannot be written sends
+// the settings there, without a warning, and the next start reads them.
+void FrmMainSettingsTest::unwritablePlaceSavesIntoTheFallback() {
+  QTemporaryDir dir;
+  QFile blocker(dir.filePath(QStringLiteral("program")));
+  QVERIFY(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  Recorder rec;
+  auto start = [&] {
+    TfrmMainOptions options;
+    options.settingsPath = dir.filePath(QStringLiteral("program/vessora.ini")).toStdString();
+    options.settingsFallbackPath =
+        dir.filePath(QStringLiteral("appdata/Vessora/vessora.ini")).toStdString();
+    options.services = rec.Services();
+    return std::make_unique<TfrmMain>(std::move(options));
+  };
+  {
+    auto form = start();
+    QVERIFY(!form->Terminated());
+    form->move(33, 44);
+    QVERIFY(form->close());
+  }
+  QVERIFY2(rec.messages.isEmpty(), qPrintable(rec.messages.value(0).text));
+  QVERIFY(QFile::exists(dir.filePath(QStringLiteral("appdata/Vessora/vessora.ini"))));
+  auto again = start();
+  QCOMPARE(again->pos(), QPoint(33, 44));
+}
+
+// A window stored on a monitor that is no longer there opens on one that is.
+void FrmMainSettingsTest::placeOnAMonitorThatIsGone() {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const QPoint far = screen.bottomRight() + QPoint(3000, 2000);
+  Harness h(QString(), QStringLiteral("[General]\nLeft=%1\nTop=%2\n")
+                           .arg(far.x())
+                           .arg(far.y())
+                           .toUtf8());
+  const QRect placed(h.form->pos(), h.form->size());
+  QVERIFY2(screen.contains(placed), qPrintable(QStringLiteral("%1,%2").arg(placed.x()).arg(placed.y())));
+  QCOMPARE(placed.bottomRight(), screen.bottomRight());  // the nearest corner
+}
+
+void FrmMainSettingsTest::placementRules() {
+  const QRect left(0, 0, 1920, 1040);      // a laptop's screen, less its taskbar
+  const QRect right(1920, 0, 1280, 1024);  // a monitor to its right
+  const QList<QRect> both{left, right};
+  struct Case {
+    const char* what;
+    QRect window;
+    QList<QRect> screens;
+    QPoint expected;
+  };
+  const Case cases[] = {
+      {"on a screen", QRect(100, 100, 444, 406), both, QPoint(100, 100)},
+      {"on the second screen", QRect(2500, 300, 444, 406), both, QPoint(2500, 300)},
+      {"across both", QRect(1800, 300, 444, 406), both, QPoint(1800, 300)},
+      {"partly below, title bar shown", QRect(100, 900, 444, 406), both, QPoint(100, 900)},
+      {"title bar above the top", QRect(100, -30, 444, 406), both, QPoint(100, 0)},
+      {"monitor unplugged", QRect(2500, 300, 444, 406), {left}, QPoint(1920 - 444, 300)},
+      {"left of everything", QRect(-3000, 500, 444, 406), both, QPoint(0, 500)},
+      {"below the monitor", QRect(2000, 1500, 444, 406), both, QPoint(2000, 1024 - 406)},
+      {"larger than the screen", QRect(5000, 5000, 2000, 1200), {left}, QPoint(0, 0)},
+      {"only a sliver showing", QRect(1900, 10, 444, 406), {left}, QPoint(1920 - 444, 10)},
+      {"no screens", QRect(5000, 5000, 444, 406), {}, QPoint(5000, 5000)},
+  };
+  for (const Case& c : cases) {
+    const QRect placed = PlacedOnScreens(c.window, c.screens);
+    QVERIFY2(placed.topLeft() == c.expected,
+             qPrintable(QStringLiteral("%1: %2,%3").arg(QLatin1String(c.what)).arg(placed.x()).arg(placed.y())));
+    QCOMPARE(placed.size(), c.window.size());
+  }
 }
 
 QTEST_MAIN(FrmMainSettingsTest)

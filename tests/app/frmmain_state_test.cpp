@@ -161,8 +161,8 @@ void FrmMainStateTest::missingToolsEndTheProgram() {
     TfrmMainOptions options;
     Recorder rec;
     rec.answer = QMessageBox::StandardButton(answer);
-    options.toolFolder = QFile::encodeName(noTools.path() + "/").toStdString();
-    options.settingsPath = QFile::encodeName(ini).toStdString();
+    options.toolFolder = (noTools.path() + "/").toStdString();
+    options.settingsPath = ini.toStdString();
     options.services = rec.Services();
     TfrmMain form(std::move(options));
     QVERIFY(form.Terminated());
@@ -246,21 +246,32 @@ void FrmMainStateTest::everyMatroskaExtensionOpens() {
 
 void FrmMainStateTest::oneFileOpensHere_data() {
   QTest::addColumn<bool>("dropped");  // else passed on the command line
-  QTest::newRow("dropped") << true;
-  QTest::newRow("argument") << false;
+  QTest::addColumn<QString>("copyName");  // empty: the medium itself
+  QTest::newRow("dropped") << true << QString();
+  QTest::newRow("argument") << false << QString();
+  // Paths pass to the platform layer as UTF-8, never through the ANSI code
+  // page, which cannot spell this name on any Windows.
+  QTest::newRow("argument named beyond any code page")
+      << false << QStringLiteral("视频 ☃ Ελληνικά 😀.mkv");
 }
 
 // Several files go to the batch window (its own tests); one file stays here.
 void FrmMainStateTest::oneFileOpensHere() {
   QFETCH(bool, dropped);
+  QFETCH(QString, copyName);
   QTemporaryDir settings;
+  QString file = Media("basic.mkv");
+  if (!copyName.isEmpty()) {
+    QVERIFY(QFile::copy(file, settings.filePath(copyName)));
+    file = settings.filePath(copyName);
+  }
   Recorder rec;
   TfrmMainOptions options;
-  options.settingsPath = QFile::encodeName(settings.filePath("vessora.ini")).toStdString();
+  options.settingsPath = settings.filePath("vessora.ini").toStdString();
   options.services = rec.Services();
-  if (!dropped) options.firstArgument = Media("basic.mkv");
+  if (!dropped) options.firstArgument = file;
   TfrmMain form(std::move(options));
-  if (dropped) form.WMDropFiles({Media("basic.mkv")});
+  if (dropped) form.WMDropFiles({file});
   QCoreApplication::processEvents();
   QCOMPARE(form.TrackCaptionList(), kBasicCaptions);
   QCOMPARE(form.findChild<QLabel*>("StatusText")->text(), QString());

@@ -279,6 +279,53 @@ TEST_F(ProfileFileTest, FailedSaveReportsAndLeavesNothingBehind) {
   }
 }
 
+// The fallback (Windows' %APPDATA% copy): read while nothing stands at the
+// path, written only when the path cannot be and nothing stands there.
+TEST_F(ProfileFileTest, FallbackIsReadAndWrittenOnlyWhileThePathIsFree) {
+  WriteText(PathOf("plain"), "not a folder");
+  const std::string fallback = PathOf("appdata/Vessora/vessora.ini");
+  struct Case {
+    const char* what;
+    std::string path;
+    std::string fallbackText;  // empty: no fallback file before the save
+    std::string readLeft;      // "Left" as read
+    bool saved;
+    std::string savedTo;       // "" when nothing may be written
+  };
+  const Case cases[] = {
+      {"neither exists: the path is made", PathOf("beside.ini"), "", "-", true,
+       PathOf("beside.ini")},
+      {"only the fallback: read there, saved at the path", PathOf("beside2.ini"),
+       "[General]\nLeft=7\n", "7", true, PathOf("beside2.ini")},
+      {"the path cannot be made: saved in the fallback", PathOf("plain/vessora.ini"),
+       "[General]\nLeft=8\n", "8", true, fallback},
+      {"the path exists but cannot be replaced: a failure", "/proc/self/status", "", "-",
+       false, ""},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(PathOf("appdata"));
+    if (!c.fallbackText.empty()) {
+      fs::create_directories(fs::path(fallback).parent_path());
+      WriteText(fallback, c.fallbackText);
+    }
+    ProfileFile file(c.path, fallback);
+    EXPECT_EQ(file.ReadString("General", "Left", "-"), c.readLeft) << c.what;
+    EXPECT_EQ(file.Path(), c.fallbackText.empty() ? c.path : fallback) << c.what;
+    file.WriteInteger("General", "Top", 3);
+    std::string error;
+    EXPECT_EQ(file.Save(&error), c.saved) << c.what << ": " << error;
+    if (!c.savedTo.empty()) {
+      EXPECT_EQ(ProfileFile(c.savedTo).ReadInteger("General", "Top", 0), 3) << c.what;
+      // What was read from the fallback goes along.
+      EXPECT_EQ(ProfileFile(c.savedTo).ReadString("General", "Left", "-"), c.readLeft)
+          << c.what;
+    }
+    // The fallback is written only when the path could not be.
+    const bool fallbackWritten = c.savedTo == fallback;
+    EXPECT_EQ(fs::exists(fallback), fallbackWritten || !c.fallbackText.empty()) << c.what;
+  }
+}
+
 // Lowers the file size limit so that writing the temporary file fails after
 // it was created, whatever the user's rights; restores it on destruction.
 class FileSizeLimit {

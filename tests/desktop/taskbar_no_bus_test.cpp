@@ -1,9 +1,11 @@
-// Without a session bus both operations must return at once and say nothing.
+// Without a session bus the taskbar's operations and the guard against
+// suspending must return at once and say nothing.
 // CTest points the bus address at a socket that does not exist.
 
 #include <QDBusConnection>
 #include <QtTest>
 
+#include "vessora/desktop/keep_awake.h"
 #include "vessora/desktop/taskbar.h"
 
 namespace vessora {
@@ -22,6 +24,14 @@ class TaskbarNoBusTest : public QObject {
     SetTaskbarProgressValue(1, 0);
     FinalizeTaskbar();
     SetTaskbarProgressState(tbpsNormal);
+  }
+
+  void keepAwakeIsSilent() {
+    {
+      KeepAwake awake;
+      QVERIFY(KeepAwake::Held());
+    }
+    QVERIFY(!KeepAwake::Held());
   }
 };
 

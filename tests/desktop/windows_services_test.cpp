@@ -1,16 +1,19 @@
 // The Windows desktop services against the real user32, shell and winmm:
 // the hotkeys as registered system-wide and pressed, the taskbar calls in
-// every phase of the module, the sounds.
+// every phase of the module, the execution state during a run, the sounds.
 
 #include <windows.h>
 
+#include <QDir>
 #include <QList>
 #include <QTest>
 #include <QWidget>
 #include <string>
 
 #include "vessora/auxwindows/sound_player.h"
+#include "vessora/desktop/file_handover.h"
 #include "vessora/desktop/global_hotkeys.h"
+#include "vessora/desktop/keep_awake.h"
 #include "vessora/desktop/taskbar.h"
 
 namespace vessora {
@@ -91,6 +94,27 @@ class WindowsServicesTest : public QObject {
     QTRY_COMPARE(digits, (QList<int>{7, 3}));
   }
 
+  // A held key repeats its key-down; the line toggles once all the same.
+  void aHeldKeyCountsOnce() {
+    // Wine (8.0) accepts MOD_NOREPEAT but ignores it: every repeat arrives.
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr)
+      QSKIP("Wine delivers the repeats of a MOD_NOREPEAT hotkey");
+    QList<int> digits;
+    GlobalDigitHotkeys hotkeys([&digits](int digit) { digits << digit; });
+    QCOMPARE(hotkeys.Register(), 9);
+    const WORD keys[] = {VK_CONTROL, '6', '6', '6', '6', VK_CONTROL};
+    INPUT input[6] = {};
+    for (int i = 0; i < 6; ++i) {
+      input[i].type = INPUT_KEYBOARD;
+      input[i].ki.wVk = keys[i];
+      if (i >= 4) input[i].ki.dwFlags = KEYEVENTF_KEYUP;
+    }
+    SendInput(6, input, sizeof(INPUT));
+    QTRY_COMPARE(digits, QList<int>{6});
+    QTest::qWait(300);
+    QCOMPARE(digits, QList<int>{6});
+  }
+
   void unregisterReleasesKeysAndAtoms() {
     GlobalDigitHotkeys hotkeys([](int) {});
     QCOMPARE(hotkeys.Register(), 9);
@@ -144,6 +168,61 @@ class WindowsServicesTest : public QObject {
     EveryTaskbarCall();
     FinalizeTaskbar();
     QCOMPARE(ApartmentState(), apartment);
+  }
+
+  // The UI thread's execution state keeps the system awake exactly while a
+  // KeepAwake lives; the display is left to the power settings.
+  void keepAwakeSetsAndClearsTheExecutionState() {
+    // Asking with flags 0 reads the state without changing a continuous one.
+    const auto state = [] { return SetThreadExecutionState(0) & ~ES_USER_PRESENT; };
+    SetThreadExecutionState(ES_CONTINUOUS);
+    QCOMPARE(state(), EXECUTION_STATE(ES_CONTINUOUS));
+    {
+      KeepAwake single;
+      QCOMPARE(state(), EXECUTION_STATE(ES_CONTINUOUS | ES_SYSTEM_REQUIRED));
+      {
+        KeepAwake batch;
+        QCOMPARE(state(), EXECUTION_STATE(ES_CONTINUOUS | ES_SYSTEM_REQUIRED));
+      }
+      QCOMPARE(state(), EXECUTION_STATE(ES_CONTINUOUS | ES_SYSTEM_REQUIRED));
+      QVERIFY(KeepAwake::Held());
+    }
+    QCOMPARE(state(), EXECUTION_STATE(ES_CONTINUOUS));
+    QVERIFY(!KeepAwake::Held());
+  }
+
+  // Explorer's one process per selected file, played by objects of one
+  // process (the named mutex and the window behave the same between
+  // processes): the first gathers, the later ones hand over and would end.
+  void filesStartedTogetherGatherInTheFirst() {
+    const QString channel = QStringLiteral("Test%1").arg(GetCurrentProcessId());
+    FileHandover first({QStringLiteral("C:\\电影\\a.mkv")}, 1500, channel);
+    QVERIFY(!first.HandedOver());
+    QStringList gathered;
+    // One arrives before the window is there to take it.
+    FileHandover second({QStringLiteral("C:\\电影\\b b.mkv")}, 1500, channel);
+    QVERIFY(second.HandedOver());
+    first.Deliver([&gathered](const QStringList& files) { gathered << files; });
+    QTRY_COMPARE(gathered, QStringList{QStringLiteral("C:\\电影\\b b.mkv")});
+    // A relative name is made absolute where it was given.
+    FileHandover third({QStringLiteral("c.mkv")}, 1500, channel);
+    QVERIFY(third.HandedOver());
+    QTRY_COMPARE(gathered.size(), 2);
+    QCOMPARE(gathered.last(), QDir::toNativeSeparators(QDir::current().absoluteFilePath(
+                                  QStringLiteral("c.mkv"))));
+    // No file, or several, take no part.
+    FileHandover none({}, 1500, channel);
+    FileHandover two({QStringLiteral("x.mkv"), QStringLiteral("y.mkv")}, 1500, channel);
+    QVERIFY(!none.HandedOver() && !two.HandedOver());
+
+    // Once the gathering time is over, a new start opens its file itself and
+    // gathers for the ones after it.
+    QTest::qWait(2500);
+    FileHandover late({QStringLiteral("C:\\d.mkv")}, 1500, channel);
+    QVERIFY(!late.HandedOver());
+    FileHandover later({QStringLiteral("C:\\e.mkv")}, 1500, channel);
+    QVERIFY(later.HandedOver());
+    QCOMPARE(gathered.size(), 2);
   }
 
   // PlaySoundW plays from the player's bytes after the call: every sound,

@@ -65,6 +65,21 @@ TEST_F(CliTest, ListShowsTheCaptionsOfTheRealReport) {
             "chapters\t章节: 2\r\n");
 }
 
+// Paths read as Windows writes them, with single backslashes, in messages
+// and in the batch's file lines.
+TEST_F(CliTest, PathsAreShownWithSingleBackslashes) {
+  const std::string missing = media_.Folder() + "子 文件夹\\missing.mkv";
+  const wintest::Finished list = wintest::RunToEnd(Cli("list " + QuoteArgument(missing)));
+  EXPECT_EQ(list.status, 2);
+  EXPECT_EQ(list.err.find("vessora-cli: " + missing + ": "), 0u) << list.err;
+  EXPECT_EQ(list.err.find("\\\\"), std::string::npos) << list.err;
+
+  const wintest::Finished run = wintest::RunToEnd(
+      Cli("extract " + QuoteArgument(media_.Folder()) + " --select chapters"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, source_ + "\t成功\r\n");
+}
+
 TEST_F(CliTest, ExtractAllWritesEveryOutputBesideTheSource) {
   const wintest::Finished run =
       wintest::RunToEnd(Cli("extract " + QuoteArgument(source_) + " --all"));

@@ -6,7 +6,9 @@
 #include <shellapi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "vessora/platform/command_line.h"
 #include "vessora/platform/process.h"
 #include "vessora/platform/system.h"
+#include "vessora/platform/tool_version.h"
 #include "vessora/platform/version.h"
 #include "vessora/version.h"
 #include "win_test_util.h"
@@ -337,24 +340,123 @@ TEST(System, FileVersionNumberFromTheResourceOrTheToolsOwnWords) {
   EXPECT_EQ(FileVersionNumber(temp.Folder()), 0u);
 }
 
+// The tool's version is asked once per tool file (a tool without a version
+// resource would otherwise run at every start) and kept in the user's local
+// application data.
+TEST(System, ToolVersionIsRememberedPerToolFile) {
+  TempFolder temp("vessora 版本 cache");
+  const std::string tool = temp.Folder() + "工具\\mkvextract.exe";
+  ASSERT_TRUE(CreateDirectoryW(standin::Widen(temp.Folder() + "工具").c_str(), nullptr));
+  std::filesystem::copy_file(wintest::U8Path(kStandIns + "mkvextract.exe"), wintest::U8Path(tool));
+  const std::string cache = temp.Folder() + "本地\\Vessora\\tool-versions";
+  const std::uint32_t v74 = PackVersion(74, 0, 0, 0);
+  EXPECT_EQ(ToolVersionNumber(tool, cache), v74);
+  std::string text = standin::ReadWholeFile(cache);
+  ASSERT_EQ(text.find(std::to_string(v74) + "\t"), 0u) << text;
+  EXPECT_TRUE(text.ends_with("\t" + tool + "\n")) << text;
+
+  // The stored answer is what comes back: changed by hand, it shows that
+  // the tool was not asked.
+  const std::uint32_t v75 = PackVersion(75, 0, 0, 0);
+  text.replace(0, std::to_string(v74).size(), std::to_string(v75));
+  ASSERT_TRUE(standin::WriteWholeFile(cache, text));
+  EXPECT_EQ(ToolVersionNumber(tool, cache), v75);
+
+  // A tool replaced by another file (as an installer does) is asked again.
+  const std::string fresh = temp.Folder() + "工具\\new.exe";
+  std::filesystem::copy_file(wintest::U8Path(tool), wintest::U8Path(fresh));
+  ASSERT_TRUE(MoveFileExW(standin::Widen(fresh).c_str(), standin::Widen(tool).c_str(),
+                          MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(ToolVersionNumber(tool, cache), v74);
+  text = standin::ReadWholeFile(cache);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+
+  {
+    wintest::ScopedEnvironment local(L"LOCALAPPDATA", temp.Folder() + "Local");
+    EXPECT_EQ(ToolVersionCacheFile(), temp.Folder() + "Local\\Vessora\\tool-versions");
+  }
+  {
+    wintest::ScopedEnvironment local(L"LOCALAPPDATA", "relative");
+    EXPECT_EQ(ToolVersionCacheFile(), "");
+  }
+}
+
+// The default value of the App Paths key of mkvtoolnix-gui.exe under `root`,
+// as MKVToolNix's installer writes it; the key goes again with the object.
+class ScopedAppPath {
+ public:
+  ScopedAppPath(HKEY root, const std::wstring& value, DWORD type = REG_SZ) : root_(root) {
+    HKEY key = nullptr;
+    ok_ = RegCreateKeyExW(root, kKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) ==
+              ERROR_SUCCESS &&
+          RegSetValueExW(key, nullptr, 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
+                         static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) ==
+              ERROR_SUCCESS;
+    if (key != nullptr) RegCloseKey(key);
+  }
+  ~ScopedAppPath() { RegDeleteKeyW(root_, kKey); }
+  ScopedAppPath(const ScopedAppPath&) = delete;
+  ScopedAppPath& operator=(const ScopedAppPath&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  static constexpr const wchar_t* kKey =
+      L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\mkvtoolnix-gui.exe";
+  HKEY root_;
+  bool ok_ = false;
+};
+
+// One test, so that the registry entries it makes never meet another test
+// that looks for the tools.
 TEST(System, ToolsAreFoundOnPathThenWhereTheInstallerPutsThem) {
   TempFolder temp("vessora 程序 files");
   const std::string installed = temp.Folder() + "MKVToolNix\\";
-  ASSERT_TRUE(CreateDirectoryW(standin::Widen(installed).c_str(), nullptr));
-  for (const char* tool : {"mkvinfo.exe", "mkvextract.exe"})
-    ASSERT_TRUE(standin::WriteWholeFile(installed + tool, "MZ"));
+  const std::string custom = temp.Folder() + "自选 文件夹\\MKVToolNix 74\\";
+  for (const std::string& folder : {installed, temp.Folder() + "自选 文件夹\\", custom}) {
+    ASSERT_TRUE(CreateDirectoryW(standin::Widen(folder).c_str(), nullptr));
+    if (folder == installed || folder == custom) {
+      for (const char* tool : {"mkvinfo.exe", "mkvextract.exe"})
+        ASSERT_TRUE(standin::WriteWholeFile(folder + tool, "MZ"));
+    }
+  }
   const std::string nowhere = temp.Folder() + "empty";
   {
     wintest::ScopedEnvironment path(L"PATH", nowhere + ";" + kStandIns);
     EXPECT_EQ(FindToolFolder(), kStandIns);
   }
+  // A relative entry (the current folder) is never trusted.
+  SetCurrentDirectoryW(standin::Widen(kStandIns).c_str());
+  wintest::ScopedEnvironment path(L"PATH", ".;" + nowhere);
+  wintest::ScopedEnvironment programFiles(L"ProgramFiles", nowhere);
+  wintest::ScopedEnvironment programFilesX86(L"ProgramFiles(x86)", temp.Folder());
+  wintest::ScopedEnvironment programW6432(L"ProgramW6432", nowhere);
+  EXPECT_EQ(FindToolFolder(), installed);
+
+  // The folder MKVToolNix's installer recorded comes before its default one.
+  const std::wstring gui = standin::Widen(custom + "mkvtoolnix-gui.exe");
   {
-    // A relative entry (the current folder) is never trusted.
-    SetCurrentDirectoryW(standin::Widen(kStandIns).c_str());
-    wintest::ScopedEnvironment path(L"PATH", ".;" + nowhere);
-    wintest::ScopedEnvironment programFiles(L"ProgramFiles", nowhere);
-    wintest::ScopedEnvironment programFilesX86(L"ProgramFiles(x86)", temp.Folder());
-    wintest::ScopedEnvironment programW6432(L"ProgramW6432", nowhere);
+    ScopedAppPath machine(HKEY_LOCAL_MACHINE, gui);
+    ASSERT_TRUE(machine.ok());
+    EXPECT_EQ(FindToolFolder(), custom);
+  }
+  {
+    // Per user first, but only a folder that holds both tools counts.
+    ScopedAppPath user(HKEY_CURRENT_USER, standin::Widen(nowhere + "\\mkvtoolnix-gui.exe"));
+    ScopedAppPath machine(HKEY_LOCAL_MACHINE, L"\"" + gui + L"\"");
+    ASSERT_TRUE(user.ok() && machine.ok());
+    EXPECT_EQ(FindToolFolder(), custom);
+  }
+  {
+    wintest::ScopedEnvironment base(L"VESSORA_TEST_BASE", temp.Folder() + "自选 文件夹");
+    ScopedAppPath user(HKEY_CURRENT_USER, L"%VESSORA_TEST_BASE%\\MKVToolNix 74\\mkvtoolnix-gui.exe",
+                       REG_EXPAND_SZ);
+    ASSERT_TRUE(user.ok());
+    EXPECT_EQ(FindToolFolder(), custom);
+  }
+  {
+    // A relative or empty value names no folder.
+    ScopedAppPath user(HKEY_CURRENT_USER, L"MKVToolNix\\mkvtoolnix-gui.exe");
+    ScopedAppPath machine(HKEY_LOCAL_MACHINE, L"");
     EXPECT_EQ(FindToolFolder(), installed);
   }
 }

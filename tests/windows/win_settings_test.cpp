@@ -1,6 +1,6 @@
 // The settings file on Windows: read and saved through the wide API under
 // names the ANSI code page cannot spell, replaced in one step, and kept
-// beside the executable when that folder can be written.
+// beside the executable, or in %APPDATA% where that cannot be written.
 
 #include <gtest/gtest.h>
 
@@ -62,9 +62,60 @@ TEST(Settings, WholeFileReadingTellsAMissingFileFromAnUnreadableOne) {
   EXPECT_FALSE(folder.Save());
 }
 
-TEST(Settings, LiveBesideTheExecutableWhenItsFolderIsWritable) {
-  EXPECT_TRUE(platform::FolderWritable(platform::ApplicationFolder()));
+TEST(Settings, BesideTheExecutableElseInAppData) {
+  const TempFolder temp("设置 appdata");
   EXPECT_EQ(SettingsFilePath(), platform::ApplicationFolder() + "vessora.ini");
+  {
+    wintest::ScopedEnvironment appData(L"APPDATA", temp.Folder() + "漫游");
+    EXPECT_EQ(SettingsFallbackPath(), temp.Folder() + "漫游\\Vessora\\vessora.ini");
+  }
+  {
+    wintest::ScopedEnvironment appData(L"APPDATA", temp.Folder());
+    EXPECT_EQ(SettingsFallbackPath(), temp.Folder() + "Vessora\\vessora.ini");
+  }
+  for (const char* unusable : {"", "relative\\folder"}) {
+    wintest::ScopedEnvironment appData(L"APPDATA", unusable);
+    EXPECT_EQ(SettingsFallbackPath(), "") << unusable;
+  }
+}
+
+// A program folder the user may not write to (Program Files): the settings
+// go to %APPDATA% and are read from there on the next start.
+TEST(Settings, AnUnwritableProgramFolderSavesIntoAppData) {
+  const TempFolder temp("设置 fallback");
+  ASSERT_TRUE(standin::WriteWholeFile(temp.Folder() + "程序", "a file where the folder would be"));
+  const std::string beside = temp.Folder() + "程序\\vessora.ini";
+  const std::string appData = temp.Folder() + "AppData\\Vessora\\vessora.ini";
+  {
+    ProfileFile file(beside, appData);
+    file.WriteString("General", "Output", "D:\\输出");
+    std::string why;
+    ASSERT_TRUE(file.Save(&why)) << why;
+  }
+  ProfileFile again(beside, appData);
+  EXPECT_EQ(again.Path(), appData);
+  EXPECT_EQ(again.ReadString("General", "Output", ""), "D:\\输出");
+
+  // A file beside the program that cannot be replaced (here: another
+  // program holds it open) is still read first next time: its failure is
+  // reported, not hidden in %APPDATA%.
+  const std::string held = temp.Folder() + "占用.ini";
+  ASSERT_TRUE(standin::WriteWholeFile(held, "[General]\r\nLeft=5\r\n"));
+  const std::string otherAppData = temp.Folder() + "其他\\vessora.ini";
+  ProfileFile locked(held, otherAppData);
+  EXPECT_EQ(locked.ReadInteger("General", "Left", 0), 5);
+  locked.WriteInteger("General", "Left", 6);
+  HANDLE holder = CreateFileW(standin::Widen(held).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(locked.Save());
+  CloseHandle(holder);
+  EXPECT_FALSE(platform::PathTaken(otherAppData));
+  EXPECT_EQ(ProfileFile(held).ReadInteger("General", "Left", 0), 5);
+}
+
+TEST(Settings, FolderWritableLeavesNoProbeBehind) {
+  EXPECT_TRUE(platform::FolderWritable(platform::ApplicationFolder()));
   const TempFolder temp("设置 writable");
   EXPECT_TRUE(platform::FolderWritable(temp.Folder()));
   EXPECT_FALSE(platform::FolderWritable(temp.Folder() + "not there"));

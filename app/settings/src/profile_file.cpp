@@ -17,6 +17,7 @@
 #include <SimpleIni.h>
 
 #include "vessora/platform/files.h"
+#include "vessora/platform/system.h"
 
 namespace vessora {
 namespace {
@@ -99,20 +100,29 @@ std::string TrailingComments(std::string_view data) {
 
 struct ProfileFile::Impl {
   std::string path;
+  std::string fallback;
+  // The file read: `path`, or `fallback` while nothing stands at `path`.
+  std::string readFrom;
   CSimpleIniA ini{/*a_bIsUtf8=*/true, /*a_bMultiKey=*/false, /*a_bMultiLine=*/false};
   // Why a file that exists at `path` could not be read; empty if it could.
   std::string loadError;
   std::string trailingComments;
 };
 
-ProfileFile::ProfileFile(std::string path) : impl_(std::make_unique<Impl>()) {
+ProfileFile::ProfileFile(std::string path, std::string fallback)
+    : impl_(std::make_unique<Impl>()) {
   impl_->path = std::move(path);
+  impl_->fallback = std::move(fallback);
+  impl_->readFrom = !impl_->fallback.empty() && !platform::PathTaken(impl_->path) &&
+                            platform::PathTaken(impl_->fallback)
+                        ? impl_->fallback
+                        : impl_->path;
   // The profile format knows no quoting and no spaces around "=": values are
   // exactly the text after the first "=".
   impl_->ini.SetSpaces(false);
   impl_->ini.SetQuotes(false);
   std::string data;
-  impl_->loadError = platform::ReadWholeFile(impl_->path, &data);
+  impl_->loadError = platform::ReadWholeFile(impl_->readFrom, &data);
   if (impl_->loadError.empty() && !data.empty()) {
     impl_->ini.LoadData(data.data(), data.size());
     impl_->trailingComments = TrailingComments(data);
@@ -121,7 +131,7 @@ ProfileFile::ProfileFile(std::string path) : impl_(std::make_unique<Impl>()) {
 
 ProfileFile::~ProfileFile() = default;
 
-const std::string& ProfileFile::Path() const { return impl_->path; }
+const std::string& ProfileFile::Path() const { return impl_->readFrom; }
 
 int ProfileFile::ReadInteger(const char* section, const char* key, int defaultValue) const {
   const char* value = impl_->ini.GetValue(section, key, nullptr);
@@ -177,7 +187,15 @@ bool ProfileFile::Save(std::string* error) {
   }
 
   reason = platform::ReplaceFileAtomically(impl_->path, contents);
-  return reason.empty();
+  if (reason.empty()) return true;
+  if (impl_->fallback.empty() || platform::PathTaken(impl_->path)) return false;
+  const std::string second = platform::ReplaceFileAtomically(impl_->fallback, contents);
+  if (second.empty()) {
+    reason.clear();
+    return true;
+  }
+  reason += "; " + second;
+  return false;
 }
 
 }  // namespace vessora

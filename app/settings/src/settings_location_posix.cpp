@@ -38,4 +38,8 @@ std::string SettingsFilePath() {
   return ChooseSettingsFilePath(location);
 }
 
+// The XDG file, once chosen, is the one place: a portable copy that cannot
+// be written is a failure to report, not a reason to write elsewhere.
+std::string SettingsFallbackPath() { return {}; }
+
 }  // namespace vessora

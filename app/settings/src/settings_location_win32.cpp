@@ -1,19 +1,17 @@
-// Where the settings live on Windows: vessora.ini beside the executable when
-// this process may create files there (a portable copy), otherwise
-// %APPDATA%\Vessora\vessora.ini, the user's roaming application data.
+// Where the settings live on Windows: vessora.ini beside the executable (a
+// portable copy, and where an installed copy keeps them while it may write
+// there), else %APPDATA%\Vessora\vessora.ini, the user's roaming
+// application data. Decided without writing anything.
 
 #include <windows.h>
 
 #include <string>
 
 #include "vessora/app/profile_file.h"
-#include "vessora/platform/files.h"
 #include "vessora/platform/system.h"
 
 namespace vessora {
 namespace {
-
-constexpr const char* kFileName = "vessora.ini";
 
 std::string RoamingAppData() {
   wchar_t value[32768];
@@ -29,15 +27,17 @@ std::string RoamingAppData() {
 
 }  // namespace
 
-std::string SettingsFilePath() {
-  const std::string beside = platform::ApplicationFolder() + kFileName;
-  if (platform::FolderWritable(platform::ApplicationFolder())) return beside;
+std::string SettingsFilePath() { return platform::ApplicationFolder() + kSettingsFileName; }
+
+std::string SettingsFallbackPath() {
   std::string appData = RoamingAppData();
-  // Without it no better place can be named: the file beside the executable
-  // is returned anyway, so that a save fails visibly.
-  if (appData.empty()) return beside;
+  // A relative value would put the file wherever the program was started.
+  const bool absolute =
+      (appData.size() > 2 && appData[1] == ':' && (appData[2] == '\\' || appData[2] == '/')) ||
+      appData.rfind("\\\\", 0) == 0;
+  if (!absolute) return {};
   if (appData.back() != '\\' && appData.back() != '/') appData += '\\';
-  return appData + "Vessora\\" + kFileName;
+  return appData + "Vessora\\" + kSettingsFileName;
 }
 
 }  // namespace vessora

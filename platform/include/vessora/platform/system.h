@@ -67,9 +67,11 @@ bool HoldsBothTools(const std::string& folder);
 
 // The folder that holds both MKVToolNix tools: the application's folder when
 // both lie there, else the first folder on PATH that holds both (only
-// absolute entries count), and on Windows then %ProgramFiles%\MKVToolNix or
-// %ProgramFiles(x86)%\MKVToolNix, where the suite's installer puts it. Ends
-// in a path separator; empty when no folder holds both.
+// absolute entries count), and on Windows then the folder the suite's
+// installer recorded (the App Paths key of mkvtoolnix-gui.exe, per user,
+// then for the machine), then %ProgramFiles%\MKVToolNix or
+// %ProgramFiles(x86)%\MKVToolNix, its default. Ends in a path separator;
+// empty when no folder holds both.
 std::string FindToolFolder();
 
 // The file version number of an executable (major<<24 + minor<<16 +

@@ -6,7 +6,7 @@
 // start, some tens of milliseconds, on every start of either program. The
 // answer only changes when the tool file does, so it is kept in the user's
 // cache folder, one line per tool file, keyed by the file's path, size,
-// modification time and inode.
+// modification time and file id (inode; on Windows volume and file index).
 
 #include <cstdint>
 #include <string>
@@ -14,13 +14,13 @@
 namespace vessora::platform {
 
 // The cache file: $XDG_CACHE_HOME/vessora/tool-versions (an absolute
-// $XDG_CACHE_HOME only), else ~/.cache/vessora/tool-versions; empty when
-// neither can be named.
+// $XDG_CACHE_HOME only), else ~/.cache/vessora/tool-versions; on Windows
+// %LOCALAPPDATA%\Vessora\tool-versions. Empty when none can be named.
 std::string ToolVersionCacheFile();
 
 // FileVersionNumber(executablePath), taken from `cacheFile` when it holds a
 // line for this path with the file's present size, modification time and
-// inode;
+// file id;
 // otherwise the tool is asked, and a non-zero answer is stored (0, an
 // unreadable version, is not, so it is asked again next time). Storing
 // drops the lines of tool files that no longer exist and replaces the file

@@ -19,11 +19,16 @@ namespace vessora {
 class ProfileFile {
  public:
   // Reads `path` if it exists; a missing or unreadable file reads as empty.
-  explicit ProfileFile(std::string path);
+  // With a `fallback`, that file is read instead when it exists and nothing
+  // stands at `path`, and Save() writes there when it cannot write `path`
+  // (see Save).
+  explicit ProfileFile(std::string path, std::string fallback = {});
   ~ProfileFile();
   ProfileFile(const ProfileFile&) = delete;
   ProfileFile& operator=(const ProfileFile&) = delete;
 
+  // The file the values were read from: `path`, or the fallback when it was
+  // read instead.
   const std::string& Path() const;
 
   // Section and key names must not contain "[", "]", "=" or line breaks.
@@ -42,7 +47,10 @@ class ProfileFile {
   // then renamed over it, so a failed save leaves the old file untouched.
   // Creates the file's folder when it is missing and keeps the old file's
   // permission bits. Refuses to save over a file that exists but could not
-  // be read, which would lose the keys it holds.
+  // be read, which would lose the keys it holds. When `path` cannot be
+  // written and nothing stands there, the fallback (if any) is written
+  // instead; a file at `path` that cannot be replaced is a failure, since
+  // it would still be read first next time.
   // Returns false (with the system's reason in `error`) when it failed.
   bool Save(std::string* error = nullptr);
 
@@ -59,9 +67,17 @@ inline constexpr const char* kSettingsFileName = "vessora.ini";
 // never writes into its bin/ folder; "vessora.ini" beside the executable
 // only when that file already exists there (a portable copy the user made
 // by putting the file there). The folder need not exist yet; Save() creates
-// it. On Windows: beside the executable when that folder is writable,
-// otherwise %APPDATA%\Vessora\vessora.ini.
+// it. On Windows: "vessora.ini" beside the executable, with
+// SettingsFallbackPath() as the ProfileFile's fallback. Nothing is written
+// to find this out (a probe file in the program's folder would trip
+// Windows' Controlled Folder Access on every start).
 std::string SettingsFilePath();
+
+// The fallback of the settings file: on Windows
+// %APPDATA%\Vessora\vessora.ini (read while no file lies beside the
+// executable, written when one cannot be made there); empty on Linux and
+// where %APPDATA% is not an absolute path.
+std::string SettingsFallbackPath();
 
 // The facts SettingsFilePath() decides by, gathered from the running system.
 struct SettingsLocation {
