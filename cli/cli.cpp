@@ -151,8 +151,12 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   }
 
   OutputGuard guard(plan);
+  if (const std::string error = guard.Stage(); !error.empty()) {
+    err << OutcomeStatusText({RunOutcomeKind::Failed, error, -1}) << '\n';
+    return kExitFailure;
+  }
   platform::OnTerminationRequest(OnInterrupt);
-  extractor.StartRun(plan);
+  extractor.StartRun(guard.Plan());
   const std::string shownName = WaitForRun(extractor, progress, err);
   const FinishedRun run = guard.Finish(*extractor.Console);
   const RunOutcome& outcome = run.Outcome;

@@ -771,7 +771,13 @@ void TfrmMain::DoExtract(bool simulate) {
     if (answer != QMessageBox::Ok || !FExtractor) return;
   }
   FRunGuard.emplace(plan);
-  FExtractor->StartRun(plan);
+  if (const std::string error = FRunGuard->Stage(); !error.empty()) {
+    FRunGuard.reset();
+    Beep();
+    Status(FromUtf8(OutcomeStatusText({RunOutcomeKind::Failed, error, -1})));
+    return;
+  }
+  FExtractor->StartRun(FRunGuard->Plan());
   FLastOutputFolder = FromNative(folder);
 
   // Disabling the focused control moves the focus on, to the about button

@@ -5,6 +5,7 @@
 
 #include "vessora/model/extractor.h"
 #include "vessora/platform/folders.h"
+#include "vessora/platform/staging.h"
 #include "vessora/platform/system.h"
 #include "vessora/runner/console_redirector.h"
 
@@ -270,8 +271,9 @@ void TBatchRun::Work() {
       continue;
     }
     std::string folderError;
+    // Never through a link: a subfolder that is one could lead anywhere.
     for (const std::string& folder : plan.subfolders) {
-      folderError = platform::CreateFolders(folder);
+      folderError = platform::CreateFoldersBelow(plan.folder, folder);
       if (!folderError.empty()) break;
     }
     if (!folderError.empty()) {
@@ -283,10 +285,15 @@ void TBatchRun::Work() {
     // The run: one command under a guard, as a single-file run.
     TMkvExtractor extractor(options.toolFolder);
     OutputGuard outputGuard(plan.run);
+    if (std::string error = outputGuard.Stage(); !error.empty()) {
+      std::lock_guard guard(state.lock);
+      finish(i, BatchFileOutcome::Failed, std::move(error));
+      continue;
+    }
     {
       std::lock_guard guard(state.lock);
       if (state.abortRequested) break;
-      extractor.StartRun(plan.run);
+      extractor.StartRun(outputGuard.Plan());
       state.console = extractor.Console.get();
       BatchFileStatus& file = state.snapshot.files[i];
       file.state = BatchFileState::Running;

@@ -242,6 +242,12 @@ LoadResult JudgeReport(const platform::CaptureResult& run, bool parsed, const TM
   return {};
 }
 
+// The command line to run for a planned command: its staged form when it
+// has one (the recorded and shown line keeps the final names).
+const std::string& RunLineOf(const PlannedCommand& command) {
+  return command.RunLine.empty() ? command.CommandLine : command.RunLine;
+}
+
 }  // namespace
 
 std::string SafeAttachmentFileName(std::string_view storedName, int itemNumber) {
@@ -499,7 +505,7 @@ void TMkvExtractor::StartRun(const RunPlan& plan) {
     // end while we hold its lock, and QueueCommand would then destroy it under our
     // hands.)
     for (const PlannedCommand& command : plan.Commands) {
-      QueueCommand(command.Mode, command.CommandLine);
+      QueueCommand(command.Mode, RunLineOf(command));
       CommandsPassedToConsole.push_back(command.CommandLine);
     }
     return;
@@ -511,7 +517,7 @@ void TMkvExtractor::StartRun(const RunPlan& plan) {
   // test of Terminated.
   std::lock_guard guard(Console->Locker());
   for (const PlannedCommand& command : plan.Commands) {
-    QueueCommand(command.Mode, command.CommandLine);
+    QueueCommand(command.Mode, RunLineOf(command));
     CommandsPassedToConsole.push_back(command.CommandLine);
   }
 }
