@@ -66,6 +66,8 @@ bool RemoveTree(const std::string& path) {
   return lstat(path.c_str(), &st) != 0 && errno == ENOENT;
 }
 
+bool RemoveEmptyFolder(const std::string& path) { return rmdir(path.c_str()) == 0; }
+
 long CurrentProcessId() { return static_cast<long>(::getpid()); }
 
 bool ProcessRunning(long pid) {

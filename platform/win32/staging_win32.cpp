@@ -94,6 +94,13 @@ bool RemoveTree(const std::string& path) {
   return OwnAttributes(path) == INVALID_FILE_ATTRIBUTES;
 }
 
+bool RemoveEmptyFolder(const std::string& path) {
+  const DWORD attributes = OwnAttributes(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    return false;
+  return RemoveDirectoryW(Widen(path).c_str()) != 0;
+}
+
 long CurrentProcessId() { return static_cast<long>(GetCurrentProcessId()); }
 
 bool ProcessRunning(long pid) {

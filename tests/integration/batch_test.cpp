@@ -162,6 +162,18 @@ TEST(BatchCli, ExistingOutputsStopOnlyTheirOwnFile) {
   EXPECT_NE(ReadFile(out.path() / "ep2_chapters.xml").find("<Chapters>"), std::string::npos);
 }
 
+TEST(BatchCli, EveryFileNamedHasItsLineAndCountsMissingOnesIncluded) {
+  TempDir out;
+  const Streams run = CliStreams({"extract", Season("ep1.mkv"), Media("nowhere.mkv"),
+                                  Media("not_matroska.mkv"), "--select", "chapters", "--out",
+                                  out.path().string()});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.out.find(Media("nowhere.mkv") + "\t无法读取: 文件不存在！\n"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find(Season("ep1.mkv") + "\t成功\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("1 个文件成功, 2 个失败"), std::string::npos) << run.err;
+}
+
 TEST(BatchCli, ALinkedSubfolderInTheOutputFolderIsNeverFollowed) {
   TempDir out, elsewhere;
   fs::create_directory_symlink(elsewhere.path(), out.path() / "ep1");

@@ -461,6 +461,23 @@ TEST(Cli, AToolsWarningGivesExitStatus1) {
   EXPECT_NE(run.output.find("提取完成，但有警告。"), std::string::npos) << run.output;
 }
 
+TEST(Cli, ABatchFileThatFailsTakesItsEmptySubfoldersAway) {
+  FakeTools tools("echo 'Error: the stand-in tool fails'\nexit 2\n");
+  TempDir out;
+  fs::create_directory(out.path() / "kept");
+  platform::CaptureResult run =
+      Cli({"extract", Media("basic.mkv"), "--select", "subs", "--name", "{name}/{track}.{ext}",
+           "--out", out.path().string()},
+          tools.cli());
+  EXPECT_EQ(run.exit.exitStatus, 2) << run.output;
+  EXPECT_NE(run.output.find("失败: Error: the stand-in tool fails"), std::string::npos)
+      << run.output;
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(out.path()))
+    left.insert(entry.path().filename().string());
+  EXPECT_EQ(left, std::set<std::string>{"kept"});
+}
+
 // A killed vessora-cli must not leave its tool running. The stand-in tool
 // ignores hang-ups and would run on for a minute if nothing ended it.
 TEST(Cli, AKilledProgramTakesItsToolWithIt) {

@@ -35,6 +35,10 @@ std::string MoveFileOver(const std::string& from, const std::string& to);
 // Returns true when nothing stands at `path` afterwards.
 bool RemoveTree(const std::string& path);
 
+// Removes the folder `path` when it is empty (never a link, never what is
+// in it). Returns true when it was removed.
+bool RemoveEmptyFolder(const std::string& path);
+
 // The id of this process.
 long CurrentProcessId();
 
