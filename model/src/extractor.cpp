@@ -360,9 +360,12 @@ bool TMkvExtractor::LoadFromIdentification(const std::string& fileName) {
     // as mkvinfo's report shows it.
     const std::optional<std::string> docType = EbmlDocType(fileName);
     const bool matroskaHead = docType && (*docType == "matroska" || *docType == "webm");
+    // The container mkvmerge takes it for says what the file is instead.
     FLoadResult = matroskaHead && !identification->recognized
                       ? LoadResult{LoadStatus::Damaged, "segment unreadable"}
-                      : LoadResult{LoadStatus::NotMatroska, {}};
+                      : LoadResult{LoadStatus::NotMatroska,
+                                   identification->recognized ? identification->containerType
+                                                              : std::string()};
   } else if (!identification->errors.empty()) {
     FLoadResult = {LoadStatus::Damaged, LastLine(identification->errors.front())};
   } else if (SegmentCutShort(fileName)) {

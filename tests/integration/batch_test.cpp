@@ -174,6 +174,17 @@ TEST(BatchCli, EveryFileNamedHasItsLineAndCountsMissingOnesIncluded) {
   EXPECT_NE(run.err.find("1 个文件成功, 2 个失败"), std::string::npos) << run.err;
 }
 
+TEST(BatchCli, AFileOfAnotherContainerIsNamedAsWhatItIs) {
+  TempDir out;
+  const Streams run = CliStreams({"extract", Media("src/subs.srt"), Season("ep1.mkv"), "--select",
+                                  "chapters", "--out", out.path().string()});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.out.find(Media("src/subs.srt") +
+                         "\t无法读取: 这不是 Matroska 文件（mkvmerge 识别为 SRT subtitles）！\n"),
+            std::string::npos)
+      << run.out;
+}
+
 TEST(BatchCli, ALinkedSubfolderInTheOutputFolderIsNeverFollowed) {
   TempDir out, elsewhere;
   fs::create_directory_symlink(elsewhere.path(), out.path() / "ep1");
