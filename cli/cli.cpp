@@ -163,8 +163,12 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   }
 
   OutputGuard guard(plan);
+  if (const std::string error = guard.Stage(); !error.empty()) {
+    err << OutcomeStatusText({RunOutcomeKind::Failed, error, -1}) << '\n';
+    return kExitFailure;
+  }
   platform::OnTerminationRequest(OnInterrupt);
-  extractor.StartRun(plan);
+  extractor.StartRun(guard.Plan());
   const std::string shownName = WaitForRun(extractor, progress, err);
   const FinishedRun run = guard.Finish(*extractor.Console);
   const RunOutcome& outcome = run.Outcome;
@@ -237,6 +241,16 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
     err << "vessora-cli: no Matroska files to extract from\n";
     return kExitFailure;
   }
+  // Once there is a batch, a file named that is not there has its line and
+  // counts as a file that could not be read, as an unreadable one does.
+  std::size_t missing = 0;
+  for (const std::string& given : o.paths)
+    if (platform::KindOfPath(platform::AbsolutePath(given)) == platform::PathKind::Missing) {
+      PrintFileLine(out, platform::AbsolutePath(given),
+                    BatchOutcomeText(BatchFileOutcome::LoadFailed,
+                                     LoadFailureMessage({LoadStatus::Missing, {}})));
+      ++missing;
+    }
 
   if (o.dryRun) {
     // The same plans a run makes, file after file; nothing runs.
@@ -315,9 +329,10 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
     }
     report(run.Snapshot());
   }
-  const BatchSnapshot last = run.Snapshot();
+  BatchSnapshot last = run.Snapshot();
   report(last);
   if (!lastShown.empty()) err << '\n';
+  last.failed += missing;
   err << BatchSummaryText(last) << '\n';
   return ExitStatusFor(worst);
 }

@@ -8,6 +8,9 @@ packages=(
   cmake ninja-build g++ pkg-config
   # reading mkvmerge's JSON identification
   nlohmann-json3-dev
+  # the ISO 639 language codes (both ISO 639-2 spellings of a language),
+  # made into a table at build time by a python3 script
+  iso-codes python3
   # the fuzz harnesses: clang with libFuzzer and its sanitizers
   clang libclang-rt-14-dev
   # tests and benchmarks

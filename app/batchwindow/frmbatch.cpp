@@ -20,6 +20,7 @@
 #include "mainwindow/qt_text.h"
 #include "ui_frmbatch.h"
 #include "vessora/app/profile_file.h"
+#include "vessora/model/languages.h"
 #include "vessora/platform/system.h"
 
 namespace vessora {
@@ -501,17 +502,21 @@ void TfrmBatch::RefreshLanguages() {
     if (e.contents) files.push_back(*e.contents);
   QStringList offered = FromStrings(LanguagesOf(files));
   // A language the rule names stays on offer even when no file has it.
+  auto same = [](const QString& a, const QString& b) {
+    return CanonicalLanguage(a.toStdString()) == CanonicalLanguage(b.toStdString());
+  };
   for (const std::string& language : wanted)
-    if (!offered.contains(FromUtf8(language), Qt::CaseInsensitive)) offered << FromUtf8(language);
+    if (std::none_of(offered.begin(), offered.end(),
+                     [&](const QString& o) { return same(o, FromUtf8(language)); }))
+      offered << FromUtf8(language);
 
   ++FInternalChange;
   ui->lstLanguages->clear();
   for (const QString& language : offered) {
     auto* item = new QListWidgetItem(language, ui->lstLanguages);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    const bool on = std::any_of(wanted.begin(), wanted.end(), [&](const std::string& w) {
-      return FromUtf8(w).compare(language, Qt::CaseInsensitive) == 0;
-    });
+    const bool on = std::any_of(wanted.begin(), wanted.end(),
+                                [&](const std::string& w) { return same(FromUtf8(w), language); });
     item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
   }
   --FInternalChange;

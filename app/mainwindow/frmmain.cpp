@@ -778,8 +778,14 @@ void TfrmMain::DoExtract(bool simulate) {
     if (answer != QMessageBox::Ok || !FExtractor) return;
   }
   FRunGuard.emplace(plan);
+  if (const std::string error = FRunGuard->Stage(); !error.empty()) {
+    FRunGuard.reset();
+    Beep();
+    Status(FromUtf8(OutcomeStatusText({RunOutcomeKind::Failed, error, -1})));
+    return;
+  }
   FKeepAwake.emplace();
-  FExtractor->StartRun(plan);
+  FExtractor->StartRun(FRunGuard->Plan());
   FLastOutputFolder = FromNative(folder);
 
   // Disabling the focused control moves the focus on, to the about button

@@ -5,6 +5,7 @@
 
 #include "vessora/model/escape.h"
 #include "vessora/model/extractor.h"
+#include "vessora/model/languages.h"
 #include "vessora/model/segment.h"
 
 namespace vessora {
@@ -155,13 +156,13 @@ FileContents ReadContents(const TMkvExtractor& loaded) {
 }
 
 std::vector<std::string> LanguagesOf(const std::vector<FileContents>& files) {
-  // Keyed by the folded text, so that "ZH-hans" and "zh-Hans" are one; the
-  // first spelling seen is kept.
+  // Keyed by the canonical spelling, so that "ZH-hans" and "zh-Hans" are
+  // one, and so are "fre", "fra" and "fr"; the first spelling seen is kept.
   std::vector<std::pair<std::string, std::string>> found;
   std::set<std::string> seen;
   auto add = [&](const std::string& value) {
     if (value.empty()) return;
-    std::string folded = FoldAscii(value);
+    std::string folded = CanonicalLanguage(value);
     if (seen.insert(folded).second) found.emplace_back(std::move(folded), value);
   };
   for (const FileContents& file : files)

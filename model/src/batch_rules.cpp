@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vessora/model/languages.h"
 #include "vessora/model/segment.h"
 
 namespace vessora {
@@ -96,6 +97,11 @@ ParsedRule ParseRule(std::string_view text) {
   if (colon != std::string_view::npos &&
       !ReadList(head.substr(colon + 1), rule.languages))
     return Error("规则中有空的语言");
+  // A misspelt language would take nothing, silently.
+  for (const std::string& language : rule.languages)
+    if (!IsLanguageCode(language))
+      return Error("未知的语言“" + language +
+                   "”（请写 ISO 639 代码如 chi、fre，或 BCP 47 标签如 zh-Hans）");
 
   bool sawCodec = false, sawName = false;
   for (std::size_t i = 1; i < parts.size(); ++i) {
@@ -150,10 +156,13 @@ std::string FormatRule(const SelectionRule& rule) {
 
 bool LanguageMatches(std::string_view wanted, const BatchItem& item) {
   if (!IsTrackKind(item.kind) || wanted.empty()) return false;
-  if (SameTextAsciiFold(wanted, item.language)) return true;
-  const std::string_view bcp47 = item.languageBcp47;
-  return StartsWithFolded(bcp47, wanted) &&
-         (bcp47.size() == wanted.size() || bcp47[wanted.size()] == '-');
+  // Every spelling of a code counts as that code ("fra" is "fre").
+  const std::string canonical = CanonicalLanguage(wanted);
+  if (canonical == CanonicalLanguage(item.language)) return true;
+  if (item.languageBcp47.empty()) return false;
+  const std::string bcp47 = CanonicalLanguage(item.languageBcp47);
+  return bcp47.starts_with(canonical) &&
+         (bcp47.size() == canonical.size() || bcp47[canonical.size()] == '-');
 }
 
 bool RuleTakes(const SelectionRule& rule, const BatchItem& item) {

@@ -5,6 +5,7 @@
 
 #include "vessora/model/extractor.h"
 #include "vessora/platform/folders.h"
+#include "vessora/platform/staging.h"
 #include "vessora/platform/system.h"
 #include "vessora/runner/console_redirector.h"
 
@@ -272,11 +273,22 @@ void TBatchRun::Work() {
       continue;
     }
     std::string folderError;
+    // The subfolders made for this file, parents first: a file that fails
+    // takes those that stay empty away again.
+    std::vector<std::string> madeFolders;
+    auto removeEmptyFolders = [&] {
+      for (auto it = madeFolders.rbegin(); it != madeFolders.rend(); ++it)
+        platform::RemoveEmptyFolder(*it);
+    };
+    // Never through a link: a subfolder that is one could lead anywhere.
     for (const std::string& folder : plan.subfolders) {
-      folderError = platform::CreateFolders(folder);
+      const bool existed = platform::PathTaken(folder);
+      folderError = platform::CreateFoldersBelow(plan.folder, folder);
       if (!folderError.empty()) break;
+      if (!existed) madeFolders.push_back(folder);
     }
     if (!folderError.empty()) {
+      removeEmptyFolders();
       std::lock_guard guard(state.lock);
       finish(i, BatchFileOutcome::Failed, "无法创建文件夹: " + folderError);
       continue;
@@ -285,10 +297,19 @@ void TBatchRun::Work() {
     // The run: one command under a guard, as a single-file run.
     TMkvExtractor extractor(options.toolFolder);
     OutputGuard outputGuard(plan.run);
+    if (std::string error = outputGuard.Stage(); !error.empty()) {
+      removeEmptyFolders();
+      std::lock_guard guard(state.lock);
+      finish(i, BatchFileOutcome::Failed, std::move(error));
+      continue;
+    }
     {
       std::lock_guard guard(state.lock);
-      if (state.abortRequested) break;
-      extractor.StartRun(plan.run);
+      if (state.abortRequested) {
+        removeEmptyFolders();
+        break;
+      }
+      extractor.StartRun(outputGuard.Plan());
       state.console = extractor.Console.get();
       BatchFileStatus& file = state.snapshot.files[i];
       file.state = BatchFileState::Running;
@@ -314,6 +335,7 @@ void TBatchRun::Work() {
       }
     }
     FinishedRun run = outputGuard.Finish(*extractor.Console);
+    if (run.Written.empty()) removeEmptyFolders();
     {
       std::lock_guard guard(state.lock);
       state.console = nullptr;

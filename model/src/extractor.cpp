@@ -241,6 +241,12 @@ LoadResult JudgeReport(const platform::CaptureResult& run, bool parsed, const TM
   return {};
 }
 
+// The command line to run for a planned command: its staged form when it
+// has one (the recorded and shown line keeps the final names).
+const std::string& RunLineOf(const PlannedCommand& command) {
+  return command.RunLine.empty() ? command.CommandLine : command.RunLine;
+}
+
 }  // namespace
 
 std::pair<std::string, std::string> AttachmentNameParts(std::string_view storedName,
@@ -359,9 +365,12 @@ bool TMkvExtractor::LoadFromIdentification(const std::string& fileName) {
     // as mkvinfo's report shows it.
     const std::optional<std::string> docType = EbmlDocType(fileName);
     const bool matroskaHead = docType && (*docType == "matroska" || *docType == "webm");
+    // The container mkvmerge takes it for says what the file is instead.
     FLoadResult = matroskaHead && !identification->recognized
                       ? LoadResult{LoadStatus::Damaged, "segment unreadable"}
-                      : LoadResult{LoadStatus::NotMatroska, {}};
+                      : LoadResult{LoadStatus::NotMatroska,
+                                   identification->recognized ? identification->containerType
+                                                              : std::string()};
   } else if (!identification->errors.empty()) {
     FLoadResult = {LoadStatus::Damaged, LastLine(identification->errors.front())};
   } else if (SegmentCutShort(fileName)) {
@@ -510,7 +519,7 @@ void TMkvExtractor::StartRun(const RunPlan& plan) {
     // end while we hold its lock, and QueueCommand would then destroy it under our
     // hands.)
     for (const PlannedCommand& command : plan.Commands) {
-      QueueCommand(command.Mode, command.CommandLine);
+      QueueCommand(command.Mode, RunLineOf(command));
       CommandsPassedToConsole.push_back(command.CommandLine);
     }
     return;
@@ -522,7 +531,7 @@ void TMkvExtractor::StartRun(const RunPlan& plan) {
   // test of Terminated.
   std::lock_guard guard(Console->Locker());
   for (const PlannedCommand& command : plan.Commands) {
-    QueueCommand(command.Mode, command.CommandLine);
+    QueueCommand(command.Mode, RunLineOf(command));
     CommandsPassedToConsole.push_back(command.CommandLine);
   }
 }

@@ -32,6 +32,8 @@ std::string LoadFailureMessage(const LoadResult& result) {
     case LoadStatus::PermissionDenied:
       return "没有读取该文件的权限！";
     case LoadStatus::NotMatroska:
+      if (!result.detail.empty())
+        return "这不是 Matroska 文件（mkvmerge 识别为 " + result.detail + "）！";
       return "mkvinfo 无法识别该文件！";
     case LoadStatus::Damaged:
       return "文件已损坏或不完整！";

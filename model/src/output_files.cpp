@@ -1,8 +1,15 @@
 #include "vessora/model/output_files.h"
 
 #include <algorithm>
+#include <atomic>
+#include <charconv>
 #include <filesystem>
+#include <map>
+#include <utility>
 
+#include "vessora/platform/command_line.h"
+#include "vessora/platform/folders.h"
+#include "vessora/platform/staging.h"
 #include "vessora/platform/system.h"
 
 namespace vessora {
@@ -123,7 +130,122 @@ bool IsPathSeparator(char c, NameRules rules) {
   return c == '/' || c == platform::PathSeparator() || (rules == NameRules::Windows && c == '\\');
 }
 
+// The folder part of `path`, with its trailing separator; empty when the
+// path names no folder.
+std::string FolderOf(const std::string& path) {
+  const std::size_t cut =
+      path.find_last_of(platform::PathSeparator() == '\\' ? "\\/" : "/");
+  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+// The process id in a temporary folder's name ("<prefix><pid>-<n>"); 0 when
+// the name is not one.
+long StagingFolderOwner(std::string_view name) {
+  if (!name.starts_with(kStagingFolderPrefix)) return 0;
+  name.remove_prefix(kStagingFolderPrefix.size());
+  const std::size_t dash = name.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash + 1 == name.size()) return 0;
+  const std::string_view number = name.substr(dash + 1);
+  if (number.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+  long pid = 0;
+  auto [end, ec] = std::from_chars(name.data(), name.data() + dash, pid);
+  if (ec != std::errc() || end != name.data() + dash) return 0;
+  return pid;
+}
+
+// Makes a new temporary folder in `folder` (ending in a separator); its path
+// with a trailing separator, or "" and `error`.
+std::string MakeStagingFolder(const std::string& folder, std::string& error) {
+  static std::atomic<unsigned> counter{0};
+  const std::string stem =
+      folder + std::string(kStagingFolderPrefix) + std::to_string(platform::CurrentProcessId()) + "-";
+  // A name may be taken by a folder that an earlier process of the same id
+  // left behind: the next number is as good.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string path = stem + std::to_string(++counter);
+    error = platform::CreateNewFolder(path);
+    if (error.empty()) return path + platform::PathSeparator();
+    if (platform::PathTaken(path)) continue;
+    return {};
+  }
+  return {};
+}
+
+// `commandLine` with every word that names one of `outputs` (alone, or as
+// "ID:path") naming its staged path instead.
+std::string StagedCommandLine(const std::string& commandLine,
+                              const std::map<std::string, std::string>& staged) {
+  std::vector<std::string> words = platform::SplitCommandLine(commandLine);
+  std::string line;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    std::string& word = words[i];
+    if (i > 0) {
+      if (auto found = staged.find(word); found != staged.end()) {
+        word = found->second;
+      } else if (const std::size_t colon = word.find(':');
+                 colon != std::string::npos && colon > 0 &&
+                 word.find_first_not_of("0123456789") == colon) {
+        if (auto item = staged.find(word.substr(colon + 1)); item != staged.end())
+          word = word.substr(0, colon + 1) + item->second;
+      }
+      line += ' ';
+    }
+    line += platform::QuoteArgument(word);
+  }
+  return line;
+}
+
+// The first attachment the tool says it wrote in full whose file is
+// shorter: on a full disk mkvextract may write a small attachment as an
+// empty file and still succeed. Its report line reads "The attachment #1,
+// ID 123, MIME type image/jpeg, size 12, is written to 'PATH'." Empty when
+// every such file has its size.
+std::string ShortAttachment(const std::string& output) {
+  constexpr std::string_view kSize = ", size ", kWritten = ", is written to '";
+  for (std::size_t at = output.find(kWritten); at != std::string::npos;
+       at = output.find(kWritten, at + 1)) {
+    const std::size_t lineStart = output.rfind('\n', at) + 1;  // npos + 1 == 0
+    const std::size_t sizeAt = output.rfind(kSize, at);
+    const std::size_t pathAt = at + kWritten.size();
+    const std::size_t pathEnd = output.find("'.", pathAt);
+    if (sizeAt == std::string::npos || sizeAt < lineStart || pathEnd == std::string::npos) continue;
+    const char* first = output.data() + sizeAt + kSize.size();
+    const char* last = output.data() + at;
+    std::uintmax_t expected = 0;
+    auto [end, ec] = std::from_chars(first, last, expected);
+    if (ec != std::errc() || end != last) continue;
+    const std::string path = output.substr(pathAt, pathEnd - pathAt);
+    if (platform::ReadFileStart(path, static_cast<std::size_t>(expected)).size() != expected)
+      return path;
+  }
+  return {};
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  if (from.empty()) return;
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
 }  // namespace
+
+std::vector<std::string> RemoveStaleStagingFolders(const std::string& folder) {
+  std::vector<std::string> removed;
+  std::vector<platform::FolderEntry> entries;
+  std::string error;
+  if (!platform::ListFolder(folder, entries, error)) return removed;
+  std::string prefix = folder;
+  if (!prefix.empty() && prefix.back() != platform::PathSeparator() && prefix.back() != '/')
+    prefix += platform::PathSeparator();
+  const long self = platform::CurrentProcessId();
+  for (const platform::FolderEntry& entry : entries) {
+    if (entry.isLink || entry.kind != platform::PathKind::Folder) continue;
+    const long owner = StagingFolderOwner(entry.name);
+    if (owner == 0 || owner == self || platform::ProcessRunning(owner)) continue;
+    if (platform::RemoveTree(prefix + entry.name)) removed.push_back(prefix + entry.name);
+  }
+  return removed;
+}
 
 std::string_view CutToBytes(std::string_view text, std::size_t bytes) {
   if (text.size() <= bytes) return text;
@@ -375,6 +497,96 @@ OutputGuard::OutputGuard(RunPlan plan) : FPlan(std::move(plan)) {
   }
 }
 
+OutputGuard::~OutputGuard() { RemoveTemporaries(); }
+
+OutputGuard::OutputGuard(OutputGuard&& other) noexcept
+    : FPlan(std::move(other.FPlan)),
+      FExistedBefore(std::move(other.FExistedBefore)),
+      FStaging(std::exchange(other.FStaging, {})) {}
+
+OutputGuard& OutputGuard::operator=(OutputGuard&& other) noexcept {
+  if (this != &other) {
+    RemoveTemporaries();
+    FPlan = std::move(other.FPlan);
+    FExistedBefore = std::move(other.FExistedBefore);
+    FStaging = std::exchange(other.FStaging, {});
+  }
+  return *this;
+}
+
+void OutputGuard::RemoveTemporaries() {
+  for (const CommandStaging& staging : FStaging)
+    for (const StagingFolder& folder : staging.folders) platform::RemoveTree(folder.temporary);
+  FStaging.clear();
+}
+
+std::string OutputGuard::Stage() {
+  if (Staged()) return {};
+  std::vector<std::string> cleaned;
+  std::vector<CommandStaging> staging;
+  for (PlannedCommand& command : FPlan.Commands) {
+    CommandStaging& mine = staging.emplace_back();
+    std::map<std::string, std::string> staged;
+    for (const std::string& output : command.Outputs) {
+      const std::string folder = FolderOf(output);
+      auto known = std::find_if(mine.folders.begin(), mine.folders.end(),
+                                [&](const StagingFolder& f) { return f.folder == folder; });
+      if (known == mine.folders.end()) {
+        if (std::find(cleaned.begin(), cleaned.end(), folder) == cleaned.end()) {
+          RemoveStaleStagingFolders(folder);
+          cleaned.push_back(folder);
+        }
+        std::string error;
+        const std::string temporary = MakeStagingFolder(folder, error);
+        if (temporary.empty()) {
+          FStaging = std::move(staging);
+          RemoveTemporaries();
+          for (PlannedCommand& c : FPlan.Commands) c.RunLine.clear();
+          // Where no earlier file can be lost, the tool may as well try
+          // (and say in its own words why it cannot write there).
+          const bool nothingToLose = std::none_of(
+              FExistedBefore.begin(), FExistedBefore.end(), [](const std::vector<bool>& existed) {
+                return std::find(existed.begin(), existed.end(), true) != existed.end();
+              });
+          if (nothingToLose) return {};
+          return error.empty() ? "cannot make a temporary folder in " + folder : error;
+        }
+        mine.folders.push_back({folder, temporary});
+        known = std::prev(mine.folders.end());
+      }
+      const std::string path = known->temporary + output.substr(folder.size());
+      mine.outputs.push_back(path);
+      staged.emplace(output, path);
+    }
+    if (!command.CommandLine.empty() && !staged.empty())
+      command.RunLine = StagedCommandLine(command.CommandLine, staged);
+  }
+  FStaging = std::move(staging);
+  return {};
+}
+
+std::string OutputGuard::MoveIntoPlace(const CommandStaging& staging) {
+  // Every file the tool wrote: the planned outputs and whatever it added
+  // beside them. A name taken by a folder is seen before anything moves,
+  // so that such a command replaces nothing at all.
+  std::vector<std::pair<std::string, std::string>> moves;
+  for (const StagingFolder& folder : staging.folders) {
+    std::vector<platform::FolderEntry> entries;
+    std::string error;
+    if (!platform::ListFolder(folder.temporary, entries, error)) return error;
+    for (const platform::FolderEntry& entry : entries) {
+      if (entry.isLink || entry.kind != platform::PathKind::File) continue;
+      const std::string target = folder.folder + entry.name;
+      if (platform::KindOfPath(target) == platform::PathKind::Folder)
+        return "已有同名文件夹: " + target;
+      moves.emplace_back(folder.temporary + entry.name, target);
+    }
+  }
+  for (const auto& [from, to] : moves)
+    if (std::string error = platform::MoveFileOver(from, to); !error.empty()) return error;
+  return {};
+}
+
 std::vector<std::string> OutputGuard::RemovePartialOutputs(
     const std::vector<CommandResult>& results) {
   std::vector<std::string> removed;
@@ -403,6 +615,7 @@ FinishedRun OutputGuard::Finish(TConsoleRedirector& runner) {
   runner.WaitUntilEnded();
   FinishedRun run;
   run.Results = runner.Results();
+  const bool staged = Staged();
   for (std::size_t i = 0; i < run.Results.size() && i < FPlan.Commands.size(); ++i) {
     CommandResult& result = run.Results[i];
     const PlannedCommand& command = FPlan.Commands[i];
@@ -411,16 +624,16 @@ FinishedRun OutputGuard::Finish(TConsoleRedirector& runner) {
         command.Outputs.empty())
       continue;
     constexpr std::size_t kEnoughForTheError = 64 * 1024;
+    const std::string written = platform::ReadFileStart(
+        staged ? FStaging[i].outputs[0] : command.Outputs[0], kEnoughForTheError);
     // The tool's warnings went into the file as well; they make an exit
     // status of 1 a finished run.
-    if (result.exitStatus == 1 &&
-        HasWarningLine(platform::ReadFileStart(command.Outputs[0], kEnoughForTheError))) {
+    if (result.exitStatus == 1 && HasWarningLine(written)) {
       result.warned = true;
       continue;
     }
     // Only a file this run made can hold the tool's complaint.
-    if (FExistedBefore[i][0]) continue;
-    const std::string written = platform::ReadFileStart(command.Outputs[0], kEnoughForTheError);
+    if (!staged && FExistedBefore[i][0]) continue;
     const std::string line = LastErrorLine(written);
     // The file starts with a byte order mark, which may stand before it.
     const std::size_t at = line.find("Error:");
@@ -428,7 +641,54 @@ FinishedRun OutputGuard::Finish(TConsoleRedirector& runner) {
     result.lastErrorLine = line.substr(at);
     result.output += written;
   }
-  run.Removed = RemovePartialOutputs(run.Results);
+  if (staged) {
+    // A command that failed fails the run's replacements: the tool's later
+    // commands may have written on a disk that was full (a small file then
+    // comes out empty with success), so nothing of the run replaces an
+    // earlier file. An abort keeps what finished before it.
+    bool anyFailed = false;
+    if (!runner.Aborted())
+      for (std::size_t i = 0; i < FStaging.size(); ++i)
+        if (i < run.Results.size() && !run.Results[i].Finished()) anyFailed = true;
+    for (std::size_t i = 0; i < FStaging.size(); ++i) {
+      const CommandStaging& staging = FStaging[i];
+      if (i < run.Results.size()) {
+        CommandResult& result = run.Results[i];
+        const std::string rawOutput = result.output;
+        // What the user sees names the final files.
+        result.commandLine = FPlan.Commands[i].CommandLine;
+        for (const StagingFolder& folder : staging.folders) {
+          ReplaceAll(result.output, folder.temporary, folder.folder);
+          ReplaceAll(result.lastErrorLine, folder.temporary, folder.folder);
+        }
+        if (result.Finished() && anyFailed) {
+          // Written in full, yet not put in place (see above).
+          result.exitStatus = 2;
+          result.lastErrorLine = "未替换任何文件: 同一次提取的其他命令失败";
+        } else if (result.Finished()) {
+          std::string error;
+          if (const std::string shortFile = ShortAttachment(rawOutput); !shortFile.empty())
+            error = "写入不完整 (磁盘已满?): " + shortFile;
+          if (error.empty()) error = MoveIntoPlace(staging);
+          for (const StagingFolder& folder : staging.folders)
+            ReplaceAll(error, folder.temporary, folder.folder);
+          if (!error.empty()) {
+            // The tool's work is lost when it cannot be put in place: the
+            // command failed.
+            result.exitStatus = 2;
+            result.lastErrorLine = "无法移入输出文件: " + error;
+          }
+        }
+      }
+      if (i >= run.Results.size() || !run.Results[i].Finished())
+        for (std::size_t k = 0; k < staging.outputs.size(); ++k)
+          if (platform::PathTaken(staging.outputs[k]))
+            run.Removed.push_back(FPlan.Commands[i].Outputs[k]);
+    }
+    RemoveTemporaries();
+  } else {
+    run.Removed = RemovePartialOutputs(run.Results);
+  }
   run.Written = WrittenOutputs(run.Results);
   run.Outcome = ClassifyResults(runner.Aborted(), run.Results);
   return run;

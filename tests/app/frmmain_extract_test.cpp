@@ -376,11 +376,23 @@ void FrmMainExtractTest::existingFilesNeedConsent() {
   }
 }
 
+// The size of the file named `name` in a temporary folder of `folder`,
+// where the tool writes it before it takes its place; 0 when there is none.
+static qint64 WrittenSoFar(const QString& folder, const QString& name) {
+  const QDir dir(folder);
+  for (const QString& sub : dir.entryList({QStringLiteral(".vessora-tmp-*")},
+                                          QDir::Dirs | QDir::Hidden))
+    if (const QFileInfo file(dir.filePath(sub + QLatin1Char('/') + name)); file.exists())
+      return file.size();
+  return 0;
+}
+
 // Starts the big run and waits until the tool has begun writing its file.
 static void StartBigRunWriting(Harness& h, QString& wav) {
   StartBigRun(h);
   wav = QDir(h.dir.path()).filePath(QStringLiteral("big_track1_und.wav"));
-  QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(wav).size() > 0, 30000);
+  QTRY_VERIFY_WITH_TIMEOUT(WrittenSoFar(h.dir.path(), QStringLiteral("big_track1_und.wav")) > 0,
+                           30000);
 }
 
 void FrmMainExtractTest::abortRemovesTheHalfWrittenFile() {

@@ -162,14 +162,41 @@ TEST(BatchCli, ExistingOutputsStopOnlyTheirOwnFile) {
   EXPECT_NE(ReadFile(out.path() / "ep2_chapters.xml").find("<Chapters>"), std::string::npos);
 }
 
-// Waits until the file at `path` has begun to fill.
-bool Growing(const fs::path& path) {
-  return WaitUntil(
-      [&] {
-        std::error_code ec;
-        return fs::file_size(path, ec) > 0 && !ec;
-      },
-      30);
+TEST(BatchCli, EveryFileNamedHasItsLineAndCountsMissingOnesIncluded) {
+  TempDir out;
+  const Streams run = CliStreams({"extract", Season("ep1.mkv"), Media("nowhere.mkv"),
+                                  Media("not_matroska.mkv"), "--select", "chapters", "--out",
+                                  out.path().string()});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.out.find(Media("nowhere.mkv") + "\t无法读取: 文件不存在！\n"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find(Season("ep1.mkv") + "\t成功\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("1 个文件成功, 2 个失败"), std::string::npos) << run.err;
+}
+
+TEST(BatchCli, AFileOfAnotherContainerIsNamedAsWhatItIs) {
+  TempDir out;
+  const Streams run = CliStreams({"extract", Media("src/subs.srt"), Season("ep1.mkv"), "--select",
+                                  "chapters", "--out", out.path().string()});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.out.find(Media("src/subs.srt") +
+                         "\t无法读取: 这不是 Matroska 文件（mkvmerge 识别为 SRT subtitles）！\n"),
+            std::string::npos)
+      << run.out;
+}
+
+TEST(BatchCli, ALinkedSubfolderInTheOutputFolderIsNeverFollowed) {
+  TempDir out, elsewhere;
+  fs::create_directory_symlink(elsewhere.path(), out.path() / "ep1");
+  const Streams run = CliStreams({"extract", Season("ep1.mkv"), Season("ep2.mkv"), "--select",
+                                  "subs:fre", "--name", "{name}/{track}.{ext}", "--out",
+                                  out.path().string()});
+  EXPECT_EQ(run.status, 2) << run.out << run.err;
+  EXPECT_TRUE(FilesBelow(elsewhere.path()).empty());
+  EXPECT_NE(run.out.find(Season("ep1.mkv") + "\t失败: 无法创建文件夹: "), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find(Season("ep2.mkv") + "\t成功"), std::string::npos) << run.out;
+  EXPECT_FALSE(FilesBelow(out.path() / "ep2").empty());
 }
 
 TEST(BatchCli, ASignalAbortsTheBatchAndRemovesTheHalfWrittenFile) {
@@ -181,7 +208,7 @@ TEST(BatchCli, ASignalAbortsTheBatchAndRemovesTheHalfWrittenFile) {
                           " --select audio --out " + platform::QuoteArgument(out.path().string()),
                       platform::ChildProcess::Streams::MergedWithInput),
             platform::StartResult::Started);
-  ASSERT_TRUE(Growing(out.path() / "big_track1_und.wav"));
+  ASSERT_TRUE(GrowingBelow(out.path(), "big_track1_und.wav"));
   ::kill(static_cast<pid_t>(cli.Pid()), SIGINT);
   std::string text;
   char buffer[4096];
@@ -211,7 +238,7 @@ TEST(BatchRun, PausesResumesAbortsAndReportsEveryFile) {
   ASSERT_TRUE(run.Start({{Media("big.mkv"), std::nullopt}, {Media("basic.mkv"), basic.contents}},
                         options));
   EXPECT_FALSE(run.Start({}, options)) << "a run runs once";
-  ASSERT_TRUE(Growing(out.path() / "big_track1_und.wav"));
+  ASSERT_TRUE(GrowingBelow(out.path(), "big_track1_und.wav"));
   run.Pause();
   BatchSnapshot paused = run.Snapshot();
   EXPECT_TRUE(paused.paused);

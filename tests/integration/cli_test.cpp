@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 #include <vector>
 
 #include "integration_util.h"
+#include "vessora/model/output_files.h"
 #include "vessora/platform/system.h"
 
 namespace vessora {
@@ -252,13 +254,7 @@ void StartBigExtraction(platform::ChildProcess& cli, const fs::path& out) {
                           platform::QuoteArgument(out.string()),
                       platform::ChildProcess::Streams::MergedWithInput),
             platform::StartResult::Started);
-  const fs::path wav = out / "big_track1_und.wav";
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        std::error_code ec;
-        return fs::file_size(wav, ec) > 0 && !ec;
-      },
-      30));
+  ASSERT_TRUE(GrowingBelow(out, "big_track1_und.wav"));
 }
 
 std::string Drain(platform::ChildProcess& child) {
@@ -321,6 +317,86 @@ TEST(Cli, AFullDiskLeavesNoHalfWrittenFile) {
   EXPECT_NE(full.err.find("提取失败: Error:"), std::string::npos) << full.err;
   EXPECT_NE(full.err.find("已删除 1 个不完整的输出文件。"), std::string::npos) << full.err;
   EXPECT_EQ(FilesBelow(disk.path()), std::set<std::string>{"basic_track2_ger.ac3"});
+}
+
+// Every file below `dir` (hidden ones and those in subfolders included)
+// with its bytes.
+std::map<std::string, std::string> ContentsBelow(const fs::path& dir) {
+  std::map<std::string, std::string> contents;
+  for (const std::string& name : FilesBelow(dir)) contents[name] = ReadFile(dir / name);
+  return contents;
+}
+
+// The names in `dir` of the temporary folders runs write into.
+std::set<std::string> TemporaryFolders(const fs::path& dir) {
+  std::set<std::string> found;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().starts_with(kStagingFolderPrefix))
+      found.insert(entry.path().filename().string());
+  return found;
+}
+
+TEST(Cli, AnOverwriteCutOffLeavesTheEarlierFilesWhole) {
+  TempDir out;
+  // An earlier run's file, whole (and much smaller than what replaces it).
+  {
+    std::ofstream file(out.path() / "big_track1_und.wav", std::ios::binary);
+    for (int i = 0; i < 64 * 1024; ++i) file << "RIFF-earlier-" << (i % 997);
+  }
+  const std::map<std::string, std::string> earlier = ContentsBelow(out.path());
+  ASSERT_EQ(earlier.size(), 1u);
+  for (int signal : {SIGINT, SIGKILL}) {
+    SCOPED_TRACE(signal);
+    platform::ChildProcess cli;
+    ASSERT_EQ(cli.Start(platform::QuoteArgument(VESSORA_CLI) + " extract " +
+                            platform::QuoteArgument(Media("big.mkv")) + " --all --overwrite --out " +
+                            platform::QuoteArgument(out.path().string()),
+                        platform::ChildProcess::Streams::MergedWithInput),
+              platform::StartResult::Started);
+    ASSERT_TRUE(GrowingBelow(out.path(), "big_track1_und.wav"));
+    ::kill(static_cast<pid_t>(cli.Pid()), signal);
+    const std::string text = Drain(cli);
+    cli.WaitExit();
+    // A killed program leaves its temporary folder, and nothing else.
+    EXPECT_EQ(TemporaryFolders(out.path()).size(), signal == SIGKILL ? 1u : 0u) << text;
+    if (signal == SIGINT) {
+      EXPECT_EQ(ContentsBelow(out.path()), earlier) << text;
+    }
+    EXPECT_EQ(ReadFile(out.path() / "big_track1_und.wav"), earlier.begin()->second);
+  }
+  // The next run into the folder removes what the killed one left, and only that.
+  const fs::path other = out.path() / (std::string(kStagingFolderPrefix) + std::to_string(::getpid()) + "-1");
+  const fs::path unrelated = out.path() / (std::string(kStagingFolderPrefix) + "notes");
+  fs::create_directories(other);
+  fs::create_directories(unrelated);
+  const Streams next = CliStreams({"extract", Media("basic.mkv"), "--items", "chapters", "--out",
+                                   out.path().string()});
+  EXPECT_EQ(next.status, 0) << next.err;
+  EXPECT_EQ(TemporaryFolders(out.path()),
+            (std::set<std::string>{other.filename().string(), unrelated.filename().string()}));
+  EXPECT_EQ(ReadFile(out.path() / "big_track1_und.wav"), earlier.begin()->second);
+}
+
+TEST(Cli, AnOverwriteOnAFullDiskLeavesTheEarlierFilesWhole) {
+  SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+  const std::string folder = disk.path().string();
+  ASSERT_EQ(CliStreams({"extract", Media("basic.mkv"), "--all", "--out", folder}).status, 0);
+  const std::map<std::string, std::string> earlier = ContentsBelow(disk.path());
+  ASSERT_EQ(earlier.size(), 7u);
+  // Fill the disk but for a few blocks: the tool starts writing, then the
+  // disk is full.
+  {
+    const fs::space_info space = fs::space(disk.path());
+    std::ofstream filler(disk.path() / "filler", std::ios::binary);
+    filler << std::string(static_cast<std::size_t>(space.available - 32 * 1024), 'x');
+  }
+  const Streams full = CliStreams({"extract", Media("basic.mkv"), "--all", "--overwrite", "--out", folder});
+  EXPECT_EQ(full.status, 2) << full.err;
+  EXPECT_NE(full.err.find("提取失败: "), std::string::npos) << full.err;
+  fs::remove(disk.path() / "filler");
+  EXPECT_EQ(ContentsBelow(disk.path()), earlier) << full.err;
+  EXPECT_TRUE(TemporaryFolders(disk.path()).empty());
 }
 
 TEST(Cli, AFailingToolGivesExitStatus2AndItsError) {
@@ -411,6 +487,23 @@ TEST(Cli, AWarningWrittenIntoTheChaptersFileCounts) {
           tools.cli());
   EXPECT_EQ(run.exit.exitStatus, 1) << run.output;
   EXPECT_EQ(FilesBelow(out.path()), std::set<std::string>{"basic_chapters.xml"});
+}
+
+TEST(Cli, ABatchFileThatFailsTakesItsEmptySubfoldersAway) {
+  FakeTools tools("echo 'Error: the stand-in tool fails'\nexit 2\n");
+  TempDir out;
+  fs::create_directory(out.path() / "kept");
+  platform::CaptureResult run =
+      Cli({"extract", Media("basic.mkv"), "--select", "subs", "--name", "{name}/{track}.{ext}",
+           "--out", out.path().string()},
+          tools.cli());
+  EXPECT_EQ(run.exit.exitStatus, 2) << run.output;
+  EXPECT_NE(run.output.find("失败: Error: the stand-in tool fails"), std::string::npos)
+      << run.output;
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(out.path()))
+    left.insert(entry.path().filename().string());
+  EXPECT_EQ(left, std::set<std::string>{"kept"});
 }
 
 // A killed vessora-cli must not leave its tool running. The stand-in tool

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "vessora/model/extractor.h"
+#include "vessora/model/output_files.h"
 #include "vessora/platform/command_line.h"
 #include "vessora/platform/process.h"
 
@@ -86,6 +87,26 @@ bool WaitUntil(Predicate done, int seconds = 5) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return true;
+}
+
+// Waits (bounded) until a file named `name` below `dir` has begun to fill
+// where the tool writes it: in a temporary folder (kStagingFolderPrefix),
+// from where it takes its final place only once the tool has finished.
+inline bool GrowingBelow(const fs::path& dir, const std::string& name, int seconds = 30) {
+  return WaitUntil(
+      [&] {
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(dir, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+          std::error_code sizeError;
+          if (it->path().filename() == name &&
+              it->path().parent_path().filename().string().starts_with(kStagingFolderPrefix) &&
+              fs::file_size(it->path(), sizeError) > 0 && !sizeError)
+            return true;
+        }
+        return false;
+      },
+      seconds);
 }
 
 // True while `pid` runs: a zombie waiting for whoever adopted it to reap it

@@ -120,8 +120,10 @@ TEST(BatchItems, AFileIsReadIntoOneFlatListInExtractionOrder) {
 
 TEST(BatchItems, LanguagesAreOfferedOnceEachInOrder) {
   const std::vector<std::string> languages = LanguagesOf({Episode(), Episode()});
-  EXPECT_EQ(languages, (std::vector<std::string>{"chi", "eng", "fre", "ja", "jpn", "und",
-                                                 "zh-Hans", "zh-Hant-TW"}));
+  // Each language once however it is spelt ("jpn" and "ja"), in the order
+  // of its ISO 639-2/T code ("fre" as "fra", "chi" as "zho").
+  EXPECT_EQ(languages, (std::vector<std::string>{"eng", "fre", "jpn", "und", "chi", "zh-Hans",
+                                                 "zh-Hant-TW"}));
 }
 
 TEST(SelectionRules, TheTextFormReadsAndWritesBack) {
@@ -149,6 +151,15 @@ TEST(SelectionRules, TheTextFormReadsAndWritesBack) {
       {"audio;name=", nullptr},
       {"audio;codec=", nullptr},
       {"audio;forced=yes", nullptr},
+      // Languages are codes: a misspelt one is refused, not matched to nothing.
+      {"subs:fra,GER,zh-Hans,pt-BR,sr-Latn-RS,qaa", "subtitles:fra,GER,zh-Hans,pt-BR,sr-Latn-RS,qaa"},
+      {"subs:xx", nullptr},
+      {"audio:ger:jpn", nullptr},
+      {"audio:en_US", nullptr},
+      {"audio:english", nullptr},
+      {"audio:zh-", nullptr},
+      {"audio:zh-Hans-", nullptr},
+      {"audio:zh-H", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -174,7 +185,7 @@ TEST(SelectionRules, AnyRuleTakesAnItemAndEveryConditionOfARuleMustHold) {
       {{"subtitles:zh-Hans"}, {"subtitles 3"}},
       {{"subtitles:zh"}, {"subtitles 3", "subtitles 4"}},  // a leading subtag
       {{"subtitles:zh-Hant"}, {"subtitles 4"}},
-      {{"subtitles:zh-H"}, {}},                            // not at a subtag boundary
+      {{"subtitles:zh-Han"}, {}},                          // not at a subtag boundary
       {{"subtitles:ZH-HANS"}, {"subtitles 3"}},
       {{"subtitles:und"}, {"subtitles 6"}},
       // Timestamps and the cue sheet are made from the file rather than
@@ -197,6 +208,12 @@ TEST(SelectionRules, AnyRuleTakesAnItemAndEveryConditionOfARuleMustHold) {
       {{"attachments;forced"}, {}},
       {{"timestamps;codec=A_"}, {"timestamps 2"}},
       {{"tags", "cuesheet"}, {"tags 0", "cuesheet 0"}},
+      // Both ISO 639-2 codes of a language, and its ISO 639-1 code, name it.
+      {{"subtitles:fra"}, {"subtitles 5"}},
+      {{"subtitles:fr"}, {"subtitles 5"}},
+      {{"subtitles:zho"}, {"subtitles 3", "subtitles 4"}},
+      {{"subtitles:zho-Hans"}, {"subtitles 3"}},
+      {{"audio:JA"}, {"audio 2"}},
       {{}, {}},
   };
   for (const Case& c : cases) {

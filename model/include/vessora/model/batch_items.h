@@ -94,9 +94,10 @@ FileContents ReadContents(const TMkvInfo& info, const std::string& path, int tra
 // succeeded.
 FileContents ReadContents(const TMkvExtractor& loaded);
 
-// The language values found in the track items of `files`: each ISO 639-2
-// value and each BCP 47 value once, sorted (ASCII case ignored), for offering
-// in a rule editor.
+// The language values found in the track items of `files`: each language
+// once, however it is spelt (CanonicalLanguage: "fre", "fra" and "fr" are
+// one, shown as first seen; "zh-Hans" stays apart from "chi"), sorted by
+// that canonical spelling, for offering in a rule editor.
 std::vector<std::string> LanguagesOf(const std::vector<FileContents>& files);
 
 // A short caption of an item for a table cell, in the window's language:

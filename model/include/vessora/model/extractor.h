@@ -79,7 +79,9 @@ class TMkvExtractor {
 
   // Queues the plan's commands as one run (see ExtractAll) and records their
   // command lines in CommandsPassedToConsole. A plan's outputs are checked
-  // (ExistingOutputs) and guarded (OutputGuard) by the caller before this.
+  // (ExistingOutputs) and guarded (OutputGuard, staged) by the caller before
+  // this: a command's RunLine is run when it has one, and its CommandLine
+  // recorded.
   void StartRun(const RunPlan& plan);
 
   // One extraction run: Extract for each call, in order. Unless `simulate`,

@@ -23,7 +23,9 @@ struct LoadResult {
   LoadStatus status = LoadStatus::Loaded;
   // ToolFailed: mkvinfo's last error line, or why it could not start or the
   // signal that ended it. Damaged: what showed it, for the record (the
-  // message does not repeat it). Empty otherwise.
+  // message does not repeat it). NotMatroska: the container mkvmerge's
+  // identification takes the file for ("SRT subtitles"), when it knows it.
+  // Empty otherwise.
   std::string detail;
 };
 
@@ -33,7 +35,8 @@ LoadResult CheckSourceFile(const std::string& path);
 
 // The message for a failed load (UTF-8): "文件不存在！", "这是一个文件夹，不是
 // 文件！", "没有读取该文件的权限！", "文件已损坏或不完整！", "mkvinfo 出错:
-// <detail>" and so on. Empty for Loaded.
+// <detail>", "这不是 Matroska 文件（mkvmerge 识别为 <detail>）！" and so on.
+// Empty for Loaded.
 std::string LoadFailureMessage(const LoadResult& result);
 
 // Said (in the window's status line, on the command line's standard error)
