@@ -18,10 +18,10 @@ scripts/setup.sh
 if [ ! -f build-fuzz/build.ninja ]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVESSORA_FUZZ=ON -DVESSORA_WERROR=ON
 fi
-cmake --build build-fuzz -j "$(nproc)" --target report_fuzzer quote_split_fuzzer
+cmake --build build-fuzz -j "$(nproc)" --target report_fuzzer quote_split_fuzzer names_fuzzer
 
-harnesses=(report quote_split)
-declare -A max_len=([report]=16384 [quote_split]=4096)
+harnesses=(report quote_split names)
+declare -A max_len=([report]=16384 [quote_split]=4096 [names]=8192)
 pids=()
 for h in "${harnesses[@]}"; do
   mkdir -p "build-fuzz/corpus/$h" "build-fuzz/artifacts/$h"

@@ -435,10 +435,11 @@ PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_vi
             },
             renamed);
       } else {
-        const auto [stem, extension] = AttachmentNameParts(node->GetValue("File name"), number);
+        const std::pair<std::string, std::string> parts =
+            AttachmentNameParts(node->GetValue("File name"), number);
         output = claims.ClaimFirstFree(
             [&](const std::string& suffix) {
-              return path + ComposeOutputName(stem, suffix, extension, rules);
+              return path + ComposeOutputName(parts.first, suffix, parts.second, rules);
             },
             renamed, avoidOthers);
       }

@@ -71,7 +71,7 @@ std::string CleanPiece(std::string_view text, NameRules rules) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte < 0x80) {
       const bool forbidden = byte < 0x20 || byte == 0x7F ||
-                             (windows && std::string_view("<>:\"|?*").find(static_cast<char>(byte)) !=
+                             (windows && std::string_view("<>:\"|?*\\/").find(static_cast<char>(byte)) !=
                                              std::string_view::npos);
       out += forbidden ? '_' : static_cast<char>(byte);
       ++i;
@@ -257,7 +257,7 @@ std::string_view CutToBytes(std::string_view text, std::size_t bytes) {
 std::string WindowsSafeName(std::string text, NameRules rules) {
   if (rules != NameRules::Windows) return text;
   for (char& c : text)
-    if (std::string_view("<>:\"|?*").find(c) != std::string_view::npos) c = '_';
+    if (std::string_view("<>:\"|?*\\/").find(c) != std::string_view::npos) c = '_';
   for (auto c = text.rbegin(); c != text.rend() && (*c == '.' || *c == ' '); ++c) *c = '_';
   if (IsDeviceName(text)) text.insert(0, 1, '_');
   return text;

@@ -24,7 +24,7 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
   if (path.empty()) return std::nullopt;
   // No access asked for: the file's attributes are readable even where its
   // data is not. FILE_FLAG_BACKUP_SEMANTICS opens folders too.
-  HANDLE file = CreateFileW(win32::Widen(path).c_str(), 0,
+  HANDLE file = CreateFileW(win32::LongPath(path).c_str(), 0,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;

@@ -45,7 +45,8 @@ using vessora::platform::SplitCommandLine;
 
 constexpr std::string_view kSource = "/src/movie.mkv";
 constexpr std::string_view kSourceName = "movie.mkv";
-constexpr std::string_view kOutFolder = "/out/";
+// The source's own folder, where vessora-cli writes by default.
+constexpr std::string_view kOutFolder = "/src/";
 // A folder that does not exist: the extractor finds no tool version and
 // could start nothing even if asked to.
 constexpr const char* kNoTools = "/nonexistent-vessora-tools/";

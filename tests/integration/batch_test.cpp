@@ -199,6 +199,109 @@ TEST(BatchCli, ALinkedSubfolderInTheOutputFolderIsNeverFollowed) {
   EXPECT_FALSE(FilesBelow(out.path() / "ep2").empty());
 }
 
+// A Matroska file at `path` made by mkvmerge, with the notes as attachments
+// under `names`.
+void MakeWithAttachments(const fs::path& path, const std::vector<std::string>& names,
+                         const std::string& trackName = {}) {
+  std::string line = "mkvmerge -q -o " + platform::QuoteArgument(path.string());
+  if (!trackName.empty()) line += " --track-name " + platform::QuoteArgument("0:" + trackName);
+  line += " " + platform::QuoteArgument(Media("src/audio_aac.mka"));
+  for (const std::string& name : names)
+    line += " --attachment-name " + platform::QuoteArgument(name) +
+            " --attachment-mime-type text/plain --attach-file " +
+            platform::QuoteArgument(Media("src/notes.txt"));
+  ASSERT_EQ(platform::ExecuteAndCapture(line).exit.exitStatus, 0) << line;
+}
+
+// A season in which one file's attachment is named like the next episode:
+// with --overwrite, neither that attachment nor a template's one name may
+// replace a file of the batch (also through a hard link); the dry run says
+// what it renames. The same font of three episodes keeps its name.
+TEST(BatchCli, NoOutputLandsOnAnotherFileOfTheBatch) {
+  TempDir dir;
+  const fs::path season = dir.path() / "season";
+  fs::create_directories(season);
+  MakeWithAttachments(season / "Show - 01.mkv", {"Show - 02.mkv", "font.ttf"});
+  MakeWithAttachments(season / "Show - 02.mkv", {"font.ttf"});
+  MakeWithAttachments(season / "Show - 03.mkv", {"fonts/font.ttf"});
+  const std::string episode2 = ReadFile(season / "Show - 02.mkv");
+  const std::string notes = ReadFile(Media("src/notes.txt"));
+
+  const std::vector<std::string> beside = {"extract", season.string(), "--select", "attachments",
+                                           "--overwrite"};
+  std::vector<std::string> dry = beside;
+  dry.push_back("--dry-run");
+  const Streams planned = CliStreams(dry);
+  EXPECT_EQ(planned.status, 0) << planned.err;
+  EXPECT_NE(planned.out.find((season / "Show - 02_2.mkv").string()), std::string::npos)
+      << planned.out;
+  EXPECT_NE(planned.err.find((season / "Show - 02.mkv").string() +
+                             " is an input of this run; written as " +
+                             (season / "Show - 02_2.mkv").string()),
+            std::string::npos)
+      << planned.err;
+  EXPECT_NE(planned.err.find("font.ttf is another output of this run; written as " +
+                             (season / "font_2.ttf").string()),
+            std::string::npos)
+      << planned.err;
+  EXPECT_EQ(ReadFile(season / "Show - 02.mkv"), episode2) << "a dry run writes nothing";
+
+  const Streams run = CliStreams(beside);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(ReadFile(season / "Show - 02.mkv"), episode2);
+  EXPECT_EQ(FilesBelow(season),
+            (std::set<std::string>{"Show - 01.mkv", "Show - 02.mkv", "Show - 03.mkv",
+                                   "Show - 02_2.mkv", "font.ttf", "font_2.ttf", "font_3.ttf"}));
+  for (const char* name : {"Show - 02_2.mkv", "font.ttf", "font_2.ttf", "font_3.ttf"})
+    EXPECT_EQ(ReadFile(season / name), notes) << name;
+
+  // One name for every output, in a folder where that name is a hard link
+  // to an episode.
+  const fs::path links = dir.path() / "links";
+  fs::create_directories(links);
+  fs::create_hard_link(season / "Show - 02.mkv", links / "ep2.mkv");
+  const Streams oneName =
+      CliStreams({"extract", (season / "Show - 01.mkv").string(),
+                  (season / "Show - 02.mkv").string(), "--select", "attachments", "--name",
+                  "ep2.mkv", "--out", links.string(), "--overwrite"});
+  EXPECT_EQ(oneName.status, 0) << oneName.out << oneName.err;
+  EXPECT_EQ(ReadFile(season / "Show - 02.mkv"), episode2);
+  EXPECT_EQ(FilesBelow(links),
+            (std::set<std::string>{"ep2.mkv", "ep2_2.mkv", "ep2_3.mkv", "ep2_4.mkv"}));
+}
+
+// Names from a file never make a hidden file or one whose shown name lies
+// about its extension, in the single-file extraction and in a batch.
+TEST(BatchCli, NamesFromAFileAreVisibleAndShowWhatTheyAre) {
+  TempDir dir;
+  const fs::path source = dir.path() / "ep1.mkv";
+  MakeWithAttachments(source, {"cover\u202Egpj.exe", ".bash_profile", ".."}, "../../x");
+  const fs::path single = dir.path() / "single";
+  fs::create_directories(single);
+  const Streams all = CliStreams({"extract", source.string(), "--all", "--out", single.string()});
+  EXPECT_EQ(all.status, 0) << all.err;
+  EXPECT_EQ(FilesBelow(single), (std::set<std::string>{"ep1_track1_und.aac", "cover_gpj.exe",
+                                                        "_bash_profile", "attachment_3"}));
+  const fs::path batch = dir.path() / "batch";
+  fs::create_directories(batch);
+  const Streams titled = CliStreams({"extract", source.string(), "--select", "*", "--name",
+                                     "{title}/{title}.{ext}", "--out", batch.string()});
+  EXPECT_EQ(titled.status, 0) << titled.err;
+  EXPECT_EQ(FilesBelow(batch),
+            (std::set<std::string>{"_._.._x/_._.._x.aac", "cover_gpj/cover_gpj.exe",
+                                   "_bash_profile/_bash_profile", "_/_", "_/_.xml"}));
+}
+
+// Waits until the file at `path` has begun to fill.
+bool Growing(const fs::path& path) {
+  return WaitUntil(
+      [&] {
+        std::error_code ec;
+        return fs::file_size(path, ec) > 0 && !ec;
+      },
+      30);
+}
+
 TEST(BatchCli, ASignalAbortsTheBatchAndRemovesTheHalfWrittenFile) {
   TempDir out;
   platform::ChildProcess cli;

@@ -30,7 +30,7 @@ using platform::NameRules;
 // - control characters (C0, DEL and C1) and bidirectional controls (U+061C,
 //   U+200E, U+200F, U+202A..U+202E, U+2066..U+2069, which let a name show
 //   another extension than it has) become '_'; under the Windows rules also
-//   <>:"|?* and bytes that are no UTF-8;
+//   <>:"|?* and both slashes, and bytes that are no UTF-8;
 // - the whole then goes through VisibleName;
 // - when it is longer than kMaxFileNameBytes, `head` is shortened (never
 //   inside a UTF-8 sequence) so that `tail` and the extension survive. A
@@ -46,8 +46,8 @@ std::string ComposeOutputName(std::string_view head, std::string_view tail = {},
 std::string_view CutToBytes(std::string_view text, std::size_t bytes);
 
 // A whole name that Windows can hold as it is: under the Windows rules
-// <>:"|?* become '_' (a ':' would write into an alternate stream of another
-// file, "cover.jpg:x"), each trailing dot or blank becomes '_' (Windows
+// <>:"|?* and both slashes become '_' (a ':' would write into an alternate
+// stream of another file, "cover.jpg:x"), each trailing dot or blank becomes '_' (Windows
 // drops them, so "name." and "name. " would both land on "name"), and a
 // device name (CON, PRN, AUX, NUL, COM0..COM9, LPT0..LPT9, also with the
 // superscript digits, CONIN$, CONOUT$; in any case, with any extension and
