@@ -556,7 +556,11 @@ std::string OutputGuard::Stage() {
       }
       const std::string path = known->temporary + output.substr(folder.size());
       mine.outputs.push_back(path);
-      staged.emplace(output, path);
+      // The command names an output in the form the tool is given, which
+      // for a long path differs from the plain one; the staged path is
+      // longer still, so it gets that form by its own length.
+      staged.emplace(output, platform::ToolPath(path));
+      staged.emplace(platform::ToolPath(output), platform::ToolPath(path));
     }
     if (!command.CommandLine.empty() && !staged.empty())
       command.RunLine = StagedCommandLine(command.CommandLine, staged);

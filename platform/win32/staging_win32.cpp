@@ -7,7 +7,7 @@
 namespace vessora::platform {
 
 using win32::ErrorText;
-using win32::Widen;
+using win32::LongPath;
 
 namespace {
 
@@ -18,7 +18,7 @@ std::string Reason(const std::string& path, DWORD code) { return ErrorText(code)
 // The attributes of what stands at `path` itself (a reparse point is not
 // followed); INVALID_FILE_ATTRIBUTES when nothing does.
 DWORD OwnAttributes(const std::string& path) {
-  return GetFileAttributesW(Widen(path).c_str());
+  return GetFileAttributesW(LongPath(path).c_str());
 }
 
 bool RemoveTreeW(const std::wstring& path) {
@@ -61,7 +61,7 @@ std::string CreateFoldersBelow(const std::string& base, const std::string& folde
     const std::string part = folder.substr(0, at);
     DWORD attributes = OwnAttributes(part);
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-      if (!CreateDirectoryW(Widen(part).c_str(), nullptr) &&
+      if (!CreateDirectoryW(LongPath(part).c_str(), nullptr) &&
           GetLastError() != ERROR_ALREADY_EXISTS)
         return Reason(part, GetLastError());
       attributes = OwnAttributes(part);
@@ -74,7 +74,7 @@ std::string CreateFoldersBelow(const std::string& base, const std::string& folde
 }
 
 std::string CreateNewFolder(const std::string& path) {
-  if (!CreateDirectoryW(Widen(path).c_str(), nullptr)) return Reason(path, GetLastError());
+  if (!CreateDirectoryW(LongPath(path).c_str(), nullptr)) return Reason(path, GetLastError());
   return {};
 }
 
@@ -83,14 +83,14 @@ std::string MoveFileOver(const std::string& from, const std::string& to) {
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
     return Reason(to, ERROR_DIRECTORY);
   // MOVEFILE_WRITE_THROUGH: the call returns once the move is on the disk.
-  if (!MoveFileExW(Widen(from).c_str(), Widen(to).c_str(),
+  if (!MoveFileExW(LongPath(from).c_str(), LongPath(to).c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return Reason(to, GetLastError());
   return {};
 }
 
 bool RemoveTree(const std::string& path) {
-  RemoveTreeW(Widen(path));
+  RemoveTreeW(LongPath(path));
   return OwnAttributes(path) == INVALID_FILE_ATTRIBUTES;
 }
 
@@ -98,7 +98,7 @@ bool RemoveEmptyFolder(const std::string& path) {
   const DWORD attributes = OwnAttributes(path);
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
     return false;
-  return RemoveDirectoryW(Widen(path).c_str()) != 0;
+  return RemoveDirectoryW(LongPath(path).c_str()) != 0;
 }
 
 long CurrentProcessId() { return static_cast<long>(GetCurrentProcessId()); }

@@ -207,7 +207,10 @@ TEST_F(CliTest, AFolderIsExtractedWithOneCallPerFile) {
   EXPECT_EQ(words[3], "tracks");
   EXPECT_TRUE(words[4].starts_with("3:")) << words[4];
   EXPECT_EQ(words[5], "chapters");
-  EXPECT_TRUE(words[6].ends_with("chapters\\电影 ep10.xml")) << words[6];
+  // The tool writes aside, into a folder of its own beside the final name,
+  // and the file is moved over that name once the call has succeeded.
+  EXPECT_NE(words[6].find("chapters\\.vessora-tmp-"), std::string::npos) << words[6];
+  EXPECT_TRUE(words[6].ends_with("\\电影 ep10.xml")) << words[6];
 }
 
 // Killing vessora-cli.exe outright (no chance to clean up) still ends the

@@ -242,7 +242,11 @@ TEST_F(CliLimits, SourceAndOutputFoldersBeyondMaxPath) {
   // Wine opens long plain paths, Windows does not (without its long-path
   // policy): the tool must have been given the extended form.
   EXPECT_NE(args.find("\n\\\\?\\" + source + "\n"), std::string::npos) << args;
-  EXPECT_NE(args.find("\n1:\\\\?\\" + out + "cover.jpg\n"), std::string::npos) << args;
+  // It writes aside, into a folder of its own in the output folder, also in
+  // the extended form; the file is moved over its name once it succeeded.
+  const std::size_t attachment = args.find("\n1:\\\\?\\" + out + ".vessora-tmp-");
+  ASSERT_NE(attachment, std::string::npos) << args;
+  EXPECT_EQ(args.substr(args.find('\n', attachment + 1) - 10, 11), "\\cover.jpg\n") << args;
   EXPECT_EQ(ReadExtended(out + "电影 basic_track2_ger.ac3"), "stand-in tracks 1\n");
   EXPECT_EQ(ReadExtended(out + "cover.jpg"), "stand-in attachments 1\n");
 
