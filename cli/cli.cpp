@@ -28,7 +28,8 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 extern "C" void OnInterrupt(int) { gInterrupted = true; }
 
 // Opens and lists the file as the window does; prints the reason on failure,
-// and says so when the list comes from mkvmerge's identification.
+// and says so when the list comes from mkvmerge's identification or the file
+// is cut short (the caller then exits with kExitWarnings at best).
 bool Load(TMkvExtractor& extractor, const std::string& file, std::ostream& err) {
   const std::string shownName = EscapePathText(file);
   if (!extractor.LoadFromFile(file)) {
@@ -38,6 +39,8 @@ bool Load(TMkvExtractor& extractor, const std::string& file, std::ostream& err) 
   }
   if (extractor.ListedFromIdentification)
     err << "vessora-cli: " << shownName << ": " << kListedFromIdentificationNote << '\n';
+  if (extractor.FLoadResult.incomplete)
+    err << "vessora-cli: " << shownName << ": " << kIncompleteFileNote << '\n';
   return true;
 }
 
@@ -61,7 +64,7 @@ int List(const std::string& file, std::ostream& out, std::ostream& err) {
   // A caption holds names from the file: escaped, one line stays one item.
   for (std::size_t i = 0; i < items.Keys.size(); ++i)
     out << items.Keys[i] << '\t' << EscapeControlCharacters(items.Captions[i]) << '\n';
-  return kExitOk;
+  return extractor.FLoadResult.incomplete ? kExitWarnings : kExitOk;
 }
 
 // Waits for the run like the window's timer does. With `progress`, the
@@ -184,7 +187,8 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   if (!run.Removed.empty())
     err << "已删除 " << run.Removed.size() << " 个不完整的输出文件。\n";
   switch (outcome.kind) {
-    case RunOutcomeKind::Success: return kExitOk;
+    case RunOutcomeKind::Success:
+      return extractor.FLoadResult.incomplete ? kExitWarnings : kExitOk;
     case RunOutcomeKind::Warnings: return kExitWarnings;
     default: return kExitFailure;
   }

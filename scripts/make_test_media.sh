@@ -149,13 +149,21 @@ mm -o odd_names.mkv --track-name $'0:tab\there \u202eevil\\back' "$src/audio_aac
 ffmpeg -nostdin -v fatal -y -i basic.mkv -map 0:v:0 -map 0:a -map 0:s -c copy \
   -attach "$src/notes.txt" -metadata:s:t mimetype=text/plain ffmpeg_muxed.mkv
 
-# Broken files: cut to its first kilobyte, cut in the middle, and with the
-# segment's header (found through mkvinfo's element positions) overwritten.
+# Broken files: cut to its first kilobyte, cut just before its track list
+# (both too short for any item to be read), and with the segment's header
+# (found through mkvinfo's element positions) overwritten.
 head -c 1024 basic.mkv > truncated_1k.mkv
-head -c $(( $(stat -c %s basic.mkv) / 2 )) basic.mkv > truncated_half.mkv
+tracks_at=$(mkvinfo --ui-language en_US -p basic.mkv | sed -n 's/^|+ Tracks at \(0x[0-9a-f]*\)$/\1/p')
+head -c $((tracks_at)) basic.mkv > truncated_headers.mkv
 segment_at=$(mkvinfo --ui-language en_US -p basic.mkv | sed -n 's/^+ Segment: .* at \(0x[0-9a-f]*\)$/\1/p')
 cp basic.mkv damaged_header.mkv
 dd if=/dev/zero of=damaged_header.mkv bs=1 seek=$((segment_at)) count=12 conv=notrunc status=none
+
+# A partial download: the same items without the statistics tags mkvmerge
+# writes last, missing its last 1,000 bytes (the end of the last cluster
+# and the cues). The tools read every item's head and most of the data.
+mm -o "$src/no_stat_tags.mkv" --disable-track-statistics-tags basic.mkv
+head -c $(( $(stat -c %s "$src/no_stat_tags.mkv") - 1000 )) "$src/no_stat_tags.mkv" > cut_end.mkv
 
 # A source file whose own name looks like an option and holds shell syntax.
 cp basic.mkv -- '-x $HOME `id` "q".mkv'

@@ -401,6 +401,8 @@ void TfrmBatch::RefreshRow(int row) {
     status = QStringLiteral("读取中...");
   } else if (entry.load == Entry::Load::Failed) {
     status = QStringLiteral("无法读取: ") + entry.loadProblem;
+  } else if (entry.contents && entry.contents->incomplete) {
+    status = QStringLiteral("就绪（文件不完整）");
   } else {
     status = QStringLiteral("就绪");
   }
@@ -409,6 +411,8 @@ void TfrmBatch::RefreshRow(int row) {
   QString tip = status;
   if (entry.listedFromIdentification)
     tip += QLatin1Char('\n') + QString::fromUtf8(kListedFromIdentificationNote);
+  if (entry.contents && entry.contents->incomplete)
+    tip += QLatin1Char('\n') + QString::fromUtf8(kIncompleteFileNote);
   state->setToolTip(tip);
 
   QTableWidgetItem* bar = table->item(row, kColProgress);

@@ -541,9 +541,10 @@ void TfrmMain::OpenFile(const QString& fileName) {
   for (const std::string& caption : items.Captions) FTrackCaptionList << FromUtf8(caption);
   for (const std::string& key : items.Keys) FExtList << FromUtf8(key);
 
-  Status(FExtractor->ListedFromIdentification
-             ? QString::fromUtf8(kListedFromIdentificationNote)
-             : QString());
+  QString note;
+  if (FExtractor->ListedFromIdentification) note = QString::fromUtf8(kListedFromIdentificationNote);
+  if (FExtractor->FLoadResult.incomplete) note += QString::fromUtf8(kIncompleteFileNote);
+  Status(note);
   RefreshTrackList();
   ui->CheckListBox1->setFocus();
 }

@@ -152,7 +152,10 @@ FileContents ReadContents(const TMkvInfo& info, const std::string& path, int tra
 }
 
 FileContents ReadContents(const TMkvExtractor& loaded) {
-  return ReadContents(loaded.info, loaded.FMKVFileName, loaded.TrackIndexBase, loaded.HasTags);
+  FileContents contents =
+      ReadContents(loaded.info, loaded.FMKVFileName, loaded.TrackIndexBase, loaded.HasTags);
+  contents.incomplete = loaded.FLoadResult.incomplete;
+  return contents;
 }
 
 std::vector<std::string> LanguagesOf(const std::vector<FileContents>& files) {

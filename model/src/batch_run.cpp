@@ -238,6 +238,8 @@ void TBatchRun::Work() {
       contents = std::move(loaded.contents);
       if (loaded.listedFromIdentification) note = kListedFromIdentificationNote;
     }
+    // A file cut short gives only what the tools read: never a plain success.
+    if (contents->incomplete) note = kIncompleteFileNote;
     const std::vector<std::size_t> selected = Select(*contents, options.rules);
     FilePlan plan;
     if (!selected.empty()) plan = namer.PlanFile(*contents, selected);
@@ -345,7 +347,10 @@ void TBatchRun::Work() {
       if (!run.Results.empty()) file.toolOutput = ReadableToolOutput(run.Results.front().output);
       std::string detail = run.Outcome.detail;
       if (detail.empty()) detail = note;
-      finish(i, FromRunOutcome(run.Outcome.kind), detail);
+      BatchFileOutcome outcome = FromRunOutcome(run.Outcome.kind);
+      if (contents->incomplete && outcome == BatchFileOutcome::Succeeded)
+        outcome = BatchFileOutcome::Warnings;
+      finish(i, outcome, detail);
     }
   }
 

@@ -233,12 +233,24 @@ LoadResult JudgeReport(const platform::CaptureResult& run, bool parsed, const TM
   // A head and no segment: the file breaks off or is broken right there.
   const TSegment* segment = info.Segments();
   if (!segment) return {LoadStatus::Damaged, "no segment"};
-  if (CutShort(*segment, fileName)) return {LoadStatus::Damaged, "cut short"};
+  // A file that breaks off after its headers (a partial download) still
+  // gives what the tools read before the break; one that breaks off before
+  // any item gives nothing.
+  const bool cut = CutShort(*segment, fileName);
+  if (cut && ComposeTrackItems(info).Keys.empty()) return {LoadStatus::Damaged, "cut short"};
   // mkvmerge reads the headers as mkvextract will; what it cannot read,
   // mkvextract cannot extract.
   if (identification && !identification->errors.empty())
     return {LoadStatus::Damaged, LastLine(identification->errors.front())};
-  return {};
+  LoadResult loaded;
+  loaded.incomplete = cut;
+  return loaded;
+}
+
+// Whether the identification names any item the list would show.
+bool IdentifiesItems(const Identification& identification) {
+  return !identification.tracks.empty() || !identification.attachments.empty() ||
+         identification.chapterAtoms > 0;
 }
 
 // The command line to run for a planned command: its staged form when it
@@ -339,6 +351,11 @@ bool TMkvExtractor::LoadFromFile(const std::string& fileName) {
       !ReconcileReport(info, *identification)) {
     BuildTreeFromIdentification(*identification, info);
     ListedFromIdentification = true;
+    // Of a file cut short, mkvmerge may have read less than mkvinfo did.
+    if (FLoadResult.incomplete && !IdentifiesItems(*identification)) {
+      FLoadResult = {LoadStatus::Damaged, "cut short"};
+      return false;
+    }
   }
   HasTags = identification && identification->recognized && identification->hasTags;
   FMKVFileName = platform::AbsolutePath(fileName);
@@ -374,7 +391,14 @@ bool TMkvExtractor::LoadFromIdentification(const std::string& fileName) {
   } else if (!identification->errors.empty()) {
     FLoadResult = {LoadStatus::Damaged, LastLine(identification->errors.front())};
   } else if (SegmentCutShort(fileName)) {
-    FLoadResult = {LoadStatus::Damaged, "cut short"};
+    // What mkvmerge read before the break can be extracted; a file that
+    // breaks off before any item gives nothing.
+    if (IdentifiesItems(*identification)) {
+      FLoadResult = {};
+      FLoadResult.incomplete = true;
+    } else {
+      FLoadResult = {LoadStatus::Damaged, "cut short"};
+    }
   } else {
     FLoadResult = {};
   }

@@ -73,6 +73,7 @@ class FrmBatchTest : public QObject {
   void previewShowsTheFirstFilesNames_data();
   void previewShowsTheFirstFilesNames();
   void oneFailingFileDoesNotStopTheOthers();
+  void aFileCutShortIsReadyWithANoteAndEndsWithAWarning();
   void abortEndsTheBatchAndRemovesPartialOutputs();
   void closingDuringARunAsksFirst_data();
   void closingDuringARunAsksFirst();
@@ -472,6 +473,25 @@ void FrmBatchTest::oneFailingFileDoesNotStopTheOthers() {
   // A successful file has no messages to show.
   emit table->cellDoubleClicked(0, 0);
   QCOMPARE(h.rec.messages.size(), 3);
+}
+
+// A partial download stands in the table as ready but incomplete, and its
+// extraction ends with a warning that says why.
+void FrmBatchTest::aFileCutShortIsReadyWithANoteAndEndsWithAWarning() {
+  Harness h;
+  TfrmBatch* batch = OpenAndRead(h, {Media("cut_end.mkv"), Media("basic.mkv")});
+  QVERIFY(batch);
+  const QString note = QStringLiteral("文件不完整（可能未下载完），只列出了工具能读到的部分。");
+  QCOMPARE(Column(batch, 2), (QStringList{QStringLiteral("就绪（文件不完整）"), QStringLiteral("就绪")}));
+  QVERIFY(Find<QTableWidget>(batch, "tblFiles")->item(0, 2)->toolTip().contains(note));
+  batch->SetRules(Rules({"chapters"}));
+  Find<QRadioButton>(batch, "rbFolder")->setChecked(true);
+  Find<QLineEdit>(batch, "edOutput")->setText(h.dir.path());
+  batch->btnStartClick();
+  QTRY_VERIFY_WITH_TIMEOUT(!batch->Running(), 120000);
+  QCOMPARE(Column(batch, 2),
+           (QStringList{QStringLiteral("完成，但有警告: ") + note, QStringLiteral("成功")}));
+  QVERIFY(QFile::exists(h.dir.filePath(QStringLiteral("cut_end_chapters.xml"))));
 }
 
 void FrmBatchTest::abortEndsTheBatchAndRemovesPartialOutputs() {

@@ -21,6 +21,7 @@ class FrmMainOpenFileTest : public QObject {
   void unreadableFileIsBlamedOnItsPermissions();
   void crashingToolIsNamedWithItsError();
   void forgedFileListsOnlyTheRealItemsAndSaysSo();
+  void fileCutShortListsWhatTheToolsReadAndSaysSo();
   void firstArgumentIsOpenedByAbsolutePath();
   void droppedMatroskaFileIsOpened();
   void reopeningDropsTheMarks();
@@ -92,8 +93,8 @@ void FrmMainOpenFileTest::failedOpenEmptiesTheList_data() {
   QTest::newRow("cut to its first kilobyte")
       << Media("truncated_1k.mkv") << QStringLiteral("文件已损坏或不完整！")
       << QList<int>{tbpsIndeterminate, tbpsError};
-  QTest::newRow("cut in the middle")
-      << Media("truncated_half.mkv") << QStringLiteral("文件已损坏或不完整！")
+  QTest::newRow("cut before its track list")
+      << Media("truncated_headers.mkv") << QStringLiteral("文件已损坏或不完整！")
       << QList<int>{tbpsIndeterminate, tbpsError};
   QTest::newRow("segment header overwritten")
       << Media("damaged_header.mkv") << QStringLiteral("文件已损坏或不完整！")
@@ -171,6 +172,20 @@ void FrmMainOpenFileTest::forgedFileListsOnlyTheRealItemsAndSaysSo() {
   QVERIFY(h.rec.messages.isEmpty());
   QCOMPARE(h.rec.states.last(), int(tbpsNone));
   // An honest file opened next clears the note.
+  h.form->OpenFile(Media("basic.mkv"));
+  QCOMPARE(h.StatusText(), QString());
+}
+
+// A partial download: no error box, every item the tools read, and a note
+// in the status line that the next whole file clears.
+void FrmMainOpenFileTest::fileCutShortListsWhatTheToolsReadAndSaysSo() {
+  Harness h;
+  h.form->OpenFile(Media("cut_end.mkv"));
+  QCOMPARE(h.form->ExtList(), kBasicKeys);
+  QCOMPARE(h.StatusText(),
+           QStringLiteral("文件不完整（可能未下载完），只列出了工具能读到的部分。"));
+  QVERIFY(h.rec.messages.isEmpty());
+  QCOMPARE(h.rec.states.last(), int(tbpsNone));
   h.form->OpenFile(Media("basic.mkv"));
   QCOMPARE(h.StatusText(), QString());
 }

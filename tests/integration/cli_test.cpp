@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <vector>
@@ -55,9 +56,9 @@ TEST(Cli, BadInputFailsWithAMessage) {
       {{"list", Media("")}, "这是一个文件夹，不是文件！"},
       {{"list", "/proc/sys/vm/drop_caches"}, "没有读取该文件的权限！"},
       {{"list", Media("truncated_1k.mkv")}, "文件已损坏或不完整！"},
-      {{"list", Media("truncated_half.mkv")}, "文件已损坏或不完整！"},
+      {{"list", Media("truncated_headers.mkv")}, "文件已损坏或不完整！"},
       {{"list", Media("damaged_header.mkv")}, "文件已损坏或不完整！"},
-      {{"extract", Media("truncated_half.mkv"), "--all"}, "文件已损坏或不完整！"},
+      {{"extract", Media("truncated_headers.mkv"), "--all"}, "文件已损坏或不完整！"},
       {{"extract", Media("basic.mkv"), "--items", "tracks=9"}, "no item 'tracks=9'"},
       {{"extract", Media("basic.mkv")}, "--all or --items"},
       {{"extract", Media("basic.mkv"), "--all", "--items", "chapters"}, "--all excludes --items"},
@@ -202,6 +203,37 @@ TEST(Cli, ExtractAllWritesEveryFileAndSucceeds) {
   EXPECT_EQ(run.exit.exitStatus, 0) << run.output;
   EXPECT_NE(run.output.find("提取成功!"), std::string::npos) << run.output;
   EXPECT_EQ(FilesBelow(out.path()).size(), 7u);
+}
+
+// A partial download: what the tools read is listed and extracted, with a
+// warning and exit status 1, alone or in a batch. (A file cut before any
+// item is still refused: BadInputFailsWithAMessage.)
+TEST(Cli, AFileCutShortGivesWhatTheToolsReadWithAWarning) {
+  const std::string cut = Media("cut_end.mkv");
+  const std::string note = "文件不完整（可能未下载完），只列出了工具能读到的部分。";
+  const Streams list = CliStreams({"list", cut});
+  EXPECT_EQ(list.status, 1) << list.err;
+  EXPECT_EQ(list.err, "vessora-cli: " + cut + ": " + note + "\n");
+  EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 7) << list.out;
+
+  TempDir out;
+  const Streams run = CliStreams({"extract", cut, "--all", "--out", out.path().string()});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find(note), std::string::npos) << run.err;
+  EXPECT_EQ(FilesBelow(out.path()),
+            (std::set<std::string>{"cut_end_track1_und.h264", "cut_end_track2_ger.ac3",
+                                   "cut_end_track3_jpn.aac", "cut_end_track4_chi.srt",
+                                   "cover.jpg", "notes.txt", "cut_end_chapters.xml"}));
+  for (const std::string& name : FilesBelow(out.path()))
+    EXPECT_GT(fs::file_size(out.path() / name), 0u) << name;
+  EXPECT_EQ(ReadFile(out.path() / "cover.jpg"), "cover bytes\n");
+
+  TempDir batchOut;
+  const Streams batch = CliStreams({"extract", cut, Media("basic.mkv"), "--select", "chapters",
+                                    "--out", batchOut.path().string()});
+  EXPECT_EQ(batch.status, 1) << batch.err;
+  EXPECT_EQ(batch.out, cut + "\t完成，但有警告: " + note + "\n" + Media("basic.mkv") + "\t成功\n");
+  EXPECT_NE(batch.err.find("1 个文件成功, 1 个有警告"), std::string::npos) << batch.err;
 }
 
 TEST(Cli, PrintsTheFilesWrittenAndNoProgressIntoAFile) {

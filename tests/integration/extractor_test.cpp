@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "integration_util.h"
+#include "vessora/model/batch_run.h"
 #include "vessora/model/identification.h"
 #include "vessora/model/item_list.h"
 #include "vessora/model/output_files.h"
@@ -209,6 +210,34 @@ TEST(RealTools, WithoutMkvmergeTheReportStandsAlone) {
   EXPECT_EQ(extractor.FLoadResult.status, LoadStatus::Damaged);
 }
 
+// A file missing its end loads with what the tools read, whether from the
+// report or from mkvmerge's identification alone (the batch), and says so;
+// one cut before its track list gives nothing and is refused both ways.
+TEST(RealTools, AFileCutShortLoadsWhatTheToolsRead) {
+  TMkvExtractor extractor;
+  ASSERT_TRUE(extractor.LoadFromFile(Media("cut_end.mkv")));
+  EXPECT_TRUE(extractor.FLoadResult.incomplete);
+  EXPECT_FALSE(extractor.ListedFromIdentification);
+  EXPECT_EQ(ComposeTrackItems(extractor.info).Keys.size(), 7u);
+  ASSERT_TRUE(extractor.LoadFromFile(Media("basic.mkv")));
+  EXPECT_FALSE(extractor.FLoadResult.incomplete);
+
+  const LoadedFile loaded = LoadBatchFile(Media("cut_end.mkv"));
+  ASSERT_TRUE(loaded.contents);
+  EXPECT_TRUE(loaded.result.incomplete);
+  EXPECT_TRUE(loaded.contents->incomplete);
+  // Four tracks with their timestamps, two attachments, chapters and the cue
+  // sheet (the file was written without tags).
+  EXPECT_EQ(loaded.contents->items.size(), 12u);
+  EXPECT_FALSE(LoadBatchFile(Media("basic.mkv")).contents->incomplete);
+  for (const char* name : {"truncated_1k.mkv", "truncated_headers.mkv"}) {
+    SCOPED_TRACE(name);
+    const LoadedFile refused = LoadBatchFile(Media(name));
+    EXPECT_FALSE(refused.contents);
+    EXPECT_EQ(refused.result.status, LoadStatus::Damaged);
+  }
+}
+
 // A name longer than a report line keeps its end, and so its extension.
 TEST(RealTools, ALongAttachmentNameKeepsItsExtension) {
   const std::string name = std::string(250, 'n') + ".txt";
@@ -248,7 +277,7 @@ TEST(RealTools, AFailedLoadSaysWhy) {
       {Media("not_matroska.mkv"), LoadStatus::NotMatroska, true},
       {Media("empty.mkv"), LoadStatus::NotMatroska, true},
       {Media("truncated_1k.mkv"), LoadStatus::Damaged, true},
-      {Media("truncated_half.mkv"), LoadStatus::Damaged, true},
+      {Media("truncated_headers.mkv"), LoadStatus::Damaged, true},
       {Media("damaged_header.mkv"), LoadStatus::Damaged, true},
   };
   for (const Case& c : cases) {

@@ -78,6 +78,9 @@ struct BatchItem {
 struct FileContents {
   std::string path;  // the source's absolute path
   std::vector<BatchItem> items;  // in kAllItemKinds order; tracks by number
+  // The file is cut short: the items are those the tools read before the
+  // break (LoadResult::incomplete).
+  bool incomplete = false;
 };
 
 // Reads the items of a loaded file. Tracks of a type other than video, audio

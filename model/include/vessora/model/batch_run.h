@@ -72,7 +72,7 @@ enum class BatchFileState {
 enum class BatchFileOutcome {
   Pending,          // not finished
   Succeeded,        // mkvextract exited 0
-  Warnings,         // mkvextract exited 1
+  Warnings,         // mkvextract exited 1, or exited 0 on a file cut short
   NothingSelected,  // the rules take none of its items; nothing ran (a warning)
   LoadFailed,       // it could not be read (not Matroska, damaged, missing, ...)
   OutputsExist,     // outputs exist and overwrite was not allowed; nothing ran
@@ -96,7 +96,8 @@ struct BatchFileStatus {
   // The short reason beside a bad outcome: LoadFailureMessage, the tool's
   // last error line, the existing outputs' names (DescribeFiles); empty
   // otherwise. Also the note when the list came from mkvmerge's
-  // identification (kListedFromIdentificationNote) on a good outcome.
+  // identification (kListedFromIdentificationNote) or that the file is cut
+  // short (kIncompleteFileNote) on a good outcome.
   std::string detail;
   // Everything the tool printed, as a person reads it (ReadableToolOutput);
   // empty until it ran.

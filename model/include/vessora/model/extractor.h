@@ -46,9 +46,11 @@ class TMkvExtractor {
   // FLoadResult says how it went. When the path is missing, a folder, not a
   // regular file or not readable for us, nothing else changes and false is
   // returned. Otherwise the file name is emptied and the tools run; true
-  // when mkvinfo ran normally and reported a Matroska file that is whole as
-  // far as the tools can tell, and FMKVFileName then becomes the absolute
-  // path.
+  // when mkvinfo ran normally and reported a Matroska file, and FMKVFileName
+  // then becomes the absolute path. A file that ends before its segment does
+  // loads with FLoadResult.incomplete set when the tools read items from it
+  // (the list then holds what they read), and is Damaged when they read
+  // none.
   bool LoadFromFile(const std::string& fileName);
 
   // Loads the file from mkvmerge's identification alone, without mkvinfo's
@@ -57,9 +59,10 @@ class TMkvExtractor {
   // second tool run per file would cost about as much as the extraction and
   // the report adds nothing that is needed. FLoadResult as LoadFromFile
   // gives it: a file mkvmerge does not know, or knows as another container,
-  // is NotMatroska; one it reports errors for, or whose segment reaches
-  // beyond the file's end (read from the first bytes), is Damaged; a
-  // failing mkvmerge is ToolFailed. Without mkvmerge beside the other tools
+  // is NotMatroska; one it reports errors for is Damaged; one whose segment
+  // reaches beyond the file's end (read from the first bytes) is loaded
+  // with FLoadResult.incomplete when mkvmerge names items in it, and Damaged
+  // when it names none; a failing mkvmerge is ToolFailed. Without mkvmerge beside the other tools
   // this is LoadFromFile.
   bool LoadFromIdentification(const std::string& fileName);
 

@@ -14,7 +14,8 @@ enum class LoadStatus {
   NotAFile,          // a device, a pipe or a socket
   PermissionDenied,  // the system does not let us read the file
   NotMatroska,       // mkvinfo finds no Matroska head in it
-  Damaged,           // its structure is broken, or it is cut short
+  Damaged,           // its structure is broken, or it is cut short before
+                     // any item could be read
   ToolFailed,        // mkvinfo itself failed: it could not start, crashed or
                      // reported an error that says nothing about the content
 };
@@ -27,6 +28,10 @@ struct LoadResult {
   // identification takes the file for ("SRT subtitles"), when it knows it.
   // Empty otherwise.
   std::string detail;
+  // Loaded only: the file ends before its segment does (a partial download,
+  // say) yet the tools read items from it. What is listed and extracted is
+  // what they could read; the front ends warn with kIncompleteFileNote.
+  bool incomplete = false;
 };
 
 // The checks made before any tool runs: Loaded when `path` names a regular
@@ -44,5 +49,10 @@ std::string LoadFailureMessage(const LoadResult& result);
 // report disagreed with it.
 inline constexpr const char kListedFromIdentificationNote[] =
     "文件报告与 mkvmerge 的识别结果不一致，已按 mkvmerge 的识别结果列出。";
+
+// Said (in the window's status line, on the command line's standard error,
+// beside a batch file) when a file that is cut short was loaded all the same.
+inline constexpr const char kIncompleteFileNote[] =
+    "文件不完整（可能未下载完），只列出了工具能读到的部分。";
 
 }  // namespace vessora
