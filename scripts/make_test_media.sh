@@ -144,6 +144,15 @@ mm -o long_name.mkv "$src/audio_aac.mka" \
 mm -o odd_names.mkv --track-name $'0:tab\there \u202eevil\\back' "$src/audio_aac.mka" \
   --attachment-name $'a\tb\u202ec\\d.txt' --attachment-mime-type text/plain --attach-file "$src/notes.txt"
 
+# Attachment names that Windows reads as devices, strips of their trailing
+# dots and blanks, or takes for one file whatever their case.
+windows_names=('CON' 'nul.txt' 'COM1.txt' 'CONIN$' 'name.' 'name. .' 'Font.ttf' 'font.ttf' 'FONT.TTF')
+args=()
+for name in "${windows_names[@]}"; do
+  args+=(--attachment-name "$name" --attachment-mime-type text/plain --attach-file "$src/notes.txt")
+done
+mm -o windows_names.mkv "$src/audio_aac.mka" "${args[@]}"
+
 # The same items written by another muxer, which lays the file out its own way.
 # (ffmpeg takes the attached picture for a broken video stream and says so.)
 ffmpeg -nostdin -v fatal -y -i basic.mkv -map 0:v:0 -map 0:a -map 0:s -c copy \

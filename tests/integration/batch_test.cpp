@@ -292,16 +292,6 @@ TEST(BatchCli, NamesFromAFileAreVisibleAndShowWhatTheyAre) {
                                    "_bash_profile/_bash_profile", "_/_", "_/_.xml"}));
 }
 
-// Waits until the file at `path` has begun to fill.
-bool Growing(const fs::path& path) {
-  return WaitUntil(
-      [&] {
-        std::error_code ec;
-        return fs::file_size(path, ec) > 0 && !ec;
-      },
-      30);
-}
-
 TEST(BatchCli, ASignalAbortsTheBatchAndRemovesTheHalfWrittenFile) {
   TempDir out;
   platform::ChildProcess cli;

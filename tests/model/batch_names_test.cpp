@@ -341,7 +341,7 @@ TEST(NameTemplates, AClashKeepsTheNameAndItsExtension) {
        {"Font.ttf", "font_2.ttf", "FONT_3.TTF", "ÄRGER.ass", "ärger_2.ass"}},
       {"trailing dots and blanks on Windows", NameRules::Windows, "{title}",
        {withFonts("/s/ep1.mkv", {"name.", "name. . ", "name"})},
-       {"name", "name__", "name_2"}},
+       {"name_", "name____", "name"}},
       {"devices on Windows", NameRules::Windows, "",
        {withFonts("/s/ep1.mkv", {"CON", "NUL", "CONIN$", "COM1.txt", "lpt1.SRT"})},
        {"_CON", "_NUL", "_CONIN$", "_COM1.txt", "_lpt1.SRT"}},

@@ -121,9 +121,10 @@ TEST(OutputNames, NamesShowWhatTheyAreUnderBothRuleSets) {
       {"COM10.txt", "COM10.txt", "COM10.txt"},
       {"xCON", "xCON", "xCON"},
       // Windows drops trailing dots and blanks, and ':' writes a stream.
-      {"name.", "name", "name"},  // a dot that ends a name starts no extension
+      // A dot that ends a name starts no extension: it stays part of the name.
+      {"name.", "name.", "name_"},
       {"name. . ", "name. . ", "name____"},
-      {"CON.", "CON", "_CON"},
+      {"CON.", "CON.", "CON_"},
       {"a:b<c>d\"e|f?g*.srt", "a:b<c>d\"e|f?g*.srt", "a_b_c_d_e_f_g_.srt"},
       // Bytes that are no UTF-8 would all become U+FFFD on Windows.
       {"x\xff\xfe.srt", "x\xff\xfe.srt", "x__.srt"},

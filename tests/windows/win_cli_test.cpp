@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,33 @@ TEST_F(CliTest, AttachmentNamesLoseWhatWindowsForbids) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(standin::ReadWholeFile(media_.Folder() + "notes_x_y__.txt"), "stand-in attachments 2\n");
   EXPECT_FALSE(fs::exists(U8Path(media_.Folder() + "notes")));
+}
+
+// Names Windows would take for a device, cut short or fold onto another
+// file's: each attachment gets a file of its own, none reaches a device.
+TEST_F(CliTest, NamesWindowsCannotHoldEachGetAFileOfTheirOwn) {
+  wintest::ScopedEnvironment report(L"VESSORA_STANDIN_REPORT",
+                                    wintest::Native(VESSORA_TEST_MEDIA "/windows_names.mkv.report"));
+  const TempFolder out("输出 names");
+  const wintest::Finished run = wintest::RunToEnd(
+      Cli("extract " + QuoteArgument(source_) +
+          " --items attachments=1,attachments=2,attachments=3,attachments=4,attachments=5,"
+          "attachments=6,attachments=7,attachments=8,attachments=9 --overwrite --out " +
+          QuoteArgument(out.Folder())));
+  ASSERT_TRUE(run.started);
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::set<std::string> written;
+  for (const auto& entry : fs::directory_iterator(out.Path()))
+    written.insert(reinterpret_cast<const char*>(entry.path().filename().u8string().c_str()));
+  EXPECT_EQ(written, (std::set<std::string>{"_CON", "_nul.txt", "_COM1.txt", "_CONIN$", "name_",
+                                            "name___", "Font.ttf", "font_2.ttf", "FONT_3.TTF"}));
+  for (int i = 1; i <= 9; ++i) {
+    bool found = false;
+    for (const std::string& name : written)
+      found = found || standin::ReadWholeFile(out.Folder() + name) ==
+                           "stand-in attachments " + std::to_string(i) + "\n";
+    EXPECT_TRUE(found) << "attachment " << i << " has no file of its own";
+  }
 }
 
 TEST_F(CliTest, ExitStatusFollowsTheWorstToolRun) {
