@@ -1,10 +1,12 @@
 #include "cli.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <iostream>
 #include <set>
+#include <string_view>
 #include <thread>
 
 #include "vessora/model/batch.h"
@@ -67,28 +69,91 @@ int List(const std::string& file, std::ostream& out, std::ostream& err) {
   return extractor.FLoadResult.incomplete ? kExitWarnings : kExitOk;
 }
 
+// The columns `text` takes on a terminal, near enough: a character of the
+// East Asian blocks (and above) takes two. Too many is harmless where it is
+// used: a few blanks more.
+std::size_t TerminalColumns(std::string_view text) {
+  std::size_t columns = 0;
+  for (const char byte : text) {
+    const auto c = static_cast<unsigned char>(byte);
+    if ((c & 0xC0) == 0x80) continue;
+    columns += c >= 0xE1 ? 2 : 1;
+  }
+  return columns;
+}
+
+// A line on a terminal that rewrites itself with CR. A shorter text blanks
+// out what a longer one left; End closes the line with a newline, so that
+// what is written next (a file's result, a message) starts on a line of
+// its own and no percentage runs into it.
+class ProgressLine {
+ public:
+  explicit ProgressLine(std::ostream& err) : FErr(err) {}
+  void Show(const std::string& text) {
+    if (text == FShown) return;
+    const std::size_t columns = TerminalColumns(text);
+    FErr << '\r' << text;
+    if (columns < FColumns) FErr << std::string(FColumns - columns, ' ');
+    FErr << std::flush;
+    FShown = text;
+    FColumns = std::max(FColumns, columns);
+  }
+  bool Active() const { return !FShown.empty(); }
+  void End() {
+    if (!Active()) return;
+    FErr << '\n' << std::flush;
+    FShown.clear();
+    FColumns = 0;
+  }
+
+ private:
+  std::ostream& FErr;
+  std::string FShown;
+  std::size_t FColumns = 0;
+};
+
 // Waits for the run like the window's timer does. With `progress`, the
-// percentage is shown on one line that rewrites itself. Returns the last
-// queue item's name that was shown (empty when nothing was).
-std::string WaitForRun(TMkvExtractor& extractor, bool progress, std::ostream& err) {
-  std::string lastShown, lastName;
+// percentage is shown on `line`. Returns the last queue item's name that
+// was shown (empty when nothing was).
+std::string WaitForRun(TMkvExtractor& extractor, ProgressLine* line) {
+  std::string lastName;
   while (extractor.IsProcessActive()) {
     if (gInterrupted) extractor.Abort();
-    if (progress) {
+    if (line) {
       std::string name = extractor.Console->CurrentQueueItemName();
-      if (!name.empty()) lastName = name;
-      std::string shown = name.empty() ? std::string()
-                                       : "\r提取 " + name + ": " +
-                                             std::to_string(extractor.Progress()) + "% ";
-      if (!shown.empty() && shown != lastShown) {
-        err << shown << std::flush;
-        lastShown = shown;
+      if (!name.empty()) {
+        lastName = name;
+        line->Show("提取 " + name + ": " + std::to_string(extractor.Progress()) + "% ");
       }
     }
     // Frequent enough that the end of the run costs next to nothing.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  return lastShown.empty() ? std::string() : lastName;
+  return line && line->Active() ? lastName : std::string();
+}
+
+// The exit status when standard output was closed before all was written
+// (`| head`): what a shell reports for a program that SIGPIPE ended. The
+// program ignores SIGPIPE (the tools' pipes), so a write to a closed pipe
+// fails instead, which the stream's state shows once it is flushed.
+constexpr int kExitOutputClosed = 128 + 13;
+
+bool OutputClosed(std::ostream& out) {
+  out.flush();
+  return !out;
+}
+
+// Says that outputs were there already and are kept as they are.
+void PrintKept(const std::vector<std::string>& skipped, std::ostream& err) {
+  if (!skipped.empty())
+    err << "vessora-cli: " << skipped.size()
+        << " output file(s) exist already and are kept (--skip-existing)\n";
+}
+
+// Why `folder` cannot take the outputs, for a message; "" when it can.
+std::string OutputFolderProblem(const std::string& folder) {
+  if (platform::DirectoryExists(folder)) return {};
+  return platform::LookUpDenied(folder) ? "no permission to reach this folder" : "no such folder";
 }
 
 // Says, for a dry run, which outputs got another name than meant, and why.
@@ -105,6 +170,7 @@ struct ExtractOptions {
   std::string file, outDir, items, nameTemplate;
   std::vector<std::string> selects;
   bool all = false, ogm = false, dryRun = false, overwrite = false, recursive = false;
+  bool skipExisting = false;
 };
 
 int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostream& err) {
@@ -139,19 +205,29 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   std::string folder = o.outDir.empty() ? extractor.FMKVFileName.substr(
                                               0, extractor.FMKVFileName.rfind(platform::PathSeparator()) + 1)
                                         : platform::AbsolutePath(o.outDir);
-  if (!o.dryRun && !platform::DirectoryExists(folder)) {
-    err << "vessora-cli: " << folder << ": no such folder\n";
+  if (const std::string problem = o.dryRun ? std::string() : OutputFolderProblem(folder);
+      !problem.empty()) {
+    err << "vessora-cli: " << folder << ": " << problem << '\n';
     return kExitFailure;
   }
   if (folder.empty() || folder.back() != platform::PathSeparator())
     folder += platform::PathSeparator();
 
   extractor.OGM_Chapters = o.ogm;
-  const RunPlan plan = extractor.PlanRun(GroupCheckedKeys(checked), folder);
+  const RunPlan plan = extractor.PlanRun(GroupCheckedKeys(checked), folder, o.skipExisting);
   if (o.dryRun) {
-    for (const PlannedCommand& command : plan.Commands)
+    for (const PlannedCommand& command : plan.Commands) {
       out << platform::ScriptLine(command.CommandLine) << '\n';
+      if (OutputClosed(out)) return kExitOutputClosed;
+    }
     PrintRenamed(plan.Renamed, err);
+    PrintKept(plan.Skipped, err);
+    return kExitOk;
+  }
+  PrintKept(plan.Skipped, err);
+  if (plan.Commands.empty()) {
+    // Resuming a run that had finished: nothing is missing.
+    err << "vessora-cli: nothing left to extract\n";
     return kExitOk;
   }
   if (!o.overwrite) {
@@ -159,7 +235,7 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
     if (!existing.empty()) {
       err << "vessora-cli: " << existing.size()
           << " output file(s) exist already; nothing was extracted (--overwrite replaces "
-             "them):\n";
+             "them, --skip-existing keeps them and extracts the rest):\n";
       for (const std::string& path : existing) err << "  " << path << '\n';
       return kExitFailure;
     }
@@ -172,16 +248,16 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   }
   platform::OnTerminationRequest(OnInterrupt);
   extractor.StartRun(guard.Plan());
-  const std::string shownName = WaitForRun(extractor, progress, err);
+  ProgressLine line(err);
+  const std::string shownName = WaitForRun(extractor, progress ? &line : nullptr);
   const FinishedRun run = guard.Finish(*extractor.Console);
   const RunOutcome& outcome = run.Outcome;
-  if (!shownName.empty()) {
-    // The tool's last update may never have been read; a finished run ends
-    // at 100 %.
-    if (outcome.kind == RunOutcomeKind::Success || outcome.kind == RunOutcomeKind::Warnings)
-      err << "\r提取 " << shownName << ": 100% ";
-    err << '\n';
-  }
+  // The tool's last update may never have been read; a finished run ends
+  // at 100 %.
+  if (!shownName.empty() &&
+      (outcome.kind == RunOutcomeKind::Success || outcome.kind == RunOutcomeKind::Warnings))
+    line.Show("提取 " + shownName + ": 100% ");
+  line.End();
   for (const std::string& path : run.Written) out << path << '\n';
   err << OutcomeStatusText(outcome) << '\n';
   if (!run.Removed.empty())
@@ -226,11 +302,14 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
   options.naming.nameTemplate = o.nameTemplate;
   options.naming.ogmChapters = o.ogm;
   options.overwrite = o.overwrite;
+  options.skipExisting = o.skipExisting;
   options.toolFolder = platform::FindToolFolder();
   if (!o.outDir.empty()) {
     options.naming.outFolder = platform::AbsolutePath(o.outDir);
-    if (!o.dryRun && !platform::DirectoryExists(options.naming.outFolder)) {
-      err << "vessora-cli: " << options.naming.outFolder << ": no such folder\n";
+    if (const std::string problem =
+            o.dryRun ? std::string() : OutputFolderProblem(options.naming.outFolder);
+        !problem.empty()) {
+      err << "vessora-cli: " << options.naming.outFolder << ": " << problem << '\n';
       return kExitFailure;
     }
   }
@@ -252,7 +331,7 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
     if (platform::KindOfPath(platform::AbsolutePath(given)) == platform::PathKind::Missing) {
       PrintFileLine(out, platform::AbsolutePath(given),
                     BatchOutcomeText(BatchFileOutcome::LoadFailed,
-                                     LoadFailureMessage({LoadStatus::Missing, {}})));
+                                     LoadFailureMessage(CheckSourceFile(platform::AbsolutePath(given)))));
       ++missing;
     }
 
@@ -266,17 +345,21 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
         PrintFileLine(out, path, BatchOutcomeText(BatchFileOutcome::LoadFailed,
                                                   LoadFailureMessage(loaded.result)));
         worst = std::max(worst, 2);
-        continue;
-      }
-      const std::vector<std::size_t> selected = Select(*loaded.contents, options.rules);
-      if (selected.empty()) {
+      } else if (const std::vector<std::size_t> selected = Select(*loaded.contents, options.rules);
+                 selected.empty()) {
         PrintFileLine(out, path, BatchOutcomeText(BatchFileOutcome::NothingSelected, {}));
         worst = std::max(worst, 1);
-        continue;
+      } else {
+        const FilePlan plan = namer.PlanFile(*loaded.contents, selected, o.skipExisting);
+        if (plan.run.Commands.empty())
+          PrintFileLine(out, path, BatchOutcomeText(BatchFileOutcome::Skipped, {}));
+        else
+          out << platform::ScriptLine(plan.run.Commands.front().CommandLine) << '\n';
+        PrintRenamed(plan.run.Renamed, err);
       }
-      const FilePlan plan = namer.PlanFile(*loaded.contents, selected);
-      out << platform::ScriptLine(plan.run.Commands.front().CommandLine) << '\n';
-      PrintRenamed(plan.run.Renamed, err);
+      // A reader that has gone (`| head`) wants no more: the files left
+      // are not even read.
+      if (OutputClosed(out)) return kExitOutputClosed;
     }
     return ExitStatusFor(worst);
   }
@@ -290,41 +373,42 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
     return kExitFailure;
   }
   std::size_t printed = 0;
-  std::string lastShown;
+  ProgressLine line(err);
   bool aborting = false;
+  // What the progress line says about the file at `index`.
+  auto progressText = [](const BatchSnapshot& snapshot, std::size_t index, int percent) {
+    const std::string& path = snapshot.files[index].path;
+    return "[" + std::to_string(index + 1) + "/" + std::to_string(snapshot.files.size()) + "] " +
+           EscapeControlCharacters(path.substr(path.find_last_of(platform::PathSeparator()) + 1)) +
+           ": " + std::to_string(percent) + "% ";
+  };
   auto report = [&](const BatchSnapshot& snapshot) {
     while (printed < snapshot.files.size() &&
            snapshot.files[printed].state == BatchFileState::Finished) {
       const BatchFileStatus& file = snapshot.files[printed];
-      if (!lastShown.empty()) {
-        err << '\n';
-        lastShown.clear();
-      }
+      // The file's progress line ends as the file did, before its result.
+      if (line.Active() && OutcomeSeverity(file.outcome) < 2)
+        line.Show(progressText(snapshot, printed, 100));
+      line.End();
       PrintFileLine(out, file.path, BatchOutcomeText(file.outcome, file.detail));
       out.flush();
       if (file.outcome == BatchFileOutcome::OutputsExist)
         err << "vessora-cli: " << EscapePathText(file.path)
             << ": output file(s) exist already; nothing was extracted from it (--overwrite "
-               "replaces them):\n"
+               "replaces them, --skip-existing keeps them and extracts the rest):\n"
             << file.detail << '\n';
       if (!file.removed.empty())
         err << EscapePathText(file.path) << ": 已删除 " << file.removed.size()
             << " 个不完整的输出文件。\n";
+      if (!file.skipped.empty() && file.outcome != BatchFileOutcome::Skipped)
+        err << EscapePathText(file.path) << ": " << file.skipped.size()
+            << " output file(s) exist already and are kept (--skip-existing)\n";
       worst = std::max(worst, OutcomeSeverity(file.outcome));
       ++printed;
     }
-    if (progress && snapshot.current) {
-      const BatchFileStatus& file = snapshot.files[*snapshot.current];
-      std::string shown = "\r[" + std::to_string(*snapshot.current + 1) + "/" +
-                          std::to_string(snapshot.files.size()) + "] " +
-                          EscapeControlCharacters(
-                              file.path.substr(file.path.find_last_of(platform::PathSeparator()) + 1)) +
-                          ": " + std::to_string(file.progress) + "% ";
-      if (shown != lastShown) {
-        err << shown << std::flush;
-        lastShown = shown;
-      }
-    }
+    if (progress && snapshot.current)
+      line.Show(progressText(snapshot, *snapshot.current,
+                             snapshot.files[*snapshot.current].progress));
   };
   while (!run.WaitFor(50)) {
     if (gInterrupted && !aborting) {
@@ -335,7 +419,7 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
   }
   BatchSnapshot last = run.Snapshot();
   report(last);
-  if (!lastShown.empty()) err << '\n';
+  line.End();
   last.failed += missing;
   err << BatchSummaryText(last) << '\n';
   return ExitStatusFor(worst);
@@ -400,7 +484,13 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                         platform::ScriptExtension() +
                         " file (on Windows: % is written %%, for cmd.exe in a .bat, not at "
                         "the prompt)");
-  extract->add_flag("--overwrite", x.overwrite, "Replace output files that exist already");
+  CLI::Option* overwrite =
+      extract->add_flag("--overwrite", x.overwrite, "Replace output files that exist already");
+  extract
+      ->add_flag("--skip-existing", x.skipExisting,
+                 "Take output files that exist already as done: extract only the items whose "
+                 "outputs are missing, replace nothing (finishes an interrupted run)")
+      ->excludes(overwrite);
 
   if (!args.empty() && !args[0].empty() && args[0][0] != '-' && args[0] != "list" &&
       args[0] != "extract") {

@@ -4,14 +4,17 @@
 //
 //   vessora-cli list FILE
 //   vessora-cli extract FILE (--all | --items KEY[,KEY...]) [--out DIR]
-//                            [--ogm] [--dry-run] [--overwrite]
+//                            [--ogm] [--dry-run] [--overwrite | --skip-existing]
 //   vessora-cli extract FILE|FOLDER... --select RULE [--select RULE...]
 //                            [--name TEMPLATE] [--out DIR] [--recursive]
-//                            [--ogm] [--dry-run] [--overwrite]
+//                            [--ogm] [--dry-run] [--overwrite | --skip-existing]
 //
 // The second form extracts what the rules take from every file (a folder
 // stands for its Matroska files), one mkvextract call per file, and prints
 // one line per file: its path, a tab, its outcome.
+//
+// A dry run whose standard output is closed (`| head`) stops there, with
+// exit status 141 (as a shell reports a program that SIGPIPE ended).
 //
 // "--" ends the options, so a file whose name starts with "-" can be named.
 

@@ -681,7 +681,10 @@ void TfrmBatch::btnStartClick() {
   }
   if (ui->rbFolder->isChecked() && (ui->edOutput->text().trimmed().isEmpty() ||
                                     !platform::DirectoryExists(naming.outFolder))) {
-    Message(QStringLiteral("输出目录"), QStringLiteral("输出目录不存在!"), QMessageBox::Critical);
+    Message(QStringLiteral("输出目录"),
+            platform::LookUpDenied(naming.outFolder) ? QStringLiteral("没有访问输出目录的权限!")
+                                                     : QStringLiteral("输出目录不存在!"),
+            QMessageBox::Critical);
     ui->edOutput->setFocus();
     return;
   }
@@ -699,12 +702,14 @@ void TfrmBatch::btnStartClick() {
     const std::vector<std::string> more = ExistingOutputs(plan.run);
     existing.insert(existing.end(), more.begin(), more.end());
   }
-  bool overwrite = false;
+  bool overwrite = false, skipExisting = false;
   if (!existing.empty()) {
     // Nothing starts unless the user agreed; the window may also have been
-    // closed while the box was open.
-    if (Message(OverwriteQuestion(existing)) != QMessageBox::Ok) return;
-    overwrite = true;
+    // closed while the box was open. 跳过 takes the files there as done.
+    const QMessageBox::StandardButton answer = Message(OverwriteQuestion(existing));
+    if (answer != QMessageBox::Ok && answer != QMessageBox::Ignore) return;
+    overwrite = answer == QMessageBox::Ok;
+    skipExisting = answer == QMessageBox::Ignore;
   }
 
   std::vector<BatchInput> inputs;
@@ -713,6 +718,7 @@ void TfrmBatch::btnStartClick() {
   options.rules = FRules;
   options.naming = naming;
   options.overwrite = overwrite;
+  options.skipExisting = skipExisting;
   options.toolFolder = FOptions.toolFolder;
   FRun = std::make_unique<TBatchRun>();
   if (!FRun->Start(std::move(inputs), std::move(options))) {
@@ -813,8 +819,11 @@ void TfrmBatch::btnDetailsClick() {
 
 bool TfrmBatch::RowFailed(std::size_t row) const {
   if (row >= FEntries.size()) return false;
-  if (FLastSnapshot && row < FLastSnapshot->files.size())
-    return OutcomeSeverity(FLastSnapshot->files[row].outcome) >= 2;
+  if (FLastSnapshot && row < FLastSnapshot->files.size()) {
+    // A file the abort kept from starting has nothing to show.
+    const BatchFileOutcome outcome = FLastSnapshot->files[row].outcome;
+    return outcome != BatchFileOutcome::NotRun && OutcomeSeverity(outcome) >= 2;
+  }
   return FEntries[row].load == Entry::Load::Failed;
 }
 

@@ -81,6 +81,8 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const MessageRequest
   if (request.defaultButton != QMessageBox::NoButton) box.setDefaultButton(request.defaultButton);
   if (QAbstractButton* cancel = box.button(QMessageBox::Cancel))
     cancel->setText(QStringLiteral("取消"));
+  if (QAbstractButton* skip = box.button(QMessageBox::Ignore))
+    skip->setText(QStringLiteral("跳过"));
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -89,7 +91,8 @@ MessageRequest OverwriteQuestion(const std::vector<std::string>& existing) {
       QStringLiteral("文件已存在"),
       QStringLiteral("以下文件已存在，提取将覆盖它们:\n\n%1\n\n是否覆盖？")
           .arg(FromNative(DescribeFiles(existing))),
-      QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel, QStringLiteral("覆盖"), {},
+      QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Ignore | QMessageBox::Cancel,
+      QStringLiteral("覆盖"), {},
       // Replacing files is never what a stray Enter should do.
       QMessageBox::Cancel};
 }
@@ -770,13 +773,22 @@ void TfrmMain::DoExtract(bool simulate) {
     FExtractor->ExtractAll(calls, folder, true);
     return;
   }
-  const RunPlan plan = FExtractor->PlanRun(calls, folder);
+  RunPlan plan = FExtractor->PlanRun(calls, folder);
   const std::vector<std::string> existing = ExistingOutputs(plan);
   if (!existing.empty()) {
     const QMessageBox::StandardButton answer = Message(OverwriteQuestion(existing));
     // Nothing starts unless the user agreed; the window may also have been
     // closed while the box was open.
-    if (answer != QMessageBox::Ok || !FExtractor) return;
+    if ((answer != QMessageBox::Ok && answer != QMessageBox::Ignore) || !FExtractor) return;
+    if (answer == QMessageBox::Ignore) {
+      // 跳过: the files there are taken as done; only the missing ones are
+      // extracted.
+      plan = FExtractor->PlanRun(calls, folder, true);
+      if (plan.Commands.empty()) {
+        Status(QStringLiteral("输出文件均已存在，无需提取。"));
+        return;
+      }
+    }
   }
   FRunGuard.emplace(plan);
   if (const std::string error = FRunGuard->Stage(); !error.empty()) {

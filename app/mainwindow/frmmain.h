@@ -65,7 +65,8 @@ struct MessageRequest {
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const MessageRequest& request);
 
 // The question before a run replaces `existing` files (at most ten named):
-// 覆盖 / 取消, with 取消 the default button. Both windows ask it.
+// 覆盖 (Ok) / 跳过 (Ignore: keep the files there and extract only what is
+// missing) / 取消, with 取消 the default button. Both windows ask it.
 MessageRequest OverwriteQuestion(const std::vector<std::string>& existing);
 
 // The window's ways out to the desktop. Each one left empty uses the real

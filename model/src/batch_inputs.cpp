@@ -119,8 +119,7 @@ InputList ListInputs(const std::vector<std::string>& paths, bool recursive) {
           lister.list.problems.push_back(given + ": 文件夹中没有 Matroska 文件");
         break;
       case platform::PathKind::Missing:
-        lister.list.problems.push_back(given + ": " +
-                                       LoadFailureMessage({LoadStatus::Missing, {}}));
+        lister.list.problems.push_back(given + ": " + LoadFailureMessage(CheckSourceFile(path)));
         break;
       default:
         // Checked (and refused with its reason) when it is loaded.

@@ -294,7 +294,7 @@ void TBatchNamer::AddInput(const std::string& path) {
 }
 
 FilePlan TBatchNamer::PlanFile(const FileContents& contents,
-                               const std::vector<std::size_t>& selected) {
+                               const std::vector<std::size_t>& selected, bool skipExisting) {
   const char separator = platform::PathSeparator();
   FilePlan plan;
   plan.folder = FNaming.outFolder.empty() ? FolderOf(contents.path)
@@ -347,6 +347,10 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
         [&](const std::string& suffix) { return folder + name.FileName(suffix); },
         &plan.run.Renamed, avoid);
     const std::string fileName = path.substr(folder.size());
+    if (skipExisting && platform::PathTaken(path)) {
+      plan.run.Skipped.push_back(path);
+      continue;
+    }
     plan.items.push_back(index);
     plan.outputs.push_back(path);
     std::string relative;

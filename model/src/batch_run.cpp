@@ -60,6 +60,7 @@ LoadedFile LoadBatchFile(const std::string& path, const std::string& toolFolder)
 int OutcomeSeverity(BatchFileOutcome outcome) {
   switch (outcome) {
     case BatchFileOutcome::Pending:
+    case BatchFileOutcome::Skipped:
     case BatchFileOutcome::Succeeded: return 0;
     case BatchFileOutcome::Warnings:
     case BatchFileOutcome::NothingSelected: return 1;
@@ -81,6 +82,8 @@ std::string BatchOutcomeText(BatchFileOutcome outcome, const std::string& detail
     case BatchFileOutcome::OutputsExist: return "输出文件已存在";
     case BatchFileOutcome::Failed: return with("失败");
     case BatchFileOutcome::Aborted: return "已中止";
+    case BatchFileOutcome::NotRun: return "未开始";
+    case BatchFileOutcome::Skipped: return "已跳过 (输出文件已存在)";
   }
   return {};
 }
@@ -88,7 +91,9 @@ std::string BatchOutcomeText(BatchFileOutcome outcome, const std::string& detail
 std::string BatchSummaryText(const BatchSnapshot& snapshot) {
   std::string text = std::to_string(snapshot.succeeded) + " 个文件成功";
   if (snapshot.warned > 0) text += ", " + std::to_string(snapshot.warned) + " 个有警告";
+  if (snapshot.skipped > 0) text += ", " + std::to_string(snapshot.skipped) + " 个已跳过";
   if (snapshot.failed > 0) text += ", " + std::to_string(snapshot.failed) + " 个失败";
+  if (snapshot.notRun > 0) text += ", " + std::to_string(snapshot.notRun) + " 个未开始";
   return text;
 }
 
@@ -194,7 +199,11 @@ void TBatchRun::Work() {
     file.outcome = outcome;
     if (!detail.empty()) file.detail = std::move(detail);
     if (OutcomeSeverity(outcome) == 0) file.progress = 100;
-    switch (OutcomeSeverity(outcome)) {
+    switch (outcome == BatchFileOutcome::NotRun    ? -1
+            : outcome == BatchFileOutcome::Skipped ? -2
+                                                   : OutcomeSeverity(outcome)) {
+      case -1: ++state.snapshot.notRun; break;
+      case -2: ++state.snapshot.skipped; break;
       case 0: ++state.snapshot.succeeded; break;
       case 1: ++state.snapshot.warned; break;
       default: ++state.snapshot.failed; break;
@@ -242,7 +251,7 @@ void TBatchRun::Work() {
     if (contents->incomplete) note = kIncompleteFileNote;
     const std::vector<std::size_t> selected = Select(*contents, options.rules);
     FilePlan plan;
-    if (!selected.empty()) plan = namer.PlanFile(*contents, selected);
+    if (!selected.empty()) plan = namer.PlanFile(*contents, selected, options.skipExisting);
     {
       std::lock_guard guard(state.lock);
       BatchFileStatus& file = state.snapshot.files[i];
@@ -253,10 +262,15 @@ void TBatchRun::Work() {
         file.selectedCaptions.push_back(DescribeItem(contents->items[index]));
       file.outputs = plan.outputs;
       file.relativeNames = plan.relativeNames;
+      file.skipped = plan.run.Skipped;
       file.detail = note;
       state.Touch();
       if (selected.empty()) {
         finish(i, BatchFileOutcome::NothingSelected, {});
+        continue;
+      }
+      if (plan.run.Commands.empty()) {
+        finish(i, BatchFileOutcome::Skipped, {});
         continue;
       }
     }
@@ -271,7 +285,10 @@ void TBatchRun::Work() {
     }
     if (!options.naming.outFolder.empty() && !platform::DirectoryExists(plan.folder)) {
       std::lock_guard guard(state.lock);
-      finish(i, BatchFileOutcome::Failed, "输出文件夹不存在: " + plan.folder);
+      finish(i, BatchFileOutcome::Failed,
+             (platform::LookUpDenied(plan.folder) ? "没有访问输出文件夹的权限: "
+                                                  : "输出文件夹不存在: ") +
+                 plan.folder);
       continue;
     }
     std::string folderError;
@@ -346,6 +363,7 @@ void TBatchRun::Work() {
       file.removed = run.Removed;
       if (!run.Results.empty()) file.toolOutput = ReadableToolOutput(run.Results.front().output);
       std::string detail = run.Outcome.detail;
+      if (run.Outcome.diskFull) detail = "磁盘已满: " + detail;
       if (detail.empty()) detail = note;
       BatchFileOutcome outcome = FromRunOutcome(run.Outcome.kind);
       if (contents->incomplete && outcome == BatchFileOutcome::Succeeded)
@@ -355,9 +373,13 @@ void TBatchRun::Work() {
   }
 
   std::lock_guard guard(state.lock);
+  // Only a file whose tool was stopped was aborted; the others never began.
   for (std::size_t i = 0; i < count; ++i)
     if (state.snapshot.files[i].state != BatchFileState::Finished)
-      finish(i, BatchFileOutcome::Aborted, {});
+      finish(i,
+             state.snapshot.files[i].state == BatchFileState::Running ? BatchFileOutcome::Aborted
+                                                                       : BatchFileOutcome::NotRun,
+             {});
   state.snapshot.current.reset();
   state.snapshot.finished = true;
   state.pauseRequested = false;

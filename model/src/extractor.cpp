@@ -412,7 +412,8 @@ bool TMkvExtractor::LoadFromIdentification(const std::string& fileName) {
 PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_view tracks,
                                            const std::string& path, std::string* lastOutput,
                                            TNameClaims& claims,
-                                           std::vector<RenamedOutput>* renamed) const {
+                                           std::vector<RenamedOutput>* renamed,
+                                           std::vector<std::string>* skipped) const {
   const std::string base = QuoteArgument(ToolFolder + platform::ExecutableName("mkvextract"))
                                .append(" --ui-language ")
                                .append(platform::EnglishUiLanguage());
@@ -467,6 +468,10 @@ PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_vi
             },
             renamed, avoidOthers);
       }
+      if (skipped && platform::PathTaken(output)) {
+        skipped->push_back(output);
+        continue;
+      }
       if (cmd.empty()) cmd.append(base).append(" ").append(mode).append(" ").append(source);
       // Current tools number attachments from 1 whatever their version;
       // only track ids moved to 0.
@@ -475,7 +480,7 @@ PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_vi
       planned.Outputs.push_back(output);
       if (lastOutput) *lastOutput = output;
     } else if (chapterMode) {
-      if (cmd.empty()) {
+      if (cmd.empty() && planned.Outputs.empty()) {
         const std::string tail = "_" + std::string(mode);
         const char* extension = OGM_Chapters ? "ogm" : "xml";
         const std::string output = claims.ClaimFirstFree(
@@ -483,11 +488,15 @@ PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_vi
               return path + ComposeOutputName(baseName, tail + suffix, extension, rules);
             },
             renamed);
+        if (skipped && platform::PathTaken(output)) {
+          skipped->push_back(output);
+          break;
+        }
         cmd = base + " " + std::string(mode) + " " + source + " --redirect-output " +
               QuoteArgument(platform::ToolPath(output)) + " " + (OGM_Chapters ? " --simple" : "");
         planned.Outputs.push_back(output);
       }
-      if (lastOutput) *lastOutput = planned.Outputs.front();
+      if (lastOutput && !planned.Outputs.empty()) *lastOutput = planned.Outputs.front();
     }
   }
   return planned;
@@ -527,13 +536,16 @@ std::string TMkvExtractor::Extract(std::string_view mode, std::string_view track
 }
 
 RunPlan TMkvExtractor::PlanRun(const std::vector<ExtractCall>& calls,
-                               const std::string& path) const {
+                               const std::string& path, bool skipExisting) const {
   RunPlan plan;
   // One set of claims for the whole run: no two of its outputs share a file.
   TNameClaims claims = NewClaims();
-  for (const ExtractCall& call : calls)
-    plan.Commands.push_back(
-        BuildCommand(call.Mode, call.Tracks, path, nullptr, claims, &plan.Renamed));
+  for (const ExtractCall& call : calls) {
+    PlannedCommand command = BuildCommand(call.Mode, call.Tracks, path, nullptr, claims,
+                                          &plan.Renamed, skipExisting ? &plan.Skipped : nullptr);
+    if (skipExisting && command.Outputs.empty()) continue;
+    plan.Commands.push_back(std::move(command));
+  }
   return plan;
 }
 

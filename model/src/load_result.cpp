@@ -7,6 +7,9 @@ namespace vessora {
 LoadResult CheckSourceFile(const std::string& path) {
   switch (platform::KindOfPath(path)) {
     case platform::PathKind::Missing:
+      // A folder on the way that may not be searched hides the file: that
+      // is a matter of permissions, not a file that is not there.
+      if (platform::LookUpDenied(path)) return {LoadStatus::PermissionDenied, {}};
       return {LoadStatus::Missing, {}};
     case platform::PathKind::Folder:
       return {LoadStatus::Folder, {}};

@@ -200,6 +200,20 @@ std::string StagedCommandLine(const std::string& commandLine,
 // empty file and still succeed. Its report line reads "The attachment #1,
 // ID 123, MIME type image/jpeg, size 12, is written to 'PATH'." Empty when
 // every such file has its size.
+// Whether the file system of any of `paths` (their folders) is full: less
+// room left than a tool writes at once. Asked after a command failed; the
+// tools' own messages seldom say that this was why.
+bool OnAFullDisk(const std::vector<std::string>& paths) {
+  constexpr std::int64_t kNextToNothing = 1024 * 1024;
+  for (const std::string& path : paths) {
+    const std::size_t cut = path.find_last_of(platform::PathSeparator());
+    if (cut == std::string::npos) continue;
+    const std::int64_t available = platform::AvailableSpace(path.substr(0, cut + 1));
+    if (available >= 0 && available < kNextToNothing) return true;
+  }
+  return false;
+}
+
 std::string ShortAttachment(const std::string& output) {
   constexpr std::string_view kSize = ", size ", kWritten = ", is written to '";
   for (std::size_t at = output.find(kWritten); at != std::string::npos;
@@ -650,6 +664,13 @@ FinishedRun OutputGuard::Finish(TConsoleRedirector& runner) {
     result.lastErrorLine = line.substr(at);
     result.output += written;
   }
+  // A command that failed on a full disk: judged before its temporaries
+  // go, while they still take the room.
+  std::vector<bool> diskFull(run.Results.size(), false);
+  if (!runner.Aborted())
+    for (std::size_t i = 0; i < run.Results.size() && i < FPlan.Commands.size(); ++i)
+      if (!run.Results[i].Finished() && run.Results[i].errorCode == kRunnerChildEnded)
+        diskFull[i] = OnAFullDisk(staged ? FStaging[i].outputs : FPlan.Commands[i].Outputs);
   if (staged) {
     // A command that failed fails the run's replacements: the tool's later
     // commands may have written on a disk that was full (a small file then
@@ -678,7 +699,10 @@ FinishedRun OutputGuard::Finish(TConsoleRedirector& runner) {
           std::string error;
           if (const std::string shortFile = ShortAttachment(rawOutput); !shortFile.empty())
             error = "写入不完整 (磁盘已满?): " + shortFile;
-          if (error.empty()) error = MoveIntoPlace(staging);
+          if (error.empty()) {
+            error = MoveIntoPlace(staging);
+            if (!error.empty()) diskFull[i] = OnAFullDisk(FPlan.Commands[i].Outputs);
+          }
           for (const StagingFolder& folder : staging.folders)
             ReplaceAll(error, folder.temporary, folder.folder);
           if (!error.empty()) {
@@ -700,6 +724,9 @@ FinishedRun OutputGuard::Finish(TConsoleRedirector& runner) {
   }
   run.Written = WrittenOutputs(run.Results);
   run.Outcome = ClassifyResults(runner.Aborted(), run.Results);
+  if (run.Outcome.kind == RunOutcomeKind::Failed && run.Outcome.command >= 0 &&
+      static_cast<std::size_t>(run.Outcome.command) < diskFull.size())
+    run.Outcome.diskFull = diskFull[static_cast<std::size_t>(run.Outcome.command)];
   return run;
 }
 

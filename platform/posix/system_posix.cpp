@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -81,6 +82,18 @@ bool ReadPermitted(const std::string& path) {
     return true;
   }
   return errno != EACCES && errno != EPERM;
+}
+
+bool LookUpDenied(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && stat(path.c_str(), &st) != 0 && (errno == EACCES || errno == EPERM);
+}
+
+std::int64_t AvailableSpace(const std::string& folder) {
+  struct statvfs fs {};
+  // A file system without blocks (/proc, /sys) holds no files to fill it.
+  if (folder.empty() || statvfs(folder.c_str(), &fs) != 0 || fs.f_blocks == 0) return -1;
+  return static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
 }
 
 std::string AbsolutePath(const std::string& path) {

@@ -145,6 +145,18 @@ PathKind KindOfPath(const std::string& path) {
   return type == FILE_TYPE_DISK ? PathKind::File : PathKind::Other;
 }
 
+bool LookUpDenied(const std::string& path) {
+  return Attributes(path) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_ACCESS_DENIED;
+}
+
+std::int64_t AvailableSpace(const std::string& folder) {
+  ULARGE_INTEGER available{};
+  if (folder.empty() ||
+      !GetDiskFreeSpaceExW(win32::LongPath(folder).c_str(), &available, nullptr, nullptr))
+    return -1;
+  return static_cast<std::int64_t>(available.QuadPart);
+}
+
 bool ReadPermitted(const std::string& path) {
   // Opening is the only true test of the access rights (ACLs included).
   HANDLE file = CreateFileW(win32::LongPath(path).c_str(), GENERIC_READ,

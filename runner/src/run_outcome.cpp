@@ -84,7 +84,9 @@ std::string OutcomeStatusText(const RunOutcome& outcome) {
     case RunOutcomeKind::Warnings: return "提取完成，但有警告。";
     case RunOutcomeKind::Failed:
     case RunOutcomeKind::PipeError:
-    case RunOutcomeKind::ProcessError: return "提取失败: " + outcome.detail;
+    case RunOutcomeKind::ProcessError:
+      if (outcome.diskFull) return "提取失败 (磁盘已满): " + outcome.detail;
+      return "提取失败: " + outcome.detail;
     case RunOutcomeKind::Aborted: return "中止.";
     case RunOutcomeKind::NoOutcome: return "Error.";
   }

@@ -75,6 +75,7 @@ class FrmBatchTest : public QObject {
   void oneFailingFileDoesNotStopTheOthers();
   void aFileCutShortIsReadyWithANoteAndEndsWithAWarning();
   void abortEndsTheBatchAndRemovesPartialOutputs();
+  void skipKeepsTheFilesThereAndExtractsTheRest();
   void closingDuringARunAsksFirst_data();
   void closingDuringARunAsksFirst();
   void choicesAreKeptInTheSettings();
@@ -164,9 +165,12 @@ void FrmBatchTest::ExpectAbortedCleanly(TfrmBatch* batch, const QString& out) {
     if (states[row] == QStringLiteral("成功")) {
       QVERIFY2(!aborted, qPrintable(states.join(' ')));
       finished << QStringLiteral("big%1").arg(row + 1);
-    } else {
+    } else if (!aborted) {
       QCOMPARE(states[row], QStringLiteral("已中止"));
       aborted = true;
+    } else {
+      // The files after the aborted one never began.
+      QCOMPARE(states[row], QStringLiteral("未开始"));
     }
   }
   QStringList sources;
@@ -519,6 +523,39 @@ void FrmBatchTest::abortEndsTheBatchAndRemovesPartialOutputs() {
   QCOMPARE(h.rec.beeps, 0);
   QCOMPARE(h.rec.states.last(), int(tbpsNone));
   QVERIFY(Find<QPushButton>(batch, "btnStart")->isEnabled());
+}
+
+// 跳过 in the question takes the outputs that exist as done: a file whose
+// outputs are all there is skipped, the others run, nothing is replaced.
+void FrmBatchTest::skipKeepsTheFilesThereAndExtractsTheRest() {
+  Harness h;
+  TfrmBatch* batch = OpenAndRead(h, {season_});
+  QVERIFY(batch);
+  batch->SetRules(Rules({"chapters"}));
+  Find<QLineEdit>(batch, "edTemplate")->setText(QStringLiteral("{name}.{ext}"));
+  const QString out = h.dir.filePath(QStringLiteral("out"));
+  QVERIFY(QDir().mkpath(out));
+  {
+    QFile earlier(out + QStringLiteral("/ep2.xml"));
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("an earlier run's file");
+  }
+  Find<QRadioButton>(batch, "rbFolder")->setChecked(true);
+  Find<QLineEdit>(batch, "edOutput")->setText(out);
+
+  h.rec.answer = QMessageBox::Ignore;
+  batch->btnStartClick();
+  QCOMPARE(h.rec.messages.size(), 1);
+  QCOMPARE(h.rec.messages[0].buttons, QMessageBox::Ok | QMessageBox::Ignore | QMessageBox::Cancel);
+  QTRY_VERIFY_WITH_TIMEOUT(!batch->Running(), 120000);
+  QCOMPARE(Column(batch, 2), (QStringList{"成功", "已跳过 (输出文件已存在)", "成功"}));
+  QVERIFY2(batch->SummaryText().startsWith(QStringLiteral("2 个文件成功, 1 个已跳过")),
+           qPrintable(batch->SummaryText()));
+  QFile earlier(out + QStringLiteral("/ep2.xml"));
+  QVERIFY(earlier.open(QIODevice::ReadOnly));
+  QCOMPARE(earlier.readAll(), QByteArray("an earlier run's file"));
+  QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name),
+           (QStringList{"ep1.xml", "ep10.xml", "ep2.xml"}));
 }
 
 void FrmBatchTest::closingDuringARunAsksFirst_data() {

@@ -331,6 +331,7 @@ void FrmMainExtractTest::existingFilesNeedConsent_data() {
   QTest::addColumn<int>("answer");
   QTest::newRow("取消 starts nothing") << int(QMessageBox::Cancel);
   QTest::newRow("覆盖 replaces") << int(QMessageBox::Ok);
+  QTest::newRow("跳过 keeps them and extracts the rest") << int(QMessageBox::Ignore);
 }
 
 void FrmMainExtractTest::existingFilesNeedConsent() {
@@ -354,7 +355,7 @@ void FrmMainExtractTest::existingFilesNeedConsent() {
   QCOMPARE(box.caption, QStringLiteral("文件已存在"));
   QCOMPARE(box.okText, QStringLiteral("覆盖"));
   QCOMPARE(box.defaultButton, QMessageBox::Cancel);
-  QCOMPARE(box.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+  QCOMPARE(box.buttons, QMessageBox::Ok | QMessageBox::Ignore | QMessageBox::Cancel);
   QVERIFY2(box.text.contains(QStringLiteral("basic_track2_ger.ac3\nnotes.txt")) &&
                !box.text.contains(QStringLiteral("basic_track4")),
            qPrintable(box.text));
@@ -368,6 +369,18 @@ void FrmMainExtractTest::existingFilesNeedConsent() {
     QCOMPARE(contentOf("notes.txt"), QByteArray("the user's own file"));
     QVERIFY(!folder.exists(QStringLiteral("basic_track4_chi.srt")));
     QVERIFY(h.Get<QPushButton>("btnExtract")->isEnabled());
+  } else if (answer == QMessageBox::Ignore) {
+    QTRY_VERIFY_WITH_TIMEOUT(!h.form->Timer1.isActive(), 60000);
+    QCOMPARE(h.StatusText(), QStringLiteral("提取成功!"));
+    QCOMPARE(contentOf("notes.txt"), QByteArray("the user's own file"));
+    QCOMPARE(contentOf("basic_track2_ger.ac3"), QByteArray("the user's own file"));
+    QVERIFY(QFileInfo(folder.filePath(QStringLiteral("basic_track4_chi.srt"))).size() > 0);
+    // Once all is there, 跳过 has nothing left to do.
+    h.rec.messages.clear();
+    h.form->btnExtractClick();
+    QCOMPARE(h.rec.messages.size(), 1);
+    QVERIFY(!h.form->Timer1.isActive());
+    QCOMPARE(h.StatusText(), QStringLiteral("输出文件均已存在，无需提取。"));
   } else {
     QTRY_VERIFY_WITH_TIMEOUT(!h.form->Timer1.isActive(), 60000);
     QCOMPARE(h.StatusText(), QStringLiteral("提取成功!"));

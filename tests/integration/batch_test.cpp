@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <vector>
 
 #include "integration_util.h"
@@ -312,9 +315,156 @@ TEST(BatchCli, ASignalAbortsTheBatchAndRemovesTheHalfWrittenFile) {
   }
   EXPECT_EQ(cli.WaitExit().exitStatus, 2) << text;
   EXPECT_NE(text.find(Media("big.mkv") + "\t已中止\n"), std::string::npos) << text;
-  EXPECT_NE(text.find(Media("basic.mkv") + "\t已中止\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(Media("basic.mkv") + "\t未开始\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("0 个文件成功, 1 个失败, 1 个未开始"), std::string::npos) << text;
   EXPECT_NE(text.find("已删除 1 个不完整的输出文件。"), std::string::npos) << text;
   EXPECT_TRUE(FilesBelow(out.path()).empty());
+}
+
+// Every file below `dir` with its bytes and its inode: a file replaced,
+// even by the same bytes, gets another inode.
+std::map<std::string, std::pair<std::string, ino_t>> FilesWithInodes(const fs::path& dir) {
+  std::map<std::string, std::pair<std::string, ino_t>> files;
+  for (const std::string& name : FilesBelow(dir)) {
+    struct stat st {};
+    EXPECT_EQ(::stat((dir / name).c_str(), &st), 0) << name;
+    files[name] = {ReadFile(dir / name), st.st_ino};
+  }
+  return files;
+}
+
+// An interrupted batch: the file being extracted is aborted, the files
+// after it never start. A second run with --skip-existing finishes it and
+// keeps every file of the first one as it was.
+TEST(BatchCli, AnInterruptedBatchIsFinishedWithSkipExisting) {
+  TempDir out;
+  const std::vector<std::string> files = {Media("basic.mkv"), Media("big.mkv"),
+                                          Season("ep1.mkv")};
+  platform::ChildProcess cli;
+  std::string line = platform::QuoteArgument(VESSORA_CLI) + " extract";
+  for (const std::string& file : files) line += " " + platform::QuoteArgument(file);
+  ASSERT_EQ(cli.Start(line + " --select audio --out " + platform::QuoteArgument(out.path().string()),
+                      platform::ChildProcess::Streams::MergedWithInput),
+            platform::StartResult::Started);
+  ASSERT_TRUE(GrowingBelow(out.path(), "big_track1_und.wav"));
+  ::kill(static_cast<pid_t>(cli.Pid()), SIGINT);
+  std::string text;
+  char buffer[4096];
+  while (cli.WaitReadable(10000)) {
+    const std::size_t n = cli.Read(buffer, sizeof buffer);
+    if (n == 0 && cli.AtEnd()) break;
+    text.append(buffer, n);
+  }
+  EXPECT_EQ(cli.WaitExit().exitStatus, 2) << text;
+  EXPECT_NE(text.find(files[0] + "\t成功\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(files[1] + "\t已中止\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(files[2] + "\t未开始\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("1 个文件成功, 1 个失败, 1 个未开始\n"), std::string::npos) << text;
+  const auto earlier = FilesWithInodes(out.path());
+  ASSERT_EQ(earlier.size(), 2u) << text;  // basic.mkv's two audio tracks
+
+  const std::vector<std::string> rest = {"extract", files[0], files[1], files[2], "--select",
+                                         "audio", "--out", out.path().string(), "--skip-existing"};
+  std::vector<std::string> dry = rest;
+  dry.push_back("--dry-run");
+  const Streams plan = CliStreams(dry);
+  EXPECT_EQ(plan.status, 0) << plan.err;
+  EXPECT_EQ(plan.out.find(files[0] + "\t已跳过 (输出文件已存在)\n"), 0u) << plan.out;
+
+  const Streams finished = CliStreams(rest);
+  EXPECT_EQ(finished.status, 0) << finished.err;
+  EXPECT_EQ(finished.out, files[0] + "\t已跳过 (输出文件已存在)\n" + files[1] + "\t成功\n" +
+                              files[2] + "\t成功\n");
+  EXPECT_NE(finished.err.find("2 个文件成功, 1 个已跳过\n"), std::string::npos) << finished.err;
+  auto now = FilesWithInodes(out.path());
+  EXPECT_EQ(now.size(), 4u);
+  for (const auto& [name, file] : earlier) EXPECT_EQ(now[name], file) << name;
+
+  // Only what is missing is extracted; --overwrite and --skip-existing
+  // exclude each other.
+  fs::remove(out.path() / "ep1_track1_jpn.aac");
+  const Streams again = CliStreams(rest);
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, files[0] + "\t已跳过 (输出文件已存在)\n" + files[1] +
+                           "\t已跳过 (输出文件已存在)\n" + files[2] + "\t成功\n");
+  EXPECT_EQ(FilesWithInodes(out.path()).at("big_track1_und.wav"), now.at("big_track1_und.wav"));
+  std::vector<std::string> both = rest;
+  both.push_back("--overwrite");
+  EXPECT_EQ(CliStreams(both).status, 2);
+}
+
+// A reader that stops early (`| head -1`) ends a dry run there: the files
+// after it are not even read. The stand-in mkvmerge counts its calls.
+TEST(BatchCli, ADryRunStopsWhenItsOutputIsClosed) {
+  TempDir tools, files;
+  fs::copy_file(VESSORA_CLI, tools.path() / "vessora-cli");
+  const fs::path calls = tools.path() / "calls";
+  for (const char* tool : {"mkvmerge", "mkvinfo", "mkvextract"}) {
+    std::ofstream(tools.path() / tool)
+        << "#!/bin/sh\necho x >> " << platform::QuoteArgument(calls.string()) << "\nexec "
+        << platform::QuoteArgument(platform::FindToolFolder() + tool) << " \"$@\"\n";
+    fs::permissions(tools.path() / tool, fs::perms::owner_all);
+  }
+  constexpr int kFiles = 20;
+  for (int i = 1; i <= kFiles; ++i)
+    fs::copy_file(Media("basic.mkv"), files.path() / ("f" + std::to_string(i) + ".mkv"));
+  fs::remove(calls);
+  const std::string line =
+      "{ " + platform::QuoteArgument((tools.path() / "vessora-cli").string()) + " extract " +
+      platform::QuoteArgument(files.path().string()) +
+      " --select audio --dry-run; echo \"status $?\" >&2; } 2>&1 | head -1";
+  const platform::CaptureResult run =
+      platform::ExecuteAndCapture("/bin/sh -c " + platform::QuoteArgument(line));
+  EXPECT_NE(run.output.find("f1.mkv\" tracks 1:"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("status"), std::string::npos) << run.output;
+  // The status line went into the closed pipe too; the count tells.
+  std::ifstream counted(calls);
+  int n = 0;
+  for (std::string entry; std::getline(counted, entry);) ++n;
+  EXPECT_LT(n, kFiles) << "every file was read although nobody read the output";
+
+  // Its exit status, with the reader gone: as for SIGPIPE.
+  const std::string status =
+      "{ " + platform::QuoteArgument((tools.path() / "vessora-cli").string()) + " extract " +
+      platform::QuoteArgument(files.path().string()) +
+      " --select audio --dry-run 2>/dev/null; echo $? >" +
+      platform::QuoteArgument((files.path() / "status").string()) + "; } | head -1";
+  platform::ExecuteAndCapture("/bin/sh -c " + platform::QuoteArgument(status));
+  EXPECT_EQ(ReadFile(files.path() / "status"), "141\n");
+}
+
+// On a terminal each file's progress line is ended before the file's
+// result: no percentage runs into a result line, and a file that succeeded
+// shows 100 %. `script` gives the program a terminal.
+TEST(BatchCli, ProgressOnATerminalEndsBeforeEachResult) {
+  if (!platform::FileExists("/usr/bin/script")) GTEST_SKIP() << "no script(1)";
+  TempDir out;
+  const std::string command = platform::QuoteArgument(VESSORA_CLI) + " extract " +
+                              platform::QuoteArgument(Media("big.mkv")) + " " +
+                              platform::QuoteArgument(Media("basic.mkv")) +
+                              " --select audio --out " +
+                              platform::QuoteArgument(out.path().string());
+  const platform::CaptureResult run = platform::ExecuteAndCapture(
+      "script -qec " + platform::QuoteArgument(command) + " /dev/null");
+  EXPECT_EQ(run.exit.exitStatus, 0) << run.output;
+  std::vector<std::string> lines;
+  std::istringstream stream(run.output);
+  for (std::string text; std::getline(stream, text);) {
+    if (!text.empty() && text.back() == '\r') text.pop_back();  // the terminal's CR LF
+    lines.push_back(text);
+  }
+  bool sawProgress = false;
+  for (const std::string& text : lines) {
+    const bool progress = text.find('\r') != std::string::npos || text.rfind("[", 0) == 0;
+    if (progress) {
+      sawProgress = true;
+      const std::string last = text.substr(text.rfind('\r') + 1);
+      EXPECT_NE(last.find(": 100% "), std::string::npos) << "a line left at " << last;
+      EXPECT_EQ(text.find('\t'), std::string::npos) << "a result after progress: " << text;
+    }
+  }
+  EXPECT_TRUE(sawProgress) << run.output;
+  EXPECT_NE(run.output.find(Media("big.mkv") + "\t成功\r\n"), std::string::npos) << run.output;
 }
 
 // The run as the window drives it: contents read beforehand, a snapshot to
@@ -348,8 +498,8 @@ TEST(BatchRun, PausesResumesAbortsAndReportsEveryFile) {
   EXPECT_TRUE(last.finished);
   EXPECT_EQ(last.files[0].outcome, BatchFileOutcome::Aborted);
   EXPECT_EQ(last.files[0].removed.size(), 1u);
-  EXPECT_EQ(last.files[1].outcome, BatchFileOutcome::Aborted);
-  EXPECT_EQ(BatchSummaryText(last), "0 个文件成功, 2 个失败");
+  EXPECT_EQ(last.files[1].outcome, BatchFileOutcome::NotRun);
+  EXPECT_EQ(BatchSummaryText(last), "0 个文件成功, 1 个失败, 1 个未开始");
   EXPECT_TRUE(FilesBelow(out.path()).empty());
 
   // A run of its own for the rest, to the end.

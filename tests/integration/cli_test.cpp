@@ -162,6 +162,45 @@ TEST(Cli, AnUnreadableFileIsBlamedOnItsPermissions) {
   EXPECT_EQ(run.output, "");
 }
 
+// A folder this user may not enter hides what is in it: that is blamed on
+// the permissions too, for an input and for the output folder, never taken
+// for a file or folder that is not there.
+TEST(Cli, AFolderThatMayNotBeEnteredIsBlamedOnItsPermissions) {
+  TempDir dir;
+  const fs::path locked = dir.path() / "locked";
+  fs::create_directory(locked);
+  fs::copy_file(Media("basic.mkv"), locked / "basic.mkv");
+  fs::permissions(locked, fs::perms::owner_all);
+  fs::permissions(dir.path(), fs::perms::all);
+  const std::string prefix =
+      ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const std::string input = (locked / "basic.mkv").string();
+  const std::string lockedOut = (locked / "out").string();
+  struct Case {
+    platform::CaptureResult run;
+    std::string out, err;
+  } cases[] = {
+      {CliApart({"list", input}, prefix), "",
+       "vessora-cli: " + input + ": 没有读取该文件的权限！\n"},
+      {CliApart({"extract", input, Media("nowhere.mkv"), Media("basic.mkv"), "--select",
+                 "chapters", "--dry-run"},
+                prefix),
+       input + "\t无法读取: 没有读取该文件的权限！\n" + Media("nowhere.mkv") +
+           "\t无法读取: 文件不存在！\n",
+       "vessora-cli: " + input + ": 没有读取该文件的权限！\n"},
+      {CliApart({"extract", Media("basic.mkv"), "--all", "--out", lockedOut}, prefix), "",
+       "vessora-cli: " + lockedOut + ": no permission to reach this folder\n"},
+      {CliApart({"extract", Media("basic.mkv"), "--select", "chapters", "--out", lockedOut},
+                prefix),
+       "", "vessora-cli: " + lockedOut + ": no permission to reach this folder\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.run.exit.exitStatus, 2) << c.run.errors;
+    EXPECT_EQ(c.run.output.substr(0, c.out.size()), c.out) << c.run.output;
+    EXPECT_NE(c.run.errors.find(c.err), std::string::npos) << c.run.errors;
+  }
+}
+
 // With a locale that is not installed the tools would abort at start-up;
 // vessora-cli starts them with one that is.
 TEST(Cli, ALocaleThatIsNotInstalledChangesNothing) {
@@ -276,6 +315,27 @@ TEST(Cli, ExistingFilesAreNeverReplacedWithoutOverwrite) {
   Streams again = CliStreams({base[0], base[1], base[2], base[3], base[4]});
   EXPECT_EQ(again.status, 2);
   EXPECT_NE(again.err.find("7 output file(s) exist already"), std::string::npos) << again.err;
+
+  // --skip-existing extracts only what is missing and keeps the rest.
+  std::ofstream(out.path() / "notes.txt") << "the user's own notes";
+  fs::remove(out.path() / "basic_chapters.xml");
+  fs::remove(out.path() / "basic_track2_ger.ac3");
+  const std::vector<std::string> skip = {base[0], base[1], base[2], base[3], base[4],
+                                         "--skip-existing"};
+  Streams plan = CliStreams({skip[0], skip[1], skip[2], skip[3], skip[4], skip[5], "--dry-run"});
+  EXPECT_EQ(plan.status, 0) << plan.err;
+  EXPECT_EQ(std::count(plan.out.begin(), plan.out.end(), '\n'), 2) << plan.out;
+  Streams resumed = CliStreams(skip);
+  EXPECT_EQ(resumed.status, 0) << resumed.err;
+  EXPECT_EQ(resumed.out, out.path().string() + "/basic_track2_ger.ac3\n" + out.path().string() +
+                             "/basic_chapters.xml\n");
+  EXPECT_NE(resumed.err.find("5 output file(s) exist already and are kept"), std::string::npos)
+      << resumed.err;
+  EXPECT_EQ(ReadFile(out.path() / "notes.txt"), "the user's own notes");
+  EXPECT_EQ(FilesBelow(out.path()).size(), 7u);
+  Streams nothing = CliStreams(skip);
+  EXPECT_EQ(nothing.status, 0) << nothing.err;
+  EXPECT_NE(nothing.err.find("nothing left to extract"), std::string::npos) << nothing.err;
 }
 
 // Starts an extraction of big.mkv into `out` and returns once the tool has
@@ -346,7 +406,8 @@ TEST(Cli, AFullDiskLeavesNoHalfWrittenFile) {
   EXPECT_EQ(fits.status, 0) << fits.err;
   Streams full = CliStreams({"extract", Media("big.mkv"), "--all", "--out", disk.path().string()});
   EXPECT_EQ(full.status, 2);
-  EXPECT_NE(full.err.find("提取失败: Error:"), std::string::npos) << full.err;
+  // The tool only says that it failed; the full disk is named.
+  EXPECT_NE(full.err.find("提取失败 (磁盘已满): Error:"), std::string::npos) << full.err;
   EXPECT_NE(full.err.find("已删除 1 个不完整的输出文件。"), std::string::npos) << full.err;
   EXPECT_EQ(FilesBelow(disk.path()), std::set<std::string>{"basic_track2_ger.ac3"});
 }
@@ -425,7 +486,7 @@ TEST(Cli, AnOverwriteOnAFullDiskLeavesTheEarlierFilesWhole) {
   }
   const Streams full = CliStreams({"extract", Media("basic.mkv"), "--all", "--overwrite", "--out", folder});
   EXPECT_EQ(full.status, 2) << full.err;
-  EXPECT_NE(full.err.find("提取失败: "), std::string::npos) << full.err;
+  EXPECT_NE(full.err.find("提取失败 (磁盘已满): "), std::string::npos) << full.err;
   fs::remove(disk.path() / "filler");
   EXPECT_EQ(ContentsBelow(disk.path()), earlier) << full.err;
   EXPECT_TRUE(TemporaryFolders(disk.path()).empty());

@@ -45,5 +45,17 @@ TEST(System, ReadPermitted) {
   std::remove(name);
 }
 
+// A full disk is told by the room left; a file system that holds no
+// blocks (/proc) is never taken for a full one.
+TEST(System, AvailableSpace) {
+  EXPECT_GT(AvailableSpace("/tmp/"), 0);
+  EXPECT_EQ(AvailableSpace("/proc/"), -1);
+  EXPECT_EQ(AvailableSpace("/nonexistent/"), -1);
+  EXPECT_EQ(AvailableSpace(""), -1);
+  // Not a matter of permission: nothing is there.
+  EXPECT_FALSE(LookUpDenied("/nonexistent/file.mkv"));
+  EXPECT_FALSE(LookUpDenied("/etc/hostname"));
+}
+
 }  // namespace
 }  // namespace vessora::platform

@@ -144,8 +144,13 @@ class TBatchNamer {
   void AddInput(const std::string& path);
 
   // Plans the file's selected items (indexes into contents.items, as Select
-  // gives them). The names it gives are taken for every later call.
-  FilePlan PlanFile(const FileContents& contents, const std::vector<std::size_t>& selected);
+  // gives them). The names it gives are taken for every later call. With
+  // `skipExisting`, an item whose output exists already is taken as done:
+  // its name is still taken (so that the others get the names an earlier
+  // run gave them), but it is left out of the plan's items and command and
+  // listed in run.Skipped.
+  FilePlan PlanFile(const FileContents& contents, const std::vector<std::size_t>& selected,
+                    bool skipExisting = false);
 
   const BatchNaming& Naming() const { return FNaming; }
 

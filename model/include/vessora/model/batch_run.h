@@ -51,6 +51,10 @@ struct BatchOptions {
   // Replace outputs that exist already. Without it a file whose outputs
   // exist is not extracted (OutputsExist) and the run goes on with the next.
   bool overwrite = false;
+  // Take outputs that exist already as done (resuming a run): only the
+  // items whose outputs are missing are extracted; a file whose outputs all
+  // exist is Skipped. Nothing that exists is replaced.
+  bool skipExisting = false;
   // The tools' folder, ending in a separator; empty: platform::FindToolFolder.
   std::string toolFolder;
 };
@@ -77,16 +81,19 @@ enum class BatchFileOutcome {
   LoadFailed,       // it could not be read (not Matroska, damaged, missing, ...)
   OutputsExist,     // outputs exist and overwrite was not allowed; nothing ran
   Failed,           // the tool failed, could not start, or a folder could not be made
-  Aborted,          // aborted while running, or not begun because the run was aborted
+  Aborted,          // aborted while its tool ran
+  NotRun,           // never started: the run was aborted before its turn
+  Skipped,          // skipExisting, and every output it would write exists
 };
 
-// 0 for Succeeded (and Pending), 1 for Warnings and NothingSelected, 2 for
-// the rest: the CLI's exit status is the worst over the files.
+// 0 for Succeeded, Skipped (and Pending), 1 for Warnings and NothingSelected, 2 for
+// the rest: the CLI's exit status is the worst over the files. NotRun is 2
+// too (the batch is not done), though it is counted apart from failures.
 int OutcomeSeverity(BatchFileOutcome outcome);
 
 // The outcome as the window and the CLI show it (Chinese): "成功", "完成，但有
 // 警告", "没有符合规则的项目", "无法读取: <detail>", "输出文件已存在",
-// "失败: <detail>", "已中止".
+// "失败: <detail>", "已中止", "未开始", "已跳过 (输出文件已存在)".
 std::string BatchOutcomeText(BatchFileOutcome outcome, const std::string& detail);
 
 struct BatchFileStatus {
@@ -112,6 +119,7 @@ struct BatchFileStatus {
   std::string commandLine;                 // empty when nothing ran
   std::vector<std::string> written;        // the outputs it wrote (when finished)
   std::vector<std::string> removed;        // unfinished outputs removed again
+  std::vector<std::string> skipped;        // outputs that existed, taken as done
   int progress = 0;  // 0..100 while running; 100 once it finished well
 };
 
@@ -128,11 +136,14 @@ struct BatchSnapshot {
   std::size_t succeeded = 0;  // finished files by OutcomeSeverity: 0
   std::size_t warned = 0;     //                                   1
   std::size_t failed = 0;     //                                   2
+  std::size_t notRun = 0;     // NotRun: not among the failed
+  std::size_t skipped = 0;    // Skipped: not among the succeeded
   // Grows with every change, so that a poller can skip an unchanged view.
   std::uint64_t revision = 0;
 };
 
-// "23 个文件成功, 1 个失败" (with ", N 个有警告" when any): the summary line.
+// "23 个文件成功, 1 个失败" (with ", N 个有警告", ", N 个已跳过" and
+// ", N 个未开始" when any): the summary line.
 std::string BatchSummaryText(const BatchSnapshot& snapshot);
 
 class TBatchRun {
@@ -164,8 +175,8 @@ class TBatchRun {
   void Pause();
   void Resume();
   // Ends the running tool at once (its unfinished outputs are removed, as
-  // after a single-file abort) and finishes every file not yet done as
-  // Aborted. Works while paused.
+  // after a single-file abort; that file is Aborted) and finishes every file
+  // whose tool had not started as NotRun. Works while paused.
   void Abort();
 
   bool IsPaused() const;

@@ -77,8 +77,12 @@ class TMkvExtractor {
                       const std::string& path, bool simulate);
 
   // The commands that ExtractAll would queue for `calls`, with the files
-  // each one writes; nothing is recorded or run.
-  RunPlan PlanRun(const std::vector<ExtractCall>& calls, const std::string& path) const;
+  // each one writes; nothing is recorded or run. With `skipExisting`, an
+  // output that exists already is taken as done: it keeps its name (so the
+  // others keep theirs), goes into the plan's Skipped instead of a command,
+  // and a command left without outputs is dropped.
+  RunPlan PlanRun(const std::vector<ExtractCall>& calls, const std::string& path,
+                  bool skipExisting = false) const;
 
   // Queues the plan's commands as one run (see ExtractAll) and records their
   // command lines in CommandsPassedToConsole. A plan's outputs are checked
@@ -143,10 +147,12 @@ class TMkvExtractor {
   // The command line for one Extract call and the files it writes; sets
   // `*lastOutput` (when given) to the path built for the last usable entry.
   // Its outputs are claimed in `claims`; renames go to `renamed` (when
-  // given).
+  // given). With `skipped`, outputs that exist are left out of the command
+  // and appended there.
   PlannedCommand BuildCommand(std::string_view mode, std::string_view tracks,
                               const std::string& path, std::string* lastOutput,
-                              TNameClaims& claims, std::vector<RenamedOutput>* renamed) const;
+                              TNameClaims& claims, std::vector<RenamedOutput>* renamed,
+                              std::vector<std::string>* skipped = nullptr) const;
   // Claims for a run of this file: the source is its input.
   TNameClaims NewClaims() const;
   // Hands "mode=cmd" to the runner, making a new one when none is working.

@@ -165,6 +165,9 @@ struct RunPlan {
   // Outputs that got another name than meant, because the name was an
   // input's or another output's: for the dry run and the preview to say.
   std::vector<RenamedOutput> Renamed;
+  // Outputs that existed when the run was planned to take existing outputs
+  // as done (resuming a run): no command writes them; they stay as they are.
+  std::vector<std::string> Skipped;
   // Every output path of the run, in order.
   std::vector<std::string> AllOutputs() const;
 };

@@ -49,6 +49,16 @@ PathKind KindOfPath(const std::string& path);
 // another reason, which the caller learns from whatever reads it.
 bool ReadPermitted(const std::string& path);
 
+// True when the system will not say what stands at `path` because of
+// permissions: a folder on the way may not be searched (or the entry
+// itself may not be looked at). KindOfPath then says Missing, which is
+// not what the user must be told.
+bool LookUpDenied(const std::string& path);
+
+// The bytes this user may still write on the file system that holds
+// `folder`; -1 when it cannot be told.
+std::int64_t AvailableSpace(const std::string& folder);
+
 // `path` made absolute against the current folder. Symbolic links are not
 // resolved; "." and ".." are removed only where that names the same existing
 // file. An empty path stays empty.

@@ -31,6 +31,10 @@ struct RunOutcome {
   // The index (in Results()) of the command that gave this outcome; -1 when
   // no single command did (success, abort, nothing ran).
   int command = -1;
+  // For Failed: the file system the command wrote to was full when it
+  // failed (OutputGuard::Finish finds out; the tool's own message rarely
+  // says so).
+  bool diskFull = false;
 };
 
 // The outcome of a run from its aborted flag and its commands' results.
