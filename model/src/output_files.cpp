@@ -321,8 +321,9 @@ std::pair<std::string, std::string> SplitExtension(std::string_view name) {
   // "name." and "name. . " have no extension: nothing but blanks follows
   // the dot, and splitting there would lose the dot (where Windows would
   // drop it, it is shown as '_').
-  if (dot == std::string_view::npos || dot == 0 ||
-      name.find_first_not_of(' ', dot + 1) == std::string_view::npos)
+  if (dot == std::string_view::npos || dot == 0) return {std::string(name), {}};
+  if (name.find_first_not_of(' ', dot + 1) == std::string_view::npos &&
+      name.find_first_not_of('.') < dot)
     return {std::string(name), {}};
   return {std::string(name.substr(0, dot)), std::string(name.substr(dot + 1))};
 }
