@@ -8,8 +8,8 @@
 #
 # The cache root is $VESSORA_CACHE, else $XDG_CACHE_HOME/vessora, else
 # ~/.cache/vessora (as for Qt for Windows). The mirror is
-# $VESSORA_DEBIAN_MIRROR, else the machine's own Debian mirror, else
-# deb.debian.org. The system holds package lists for bookworm,
+# $VESSORA_DEBIAN_MIRROR, else the machine's own Debian mirror (the first
+# entry of its apt sources). The system holds package lists for bookworm,
 # bookworm-updates and the security archive, and nothing installed beyond
 # minbase. Beside it, apt-archives/ keeps the packages the test downloads,
 # so that later runs do not fetch them again. Needs root (or sudo).
@@ -45,7 +45,10 @@ machine_mirror() {
   fi
 }
 mirror=${VESSORA_DEBIAN_MIRROR:-$(machine_mirror | grep -v security | grep '/debian/\?$' | head -n1)}
-mirror=${mirror:-http://deb.debian.org/debian}
+if [ -z "$mirror" ]; then
+  echo "debian-chroot.sh: no Debian mirror in the apt sources; set VESSORA_DEBIAN_MIRROR" >&2
+  exit 1
+fi
 mirror=${mirror%/}
 security=${mirror%/debian}/debian-security
 
