@@ -295,25 +295,29 @@ TEST(BatchCli, NamesFromAFileAreVisibleAndShowWhatTheyAre) {
                                    "_bash_profile/_bash_profile", "_/_", "_/_.xml"}));
 }
 
-TEST(BatchCli, ASignalAbortsTheBatchAndRemovesTheHalfWrittenFile) {
-  TempDir out;
+// Runs a batch of `files` (audio into `out`), interrupts it with SIGINT
+// once big.mkv's audio is being written, and gives what it printed and its
+// exit status.
+void InterruptBatch(const std::vector<std::string>& files, const fs::path& out, Streams& result) {
   platform::ChildProcess cli;
-  ASSERT_EQ(cli.Start(platform::QuoteArgument(VESSORA_CLI) + " extract " +
-                          platform::QuoteArgument(Media("big.mkv")) + " " +
-                          platform::QuoteArgument(Media("basic.mkv")) +
-                          " --select audio --out " + platform::QuoteArgument(out.path().string()),
+  std::string line = platform::QuoteArgument(VESSORA_CLI) + " extract";
+  for (const std::string& file : files) line += " " + platform::QuoteArgument(file);
+  ASSERT_EQ(cli.Start(line + " --select audio --out " + platform::QuoteArgument(out.string()),
                       platform::ChildProcess::Streams::MergedWithInput),
             platform::StartResult::Started);
-  ASSERT_TRUE(GrowingBelow(out.path(), "big_track1_und.wav"));
+  ASSERT_TRUE(GrowingBelow(out, "big_track1_und.wav"));
   ::kill(static_cast<pid_t>(cli.Pid()), SIGINT);
-  std::string text;
-  char buffer[4096];
-  while (cli.WaitReadable(10000)) {
-    const std::size_t n = cli.Read(buffer, sizeof buffer);
-    if (n == 0 && cli.AtEnd()) break;
-    text.append(buffer, n);
-  }
-  EXPECT_EQ(cli.WaitExit().exitStatus, 2) << text;
+  result.out = Drain(cli);
+  result.status = cli.WaitExit().exitStatus;
+}
+
+TEST(BatchCli, ASignalAbortsTheBatchAndRemovesTheHalfWrittenFile) {
+  TempDir out;
+  Streams run;
+  InterruptBatch({Media("big.mkv"), Media("basic.mkv")}, out.path(), run);
+  if (HasFatalFailure()) return;
+  const std::string& text = run.out;
+  EXPECT_EQ(run.status, 2) << text;
   EXPECT_NE(text.find(Media("big.mkv") + "\t已中止\n"), std::string::npos) << text;
   EXPECT_NE(text.find(Media("basic.mkv") + "\t未开始\n"), std::string::npos) << text;
   EXPECT_NE(text.find("0 个文件成功, 1 个失败, 1 个未开始"), std::string::npos) << text;
@@ -340,22 +344,11 @@ TEST(BatchCli, AnInterruptedBatchIsFinishedWithSkipExisting) {
   TempDir out;
   const std::vector<std::string> files = {Media("basic.mkv"), Media("big.mkv"),
                                           Season("ep1.mkv")};
-  platform::ChildProcess cli;
-  std::string line = platform::QuoteArgument(VESSORA_CLI) + " extract";
-  for (const std::string& file : files) line += " " + platform::QuoteArgument(file);
-  ASSERT_EQ(cli.Start(line + " --select audio --out " + platform::QuoteArgument(out.path().string()),
-                      platform::ChildProcess::Streams::MergedWithInput),
-            platform::StartResult::Started);
-  ASSERT_TRUE(GrowingBelow(out.path(), "big_track1_und.wav"));
-  ::kill(static_cast<pid_t>(cli.Pid()), SIGINT);
-  std::string text;
-  char buffer[4096];
-  while (cli.WaitReadable(10000)) {
-    const std::size_t n = cli.Read(buffer, sizeof buffer);
-    if (n == 0 && cli.AtEnd()) break;
-    text.append(buffer, n);
-  }
-  EXPECT_EQ(cli.WaitExit().exitStatus, 2) << text;
+  Streams run;
+  InterruptBatch(files, out.path(), run);
+  if (HasFatalFailure()) return;
+  const std::string& text = run.out;
+  EXPECT_EQ(run.status, 2) << text;
   EXPECT_NE(text.find(files[0] + "\t成功\n"), std::string::npos) << text;
   EXPECT_NE(text.find(files[1] + "\t已中止\n"), std::string::npos) << text;
   EXPECT_NE(text.find(files[2] + "\t未开始\n"), std::string::npos) << text;

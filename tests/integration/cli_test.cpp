@@ -349,17 +349,6 @@ void StartBigExtraction(platform::ChildProcess& cli, const fs::path& out) {
   ASSERT_TRUE(GrowingBelow(out, "big_track1_und.wav"));
 }
 
-std::string Drain(platform::ChildProcess& child) {
-  std::string text;
-  char buffer[4096];
-  while (child.WaitReadable(10000)) {
-    std::size_t n = child.Read(buffer, sizeof buffer);
-    if (n == 0 && child.AtEnd()) break;
-    text.append(buffer, n);
-  }
-  return text;
-}
-
 TEST(Cli, ASignalAbortsAndRemovesTheHalfWrittenFile) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     TempDir out;

@@ -89,6 +89,19 @@ bool WaitUntil(Predicate done, int seconds = 5) {
   return true;
 }
 
+// Everything the child writes until its output ends (or stays silent for
+// 10 s).
+inline std::string Drain(platform::ChildProcess& child) {
+  std::string text;
+  char buffer[4096];
+  while (child.WaitReadable(10000)) {
+    std::size_t n = child.Read(buffer, sizeof buffer);
+    if (n == 0 && child.AtEnd()) break;
+    text.append(buffer, n);
+  }
+  return text;
+}
+
 // Waits (bounded) until a file named `name` below `dir` has begun to fill
 // where the tool writes it: in a temporary folder (kStagingFolderPrefix),
 // from where it takes its final place only once the tool has finished.
