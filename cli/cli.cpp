@@ -29,6 +29,11 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" void OnInterrupt(int) { gInterrupted = true; }
 
+// A path of this OS (or a message naming one) as one printable line.
+std::string EscapePathText(std::string_view text) {
+  return vessora::EscapePathText(text, platform::PathSeparator() == '\\');
+}
+
 // Opens and lists the file as the window does; prints the reason on failure,
 // and says so when the list comes from mkvmerge's identification or the file
 // is cut short (the caller then exits with kExitWarnings at best).

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "vessora/platform/system.h"
 
 namespace vessora {
 
@@ -91,8 +90,8 @@ std::string Escape(std::string_view text, bool keepBackslashes) {
 
 std::string EscapeControlCharacters(std::string_view text) { return Escape(text, false); }
 
-std::string EscapePathText(std::string_view text) {
-  return Escape(text, platform::PathSeparator() == '\\');
+std::string EscapePathText(std::string_view text, bool backslashPaths) {
+  return Escape(text, backslashPaths);
 }
 
 }  // namespace vessora

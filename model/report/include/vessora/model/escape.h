@@ -17,10 +17,12 @@ namespace vessora {
 // Everything else is kept as it is.
 std::string EscapeControlCharacters(std::string_view text);
 
-// The same for a path of this OS, or a message that names one: where the
-// path separator is a backslash (Windows), backslashes stay single, so that
-// "C:\Videos\x.mkv" reads as the path it is. (Windows names hold no C0
-// control characters, so "\n" in such a path is never a line break's escape.)
-std::string EscapePathText(std::string_view text);
+// The same for a path, or a message that names one: with `backslashPaths`
+// (the caller's OS separates folders with a backslash, as Windows does)
+// backslashes stay single, so that "C:\Videos\x.mkv" reads as the path it
+// is. (Windows names hold no C0 control characters, so "\n" in such a path
+// is never a line break's escape.) The report module knows no OS, so the
+// caller says which rule holds.
+std::string EscapePathText(std::string_view text, bool backslashPaths);
 
 }  // namespace vessora

@@ -31,7 +31,7 @@ def main(part2_path, part3_path, output_path):
                     rows[code][2] = entry.get('alpha_2', '')
                 continue
             rows[code] = [code, '', entry.get('alpha_2', ''), entry.get('name', '')]
-    lines = ['// Generated from iso-codes by model/tools/language_table.py; do not edit.']
+    lines = ['// Generated from iso-codes by model/report/tools/language_table.py; do not edit.']
     for code in sorted(rows):
         lines.append('{' + ', '.join(quoted(v) for v in rows[code]) + '},')
     with open(output_path, 'w', encoding='utf-8') as f:
