@@ -225,7 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view report(reinterpret_cast<const char*>(data), size);
 
   extractor.UseReport(vessora::NormalizeReportNames(report), std::string(kSource));
-  const vessora::TrackItems items = vessora::extractor.ItemList();
+  const vessora::TrackItems items = extractor.ItemList();
   if (items.Captions.size() != items.Keys.size())
     Violation(Rule::Other, "captions and keys differ in number", "");
 
