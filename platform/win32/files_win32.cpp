@@ -11,13 +11,8 @@
 namespace vessora::platform {
 namespace {
 
-using win32::ErrorText;
 using win32::Narrow;
 using win32::Widen;
-
-std::string Reason(const std::string& what, const std::string& path, DWORD error) {
-  return what + " " + path + ": " + ErrorText(error);
-}
 
 // A file reached through a symbolic link stays a link: the new contents go
 // to the file it names.
