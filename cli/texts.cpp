@@ -163,7 +163,7 @@ std::string RunDetail(const RunOutcome& outcome) {
     case RunFailure::ExitStatus: return Fill("exit status %1", {Number(outcome.number)});
     case RunFailure::CrashStatus: {
       char code[16];
-      std::snprintf(code, sizeof code, "0x%08llX", static_cast<unsigned long long>(outcome.number));
+      std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(outcome.number));
       return Fill("exit status %1", {code});
     }
     case RunFailure::PipeError: return "Pipe Error.";

@@ -18,9 +18,12 @@ CaptureResult ExecuteAndCapture(const std::string& commandLine, std::stop_token 
     return result;
   }
   ChildProcess child;
-  if (child.Start(commandLine, ChildProcess::Streams::SeparateNoInput, &result.startError) !=
-      StartResult::Started)
+  Error error;
+  if (child.Start(commandLine, ChildProcess::Streams::SeparateNoInput, &error) !=
+      StartResult::Started) {
+    result.startError = std::move(error);
     return result;
+  }
   result.started = true;
   constexpr std::size_t kErrorTail = 64 * 1024;
   std::vector<char> buffer(64 * 1024);

@@ -6,14 +6,15 @@
 
 namespace vessora::platform::detail {
 
-std::string WriteOptionFile(const std::vector<std::string>& arguments, std::string* error) {
+std::string WriteOptionFile(const std::vector<std::string>& arguments, Error* error) {
   std::string text;
   try {
     // Not ASCII-escaped: the tools read the file as UTF-8 either way, and
     // the plain text is what a person looking into the file expects.
     text = nlohmann::json(arguments).dump(-1, ' ', false);
   } catch (const nlohmann::json::exception&) {
-    if (error) *error = "an argument is no valid UTF-8 and cannot go into an option file";
+    // An argument that is no valid UTF-8 cannot go into the file.
+    if (error) *error = InvalidArgumentError();
     return {};
   }
   return WriteTemporaryFile("vessora-arguments-", ".json", text, error);

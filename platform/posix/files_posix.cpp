@@ -13,8 +13,8 @@
 namespace vessora::platform {
 namespace {
 
-std::string Reason(const std::string& what, const std::string& path, int error) {
-  return what + " " + path + ": " + std::generic_category().message(error);
+Error Reason(const std::string& path, int error) {
+  return SystemError(static_cast<unsigned long>(error), path);
 }
 
 bool WriteAll(int fd, const std::string& data) {
@@ -60,17 +60,17 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path, std::string* data) {
+std::optional<Error> ReadWholeFile(const std::string& path, std::string* data) {
   // O_NONBLOCK: a FIFO at the path must not hang the program at start-up.
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return {};
-    return Reason("cannot read", path, errno);
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    return Reason(path, errno);
   }
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
-    return "not a regular file: " + path;
+    return Reason(path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
   }
   char buffer[65536];
   for (;;) {
@@ -78,22 +78,22 @@ std::string ReadWholeFile(const std::string& path, std::string* data) {
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      std::string reason = Reason("cannot read", path, errno);
+      Error reason = Reason(path, errno);
       close(fd);
       return reason;
     }
     data->append(buffer, static_cast<std::size_t>(n));
   }
   close(fd);
-  return {};
+  return std::nullopt;
 }
 
-std::string ReplaceFileAtomically(const std::string& path, const std::string& contents) {
+std::optional<Error> ReplaceFileAtomically(const std::string& path, const std::string& contents) {
   const std::string target = ResolveTarget(path);
   const std::string folder = ParentFolder(target);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  if (ec) return "cannot create the folder " + folder + ": " + ec.message();
+  if (ec) return Reason(folder, ec.value());
 
   // mkstemp alone would leave 0600: a new file gets the usual rw-r--r--, a
   // replaced one keeps its own bits.
@@ -106,27 +106,27 @@ std::string ReplaceFileAtomically(const std::string& path, const std::string& co
   temporary.insert(temporary.end(), suffix.begin(), suffix.end());
   temporary.push_back('\0');
   int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return Reason("cannot create a temporary file beside", target, errno);
+  if (fd < 0) return Reason(folder, errno);
 
-  auto fail = [&](const char* what) {
+  auto fail = [&] {
     int saved = errno;
     if (fd >= 0) close(fd);
     unlink(temporary.data());
-    return Reason(what, temporary.data(), saved);
+    return Reason(temporary.data(), saved);
   };
-  if (!WriteAll(fd, contents)) return fail("cannot write");
-  if (fchmod(fd, mode) != 0) return fail("cannot set the permissions of");
-  if (fsync(fd) != 0) return fail("cannot flush");
+  if (!WriteAll(fd, contents)) return fail();
+  if (fchmod(fd, mode) != 0) return fail();
+  if (fsync(fd) != 0) return fail();
   int closed = close(fd);
   fd = -1;
-  if (closed != 0) return fail("cannot close");
+  if (closed != 0) return fail();
   if (rename(temporary.data(), target.c_str()) != 0) {
     int saved = errno;
     unlink(temporary.data());
-    return Reason("cannot replace", target, saved);
+    return Reason(target, saved);
   }
   SyncFolder(folder);
-  return {};
+  return std::nullopt;
 }
 
 bool FolderWritable(const std::string& folder) {
@@ -134,7 +134,7 @@ bool FolderWritable(const std::string& folder) {
 }
 
 std::string WriteTemporaryFile(std::string_view prefix, std::string_view suffix,
-                               const std::string& contents, std::string* error) {
+                               const std::string& contents, Error* error) {
   const char* tmpdir = std::getenv("TMPDIR");
   std::string path = tmpdir != nullptr && tmpdir[0] == '/' ? tmpdir : "/tmp";
   if (path.back() != '/') path += '/';
@@ -142,13 +142,13 @@ std::string WriteTemporaryFile(std::string_view prefix, std::string_view suffix,
   // mkostemps: O_EXCL and mode 0600, so no other user can read or swap it.
   const int fd = mkostemps(path.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
   if (fd < 0) {
-    if (error) *error = Reason("cannot create a temporary file", path, errno);
+    if (error) *error = Reason(path, errno);
     return {};
   }
   const bool written = WriteAll(fd, contents);
   const int writeError = errno;
   if (close(fd) != 0 || !written) {
-    if (error) *error = Reason("cannot write", path, written ? errno : writeError);
+    if (error) *error = Reason(path, written ? errno : writeError);
     unlink(path.c_str());
     return {};
   }

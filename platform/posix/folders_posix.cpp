@@ -4,18 +4,13 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace vessora::platform {
 
-bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries,
-                std::string& error) {
+std::optional<Error> ListFolder(const std::string& folder, std::vector<FolderEntry>& entries) {
   entries.clear();
   DIR* dir = opendir(folder.c_str());
-  if (!dir) {
-    error = std::strerror(errno);
-    return false;
-  }
+  if (!dir) return LastError(folder);
   const std::string prefix =
       folder.empty() || folder.back() == '/' ? folder : folder + '/';
   errno = 0;
@@ -33,25 +28,22 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries,
   }
   const int failed = errno;
   closedir(dir);
-  if (failed != 0) {
-    error = std::strerror(failed);
-    return false;
-  }
-  return true;
+  if (failed != 0) return SystemError(static_cast<unsigned long>(failed), folder);
+  return std::nullopt;
 }
 
-std::string CreateFolders(const std::string& folder) {
-  if (folder.empty()) return "empty folder name";
+std::optional<Error> CreateFolders(const std::string& folder) {
+  if (folder.empty()) return SystemError(ENOENT);
   // Each missing folder from the top down; one that appears meanwhile (made
   // by another process) is as good as one we made.
   for (std::size_t at = 1; at <= folder.size(); ++at) {
     if (at != folder.size() && folder[at] != '/') continue;
     const std::string part = folder.substr(0, at);
     if (DirectoryExists(part)) continue;
-    if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
-      return std::string(std::strerror(errno)) + ": " + part;
+    if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return LastError(part);
   }
-  return DirectoryExists(folder) ? std::string() : "not a folder: " + folder;
+  if (!DirectoryExists(folder)) return SystemError(ENOTDIR, folder);
+  return std::nullopt;
 }
 
 }  // namespace vessora::platform

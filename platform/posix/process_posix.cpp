@@ -223,11 +223,11 @@ ChildProcess::~ChildProcess() {
 }
 
 StartResult ChildProcess::Start(const std::string& commandLine, Streams streams,
-                                std::string* error, LongLines longLines) {
+                                Error* error, LongLines longLines) {
   PrepareSignalsOnce();
   std::string optionFile;
   auto fail = [&](StartResult result, int err) {
-    if (error) *error = std::strerror(err);
+    if (error) *error = SystemError(static_cast<unsigned long>(err));
     RemoveOptionFile(optionFile);
     return result;
   };
@@ -240,7 +240,7 @@ StartResult ChildProcess::Start(const std::string& commandLine, Streams streams,
   std::vector<std::string> environment = RepairedEnvironment();
   if (!FitsArgumentSpace(words, environment)) {
     if (longLines == LongLines::Refuse) return fail(StartResult::SpawnFailed, E2BIG);
-    std::string why;
+    Error why;
     optionFile = detail::WriteOptionFile(std::vector<std::string>(words.begin() + 1, words.end()), &why);
     if (optionFile.empty()) {
       if (error) *error = why;

@@ -6,25 +6,24 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 namespace vessora::platform {
 namespace {
 
-std::string Reason(const std::string& path, int error) {
-  return std::string(std::strerror(error)) + ": " + path;
+Error Reason(const std::string& path, int error) {
+  return SystemError(static_cast<unsigned long>(error), path);
 }
 
 }  // namespace
 
-std::string CreateFoldersBelow(const std::string& base, const std::string& folder) {
+std::optional<Error> CreateFoldersBelow(const std::string& base, const std::string& folder) {
   std::string root = base;
   while (root.size() > 1 && root.back() == '/') root.pop_back();
   if (folder.size() <= root.size() || folder.compare(0, root.size(), root) != 0 ||
       (root != "/" && folder[root.size()] != '/'))
-    return "not below " + base + ": " + folder;
+    return Reason(folder, EINVAL);
   struct stat st {};
   if (stat(root.c_str(), &st) != 0) return Reason(root, errno);
   if (!S_ISDIR(st.st_mode)) return Reason(root, ENOTDIR);
@@ -43,19 +42,19 @@ std::string CreateFoldersBelow(const std::string& base, const std::string& folde
     if (S_ISLNK(st.st_mode)) return Reason(part, ELOOP);
     if (!S_ISDIR(st.st_mode)) return Reason(part, ENOTDIR);
   }
-  return {};
+  return std::nullopt;
 }
 
-std::string CreateNewFolder(const std::string& path) {
+std::optional<Error> CreateNewFolder(const std::string& path) {
   if (mkdir(path.c_str(), 0700) != 0) return Reason(path, errno);
-  return {};
+  return std::nullopt;
 }
 
-std::string MoveFileOver(const std::string& from, const std::string& to) {
+std::optional<Error> MoveFileOver(const std::string& from, const std::string& to) {
   struct stat st {};
   if (lstat(to.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Reason(to, EISDIR);
   if (std::rename(from.c_str(), to.c_str()) != 0) return Reason(to, errno);
-  return {};
+  return std::nullopt;
 }
 
 bool RemoveTree(const std::string& path) {

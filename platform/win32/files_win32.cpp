@@ -11,13 +11,8 @@
 namespace vessora::platform {
 namespace {
 
-using win32::ErrorText;
 using win32::Narrow;
 using win32::Widen;
-
-std::string Reason(const std::string& what, const std::string& path, DWORD error) {
-  return what + " " + path + ": " + ErrorText(error);
-}
 
 // A file reached through a symbolic link stays a link: the new contents go
 // to the file it names.
@@ -55,24 +50,24 @@ std::wstring UniqueSuffix() {
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path, std::string* data) {
+std::optional<Error> ReadWholeFile(const std::string& path, std::string* data) {
   HANDLE file = CreateFileW(win32::LongPath(path).c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
-    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return {};
-    return Reason("cannot read", path, code);
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return std::nullopt;
+    return SystemError(code, path);
   }
   if (GetFileType(file) != FILE_TYPE_DISK) {
     CloseHandle(file);
-    return "not a regular file: " + path;
+    return InvalidArgumentError(path);
   }
   char buffer[65536];
   for (;;) {
     DWORD got = 0;
     if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
-      const std::string reason = Reason("cannot read", path, GetLastError());
+      const Error reason = SystemError(GetLastError(), path);
       CloseHandle(file);
       return reason;
     }
@@ -80,34 +75,33 @@ std::string ReadWholeFile(const std::string& path, std::string* data) {
     data->append(buffer, got);
   }
   CloseHandle(file);
-  return {};
+  return std::nullopt;
 }
 
-std::string ReplaceFileAtomically(const std::string& path, const std::string& contents) {
+std::optional<Error> ReplaceFileAtomically(const std::string& path, const std::string& contents) {
   const std::wstring target = ResolveTarget(win32::LongPath(path));
   const std::wstring plain = win32::PlainPath(target);
   const std::size_t slash = plain.find_last_of(L"\\/");
   if (slash != std::wstring::npos && slash > 0) {
-    const std::string folderError = CreateFolders(Narrow(plain.substr(0, slash)));
-    if (!folderError.empty()) return folderError;
+    if (auto folderError = CreateFolders(Narrow(plain.substr(0, slash)))) return folderError;
   }
 
   const std::wstring temporary = target + UniqueSuffix();
   HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE)
-    return Reason("cannot create a temporary file beside", Narrow(plain), GetLastError());
-  auto fail = [&](const char* what) {
+    return SystemError(GetLastError(), Narrow(win32::PlainPath(temporary)));
+  auto fail = [&] {
     const DWORD code = GetLastError();
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     DeleteFileW(temporary.c_str());
-    return Reason(what, Narrow(win32::PlainPath(temporary)), code);
+    return SystemError(code, Narrow(win32::PlainPath(temporary)));
   };
-  if (!WriteAll(file, contents)) return fail("cannot write");
-  if (!FlushFileBuffers(file)) return fail("cannot flush");
+  if (!WriteAll(file, contents)) return fail();
+  if (!FlushFileBuffers(file)) return fail();
   const BOOL closed = CloseHandle(file);
   file = INVALID_HANDLE_VALUE;
-  if (!closed) return fail("cannot close");
+  if (!closed) return fail();
 
   // An existing file is replaced with ReplaceFileW, which keeps its
   // attributes and access rights; a new one is moved into place. Either
@@ -115,14 +109,14 @@ std::string ReplaceFileAtomically(const std::string& path, const std::string& co
   const bool exists = GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
   if (exists && ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
                              REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
-    return {};
+    return std::nullopt;
   if (!MoveFileExW(temporary.c_str(), target.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD code = GetLastError();
     DeleteFileW(temporary.c_str());
-    return Reason("cannot replace", Narrow(plain), code);
+    return SystemError(code, Narrow(plain));
   }
-  return {};
+  return std::nullopt;
 }
 
 // Access rights decide, and only trying tells them all (a read-only
@@ -140,11 +134,11 @@ bool FolderWritable(const std::string& folder) {
 }
 
 std::string WriteTemporaryFile(std::string_view prefix, std::string_view suffix,
-                               const std::string& contents, std::string* error) {
+                               const std::string& contents, Error* error) {
   wchar_t temp[MAX_PATH + 1];
   const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
   if (n == 0 || n > MAX_PATH) {
-    if (error) *error = "no temporary folder: " + ErrorText(GetLastError());
+    if (error) *error = SystemError(GetLastError());
     return {};
   }
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -155,19 +149,19 @@ std::string WriteTemporaryFile(std::string_view prefix, std::string_view suffix,
     if (file == INVALID_HANDLE_VALUE) {
       const DWORD code = GetLastError();
       if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) continue;
-      if (error) *error = Reason("cannot create a temporary file in", Narrow(temp), code);
+      if (error) *error = SystemError(code, Narrow(path));
       return {};
     }
     const bool written = WriteAll(file, contents);
     const DWORD code = GetLastError();
     if (!CloseHandle(file) || !written) {
-      if (error) *error = Reason("cannot write", Narrow(path), written ? GetLastError() : code);
+      if (error) *error = SystemError(written ? GetLastError() : code, Narrow(path));
       DeleteFileW(win32::LongPath(path).c_str());
       return {};
     }
     return Narrow(path);
   }
-  if (error) *error = "cannot create a temporary file in " + Narrow(temp);
+  if (error) *error = SystemError(ERROR_FILE_EXISTS, Narrow(std::wstring(temp, n)));
   return {};
 }
 

@@ -6,12 +6,10 @@
 
 namespace vessora::platform {
 
-using win32::ErrorText;
 using win32::Narrow;
 using win32::Widen;
 
-bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries,
-                std::string& error) {
+std::optional<Error> ListFolder(const std::string& folder, std::vector<FolderEntry>& entries) {
   entries.clear();
   std::string prefix = folder;
   if (!prefix.empty() && prefix.back() != '\\' && prefix.back() != '/') prefix += '\\';
@@ -26,9 +24,8 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries,
     const DWORD code = GetLastError();
     // An empty folder (even without "." and "..", as a drive's root) is no
     // failure.
-    if (code == ERROR_FILE_NOT_FOUND && DirectoryExists(folder)) return true;
-    error = ErrorText(code);
-    return false;
+    if (code == ERROR_FILE_NOT_FOUND && DirectoryExists(folder)) return std::nullopt;
+    return SystemError(code, folder);
   }
   do {
     const std::string name = Narrow(data.cFileName);
@@ -41,15 +38,12 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries,
   } while (FindNextFileW(find, &data));
   const DWORD code = GetLastError();
   FindClose(find);
-  if (code != ERROR_NO_MORE_FILES) {
-    error = ErrorText(code);
-    return false;
-  }
-  return true;
+  if (code != ERROR_NO_MORE_FILES) return SystemError(code, folder);
+  return std::nullopt;
 }
 
-std::string CreateFolders(const std::string& folder) {
-  if (folder.empty()) return "empty folder name";
+std::optional<Error> CreateFolders(const std::string& folder) {
+  if (folder.empty()) return SystemError(ERROR_PATH_NOT_FOUND);
   // From the top down; "C:" and "\\server\share" are never made, only
   // looked at: DirectoryExists answers for them.
   for (std::size_t at = 1; at <= folder.size(); ++at) {
@@ -60,10 +54,11 @@ std::string CreateFolders(const std::string& folder) {
       const DWORD code = GetLastError();
       if (code != ERROR_ALREADY_EXISTS && code != ERROR_ACCESS_DENIED &&
           code != ERROR_BAD_NETPATH && code != ERROR_BAD_NET_NAME && code != ERROR_INVALID_NAME)
-        return ErrorText(code) + ": " + part;
+        return SystemError(code, part);
     }
   }
-  return DirectoryExists(folder) ? std::string() : "cannot create the folder " + folder;
+  if (!DirectoryExists(folder)) return SystemError(ERROR_PATH_NOT_FOUND, folder);
+  return std::nullopt;
 }
 
 }  // namespace vessora::platform

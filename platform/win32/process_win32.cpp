@@ -230,24 +230,24 @@ ChildProcess::~ChildProcess() {
 }
 
 StartResult ChildProcess::Start(const std::string& commandLine, Streams streams,
-                                std::string* error, LongLines longLines) {
+                                Error* error, LongLines longLines) {
   std::string optionFile;
-  auto fail = [&](StartResult result, const std::string& why) {
+  auto fail = [&](StartResult result, const Error& why) {
     if (error) *error = why;
     RemoveOptionFile(optionFile);
     return result;
   };
   bool ok = true;
   const std::vector<std::string> words = SplitCommandLine(commandLine, &ok);
-  if (words.empty()) return fail(StartResult::SpawnFailed, "empty command line");
-  if (!ok) return fail(StartResult::SpawnFailed, "unterminated quote in the command line");
+  if (words.empty()) return fail(StartResult::SpawnFailed, SystemError(ERROR_FILE_NOT_FOUND));
+  if (!ok) return fail(StartResult::SpawnFailed, InvalidArgumentError());
   const std::string program = ResolveProgram(words[0]);
-  if (program.empty()) return fail(StartResult::SpawnFailed, ErrorText(ERROR_FILE_NOT_FOUND));
+  if (program.empty()) return fail(StartResult::SpawnFailed, SystemError(ERROR_FILE_NOT_FOUND));
   std::wstring wideLine = Widen(commandLine);
   if (wideLine.size() > kMaxCommandLine) {
     if (longLines == LongLines::Refuse)
-      return fail(StartResult::SpawnFailed, ErrorText(ERROR_FILENAME_EXCED_RANGE));
-    std::string why;
+      return fail(StartResult::SpawnFailed, SystemError(ERROR_FILENAME_EXCED_RANGE));
+    Error why;
     optionFile = detail::WriteOptionFile(std::vector<std::string>(words.begin() + 1, words.end()),
                                          &why);
     if (optionFile.empty()) return fail(StartResult::SpawnFailed, why);
@@ -280,7 +280,7 @@ StartResult ChildProcess::Start(const std::string& commandLine, Streams streams,
   if (!piped) {
     const DWORD code = GetLastError();
     closeAll();
-    return fail(StartResult::PipeFailed, ErrorText(code));
+    return fail(StartResult::PipeFailed, SystemError(code));
   }
 
   HANDLE job = MakeKillOnCloseJob();
@@ -327,7 +327,7 @@ StartResult ChildProcess::Start(const std::string& commandLine, Streams streams,
   if (startError != 0) {
     closeAll();
     CloseHandleOnce(job);
-    return fail(StartResult::SpawnFailed, ErrorText(startError));
+    return fail(StartResult::SpawnFailed, SystemError(startError));
   }
   if (job != nullptr && !AssignProcessToJobObject(job, pi.hProcess)) CloseHandleOnce(job);
   ResumeThread(pi.hThread);

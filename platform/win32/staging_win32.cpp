@@ -6,14 +6,13 @@
 
 namespace vessora::platform {
 
-using win32::ErrorText;
 using win32::LongPath;
 
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-std::string Reason(const std::string& path, DWORD code) { return ErrorText(code) + ": " + path; }
+Error Reason(const std::string& path, DWORD code) { return SystemError(code, path); }
 
 // The attributes of what stands at `path` itself (a reparse point is not
 // followed); INVALID_FILE_ATTRIBUTES when nothing does.
@@ -46,12 +45,12 @@ bool RemoveTreeW(const std::wstring& path) {
 
 }  // namespace
 
-std::string CreateFoldersBelow(const std::string& base, const std::string& folder) {
+std::optional<Error> CreateFoldersBelow(const std::string& base, const std::string& folder) {
   std::string root = base;
   while (root.size() > 1 && IsSeparator(root.back())) root.pop_back();
   if (folder.size() <= root.size() || folder.compare(0, root.size(), root) != 0 ||
       !IsSeparator(folder[root.size()]))
-    return "not below " + base + ": " + folder;
+    return Reason(folder, ERROR_INVALID_PARAMETER);
   const DWORD rootAttributes = OwnAttributes(root);
   if (rootAttributes == INVALID_FILE_ATTRIBUTES) return Reason(root, GetLastError());
   if (!(rootAttributes & FILE_ATTRIBUTE_DIRECTORY)) return Reason(root, ERROR_DIRECTORY);
@@ -70,15 +69,15 @@ std::string CreateFoldersBelow(const std::string& base, const std::string& folde
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return Reason(part, ERROR_CANT_ACCESS_FILE);
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return Reason(part, ERROR_DIRECTORY);
   }
-  return {};
+  return std::nullopt;
 }
 
-std::string CreateNewFolder(const std::string& path) {
+std::optional<Error> CreateNewFolder(const std::string& path) {
   if (!CreateDirectoryW(LongPath(path).c_str(), nullptr)) return Reason(path, GetLastError());
-  return {};
+  return std::nullopt;
 }
 
-std::string MoveFileOver(const std::string& from, const std::string& to) {
+std::optional<Error> MoveFileOver(const std::string& from, const std::string& to) {
   const DWORD attributes = OwnAttributes(to);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
     return Reason(to, ERROR_DIRECTORY);
@@ -86,7 +85,7 @@ std::string MoveFileOver(const std::string& from, const std::string& to) {
   if (!MoveFileExW(LongPath(from).c_str(), LongPath(to).c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return Reason(to, GetLastError());
-  return {};
+  return std::nullopt;
 }
 
 bool RemoveTree(const std::string& path) {

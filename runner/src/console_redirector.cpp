@@ -247,7 +247,7 @@ void TConsoleRedirector::RunCommand(const std::string& name, const std::string& 
   result.commandLine = cmd;
 
   platform::ChildProcess child;
-  std::string startError;
+  platform::Error startError;
   // The commands are the MKVToolNix tools', which read an option file
   // where a command line would be too long for the system.
   switch (child.Start(cmd, platform::ChildProcess::Streams::MergedWithInput, &startError,
@@ -255,12 +255,12 @@ void TConsoleRedirector::RunCommand(const std::string& name, const std::string& 
     case platform::StartResult::PipeFailed:
       FErrorCode = kRunnerPipeError;
       result.errorCode = kRunnerPipeError;
-      result.startError = startError;
+      result.startError = startError.Text();
       break;
     case platform::StartResult::SpawnFailed:
       FErrorCode = kRunnerProcessError;
       result.errorCode = kRunnerProcessError;
-      result.startError = startError;
+      result.startError = startError.Text();
       Terminate();
       break;
     case platform::StartResult::Started: {

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -34,8 +36,8 @@ TEST_F(FolderTest, ListsEveryEntryWithWhatItIs) {
   fs::create_directory_symlink(root_ / "Staffel ä", root_ / "link");
   fs::create_symlink(root_ / "nowhere", root_ / "dangling");
   std::vector<FolderEntry> entries;
-  std::string error;
-  ASSERT_TRUE(ListFolder(root_.string(), entries, error)) << error;
+  const std::optional<Error> error = ListFolder(root_.string(), entries);
+  ASSERT_FALSE(error.has_value()) << error->Text();
   std::sort(entries.begin(), entries.end(),
             [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
   ASSERT_EQ(entries.size(), 4u);
@@ -51,17 +53,33 @@ TEST_F(FolderTest, ListsEveryEntryWithWhatItIs) {
   EXPECT_EQ(entries[3].name, "第1集.mkv");
   EXPECT_EQ(entries[3].kind, PathKind::File);
 
-  EXPECT_FALSE(ListFolder((root_ / "missing").string(), entries, error));
-  EXPECT_FALSE(error.empty());
+  const std::optional<Error> missing = ListFolder((root_ / "missing").string(), entries);
+  ASSERT_TRUE(missing.has_value());
+  EXPECT_EQ(missing->code, static_cast<unsigned long>(ENOENT));
+  EXPECT_EQ(missing->path, (root_ / "missing").string());
 }
 
 TEST_F(FolderTest, MakesMissingFoldersAboveAndSaysWhyNot) {
   const fs::path deep = root_ / "a" / "字幕" / "c";
-  EXPECT_EQ(CreateFolders(deep.string()), "");
+  EXPECT_FALSE(CreateFolders(deep.string()).has_value());
   EXPECT_TRUE(fs::is_directory(deep));
-  EXPECT_EQ(CreateFolders(deep.string()), "") << "an existing folder is no failure";
+  EXPECT_FALSE(CreateFolders(deep.string()).has_value()) << "an existing folder is no failure";
   std::ofstream(root_ / "file") << "x";
-  EXPECT_NE(CreateFolders((root_ / "file" / "sub").string()), "");
+  const std::optional<Error> blocked = CreateFolders((root_ / "file" / "sub").string());
+  ASSERT_TRUE(blocked.has_value());
+  EXPECT_EQ(blocked->code, static_cast<unsigned long>(ENOTDIR));
+  EXPECT_EQ(blocked->path, (root_ / "file" / "sub").string()) << "the part that failed is named";
+}
+
+// The system's code and its own message, with the path it was about.
+TEST(PlatformError, CarriesTheSystemsCodeAndMessage) {
+  const Error error = SystemError(EACCES, "/srv/x");
+  EXPECT_EQ(error.code, static_cast<unsigned long>(EACCES));
+  EXPECT_EQ(error.message, std::strerror(EACCES));
+  EXPECT_EQ(error.Text(), std::string(std::strerror(EACCES)) + ": /srv/x");
+  EXPECT_EQ(SystemError(ENOENT).Text(), std::strerror(ENOENT));
+  errno = EROFS;
+  EXPECT_EQ(LastError().code, static_cast<unsigned long>(EROFS));
 }
 
 }  // namespace

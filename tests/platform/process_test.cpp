@@ -61,10 +61,11 @@ TEST(Process, StartFailuresAreReportedNotRun) {
   };
   for (const Case& c : cases) {
     ChildProcess child;
-    std::string error;
+    Error error;
     EXPECT_EQ(child.Start(c.line, ChildProcess::Streams::MergedWithInput, &error), c.expected)
         << c.line;
-    EXPECT_FALSE(error.empty()) << c.line;
+    EXPECT_NE(error.code, 0u) << c.line;
+    EXPECT_FALSE(error.message.empty()) << c.line;
     EXPECT_EQ(child.Pid(), 0);
   }
 }
@@ -78,10 +79,10 @@ TEST(Process, ALineTooLongForTheSystemGoesThroughAnOptionFile) {
       kChild + " exit 0 " + QuoteArgument(big) + " " + QuoteArgument("ü \"q\" $HOME");
   {
     ChildProcess refused;
-    std::string error;
+    Error error;
     EXPECT_EQ(refused.Start(line, ChildProcess::Streams::SeparateNoInput, &error),
               StartResult::SpawnFailed);
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.code, static_cast<unsigned long>(E2BIG));
   }
   ChildProcess child;
   ASSERT_EQ(child.Start(line, ChildProcess::Streams::SeparateNoInput, nullptr,
@@ -305,7 +306,9 @@ TEST(Capture, AMissingProgramGivesNothing) {
   CaptureResult run = ExecuteAndCapture("\"/nonexistent/mkvinfo\" x");
   EXPECT_FALSE(run.started);
   EXPECT_TRUE(run.output.empty());
-  EXPECT_EQ(run.startError, std::strerror(ENOENT));
+  ASSERT_TRUE(run.startError.has_value());
+  EXPECT_EQ(run.startError->code, static_cast<unsigned long>(ENOENT));
+  EXPECT_EQ(run.startError->message, std::strerror(ENOENT));
 }
 
 // Sets environment variables for one test and puts the old values back.

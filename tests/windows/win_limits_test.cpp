@@ -44,7 +44,7 @@ std::string ReadExtended(const std::string& path) { return standin::ReadWholeFil
 std::string DeepFolder(const std::string& base, const std::string& tag) {
   std::string folder = base;
   for (int i = 0; standin::Widen(folder).size() <= 300; ++i) folder += tag + std::to_string(i) + std::string(90, 'd') + "\\";
-  EXPECT_EQ(platform::CreateFolders(folder), "");
+  EXPECT_FALSE(platform::CreateFolders(folder).has_value());
   EXPECT_TRUE(ExistsExtended(folder));
   return folder;
 }
@@ -79,13 +79,13 @@ TEST(LongPaths, EveryFileCallReachesBeyondMaxPath) {
   EXPECT_EQ(platform::ReadFileStart(file, 4), "0123");
 
   std::vector<platform::FolderEntry> entries;
-  std::string error;
-  ASSERT_TRUE(platform::ListFolder(folder, entries, error)) << error;
+  const auto error = platform::ListFolder(folder, entries);
+  ASSERT_FALSE(error.has_value()) << error->Text();
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].name, "文件 name.txt");
   EXPECT_EQ(entries[0].kind, platform::PathKind::File);
 
-  EXPECT_EQ(platform::ReplaceFileAtomically(folder + "new\\settings.ini", "[General]\r\n"), "");
+  EXPECT_FALSE(platform::ReplaceFileAtomically(folder + "new\\settings.ini", "[General]\r\n"));
   EXPECT_EQ(ReadExtended(folder + "new\\settings.ini"), "[General]\r\n");
   EXPECT_TRUE(platform::FolderWritable(folder));
 
@@ -108,10 +108,10 @@ TEST(OptionFile, ALineTooLongForCreateProcessGoesThroughAnOptionFile) {
   const std::string line = kChild + " exit 0 " + QuoteArgument(big) + " " + QuoteArgument("中文 \"q\" %PATH%");
   {
     platform::ChildProcess refused;
-    std::string error;
+    platform::Error error;
     EXPECT_EQ(refused.Start(line, platform::ChildProcess::Streams::SeparateNoInput, &error),
               platform::StartResult::SpawnFailed);
-    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(error.message.empty());
   }
   platform::ChildProcess child;
   ASSERT_EQ(child.Start(line, platform::ChildProcess::Streams::SeparateNoInput, nullptr,

@@ -128,11 +128,24 @@ TEST(Process, StartFailuresAreReportedNotRun) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     ChildProcess child;
-    std::string why;
+    Error why;
     EXPECT_EQ(child.Start(c.line, ChildProcess::Streams::MergedWithInput, &why), c.expected);
-    EXPECT_FALSE(why.empty());
+    EXPECT_NE(why.code, 0u);
+    EXPECT_FALSE(why.message.empty());
     EXPECT_EQ(child.Pid(), 0);
   }
+}
+
+// A Windows code is looked up by its hex: the system's message carries it.
+TEST(PlatformError, TheSystemsMessageEndsWithTheCodeInHex) {
+  const Error denied = SystemError(ERROR_ACCESS_DENIED, "C:\\x");
+  EXPECT_EQ(denied.code, 5u);
+  ASSERT_GT(denied.message.size(), 13u);
+  EXPECT_EQ(denied.message.substr(denied.message.size() - 13), " (0x00000005)") << denied.message;
+  EXPECT_EQ(denied.Text(), denied.message + ": C:\\x");
+  EXPECT_NE(SystemError(0xC0000005ul).message.find("(0xC0000005)"), std::string::npos);
+  SetLastError(ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(LastError().code, 2u);
 }
 
 TEST(Process, MergesStderrIntoTheOutputPipeAndReportsExitStatuses) {

@@ -52,12 +52,12 @@ TEST(Settings, ASaveReplacesTheWholeFileAndLeavesNothingElseBehind) {
 TEST(Settings, WholeFileReadingTellsAMissingFileFromAnUnreadableOne) {
   const TempFolder temp("设置 read");
   std::string data;
-  EXPECT_EQ(platform::ReadWholeFile(temp.Folder() + "missing.ini", &data), "");
-  EXPECT_EQ(platform::ReadWholeFile(temp.Folder() + "no folder\\missing.ini", &data), "");
+  EXPECT_FALSE(platform::ReadWholeFile(temp.Folder() + "missing.ini", &data).has_value());
+  EXPECT_FALSE(platform::ReadWholeFile(temp.Folder() + "no folder\\missing.ini", &data).has_value());
   EXPECT_TRUE(data.empty());
   // A folder where the file should be: reading fails, and so does a save,
   // which must not replace what it could not read.
-  EXPECT_NE(platform::ReadWholeFile(temp.Folder(), &data), "");
+  EXPECT_TRUE(platform::ReadWholeFile(temp.Folder(), &data).has_value());
   ProfileFile folder(temp.Folder() + ".");
   EXPECT_FALSE(folder.Save());
 }

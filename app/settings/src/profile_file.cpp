@@ -122,7 +122,10 @@ ProfileFile::ProfileFile(std::string path, std::string fallback)
   impl_->ini.SetSpaces(false);
   impl_->ini.SetQuotes(false);
   std::string data;
-  impl_->loadError = platform::ReadWholeFile(impl_->readFrom, &data);
+  if (const auto error = platform::ReadWholeFile(impl_->readFrom, &data))
+    impl_->loadError = error->Text();
+  else
+    impl_->loadError.clear();
   if (impl_->loadError.empty() && !data.empty()) {
     impl_->ini.LoadData(data.data(), data.size());
     impl_->trailingComments = TrailingComments(data);
@@ -186,15 +189,16 @@ bool ProfileFile::Save(std::string* error) {
     contents += impl_->trailingComments;
   }
 
-  reason = platform::ReplaceFileAtomically(impl_->path, contents);
-  if (reason.empty()) return true;
+  const auto first = platform::ReplaceFileAtomically(impl_->path, contents);
+  if (!first) return true;
+  reason = first->Text();
   if (impl_->fallback.empty() || platform::PathTaken(impl_->path)) return false;
-  const std::string second = platform::ReplaceFileAtomically(impl_->fallback, contents);
-  if (second.empty()) {
+  const auto second = platform::ReplaceFileAtomically(impl_->fallback, contents);
+  if (!second) {
     reason.clear();
     return true;
   }
-  reason += "; " + second;
+  reason += "; " + second->Text();
   return false;
 }
 

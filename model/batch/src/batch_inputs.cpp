@@ -66,9 +66,9 @@ struct Lister {
   // Returns how many files the folder (and, recursing, its subfolders) gave.
   std::size_t AddFolder(const std::string& folder) {
     std::vector<platform::FolderEntry> entries;
-    std::string error;
-    if (!platform::ListFolder(folder, entries, error)) {
-      list.problems.push_back({InputProblem::Code::UnreadableFolder, folder, error, {}});
+    if (const auto error = platform::ListFolder(folder, entries)) {
+      // The folder is named by the problem; the reason is the system's alone.
+      list.problems.push_back({InputProblem::Code::UnreadableFolder, folder, error->message, {}});
       return 0;
     }
     std::sort(entries.begin(), entries.end(),

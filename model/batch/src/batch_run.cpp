@@ -297,8 +297,10 @@ void TBatchRun::Work() {
     // Never through a link: a subfolder that is one could lead anywhere.
     for (const std::string& folder : plan.subfolders) {
       const bool existed = platform::PathTaken(folder);
-      folderError = platform::CreateFoldersBelow(plan.folder, folder);
-      if (!folderError.empty()) break;
+      if (const auto error = platform::CreateFoldersBelow(plan.folder, folder)) {
+        folderError = error->Text();
+        break;
+      }
       if (!existed) madeFolders.push_back(folder);
     }
     if (!folderError.empty()) {

@@ -206,7 +206,7 @@ std::optional<std::string> EbmlDocType(const std::string& fileName) {
 LoadResult JudgeReport(const platform::CaptureResult& run, bool parsed, const TMkvInfo& info,
                        const std::optional<Identification>& identification,
                        const std::string& fileName) {
-  if (!run.started) return {LoadStatus::ToolFailed, run.startError};
+  if (!run.started) return {LoadStatus::ToolFailed, run.startError ? run.startError->Text() : ""};
   if (run.exit.signal != 0) {
     // A crash is the tool's fault, never the file's: it says so on standard
     // error when it can (an exception's text, an assertion).
@@ -399,7 +399,7 @@ LoadedReport LoadJob::RunIdentification() {
   const std::optional<Identification> identification =
       run.started && run.exit.signal == 0 ? ParseIdentification(run.output) : std::nullopt;
   if (!run.started) {
-    result = {LoadStatus::ToolFailed, run.startError};
+    result = {LoadStatus::ToolFailed, run.startError ? run.startError->Text() : ""};
   } else if (!identification) {
     result = {LoadStatus::ToolFailed, LastLine(run.errors)};
     result.tool = vessora::LoadResult::Tool::Mkvmerge;

@@ -163,8 +163,9 @@ std::string MakeStagingFolder(const std::string& folder, std::string& error) {
   // left behind: the next number is as good.
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string path = stem + std::to_string(++counter);
-    error = platform::CreateNewFolder(path);
-    if (error.empty()) return path + platform::PathSeparator();
+    const std::optional<platform::Error> failed = platform::CreateNewFolder(path);
+    if (!failed) return path + platform::PathSeparator();
+    error = failed->Text();
     if (platform::PathTaken(path)) continue;
     return {};
   }
@@ -246,8 +247,7 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 std::vector<std::string> RemoveStaleStagingFolders(const std::string& folder) {
   std::vector<std::string> removed;
   std::vector<platform::FolderEntry> entries;
-  std::string error;
-  if (!platform::ListFolder(folder, entries, error)) return removed;
+  if (platform::ListFolder(folder, entries)) return removed;
   std::string prefix = folder;
   if (!prefix.empty() && prefix.back() != platform::PathSeparator() && prefix.back() != '/')
     prefix += platform::PathSeparator();
@@ -582,9 +582,8 @@ RunFailure OutputGuard::MoveIntoPlace(const CommandStaging& staging, std::string
   std::vector<std::pair<std::string, std::string>> moves;
   for (const StagingFolder& folder : staging.folders) {
     std::vector<platform::FolderEntry> entries;
-    std::string error;
-    if (!platform::ListFolder(folder.temporary, entries, error)) {
-      detail = error;
+    if (const auto error = platform::ListFolder(folder.temporary, entries)) {
+      detail = error->Text();
       return RunFailure::NotMovedIn;
     }
     for (const platform::FolderEntry& entry : entries) {
@@ -598,8 +597,8 @@ RunFailure OutputGuard::MoveIntoPlace(const CommandStaging& staging, std::string
     }
   }
   for (const auto& [from, to] : moves)
-    if (std::string error = platform::MoveFileOver(from, to); !error.empty()) {
-      detail = error;
+    if (const auto error = platform::MoveFileOver(from, to)) {
+      detail = error->Text();
       return RunFailure::NotMovedIn;
     }
   return RunFailure::None;

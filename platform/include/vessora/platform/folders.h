@@ -3,9 +3,11 @@
 // Listing and making folders, with UTF-8 names on every system (on Windows
 // through the wide API, so that no name is lost to the ANSI code page).
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "vessora/platform/error.h"
 #include "vessora/platform/system.h"
 
 namespace vessora::platform {
@@ -16,13 +18,14 @@ struct FolderEntry {
   bool isLink = false;  // the entry itself is a symbolic link (or a junction)
 };
 
-// The entries of `folder`, in no particular order. Returns false and sets
-// `error` (the system's reason, UTF-8) when the folder cannot be read.
-bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries,
-                std::string& error);
+// Fills `entries` with those of `folder`, in no particular order. Returns
+// the system's error when the folder cannot be read (`entries` then holds
+// what was read before), nullopt on success.
+[[nodiscard]] std::optional<Error> ListFolder(const std::string& folder,
+                                              std::vector<FolderEntry>& entries);
 
-// Makes `folder` and every missing folder above it. Returns "" when the
-// folder exists afterwards, else why not.
-std::string CreateFolders(const std::string& folder);
+// Makes `folder` and every missing folder above it. Returns nullopt when the
+// folder exists afterwards, else the error that stopped it (naming the part).
+[[nodiscard]] std::optional<Error> CreateFolders(const std::string& folder);
 
 }  // namespace vessora::platform

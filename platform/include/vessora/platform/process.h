@@ -9,8 +9,11 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <string>
+
+#include "vessora/platform/error.h"
 
 namespace vessora::platform {
 
@@ -73,9 +76,9 @@ class ChildProcess {
   };
 
   // Starts `commandLine`. On failure `error` (when given) receives the
-  // system's reason. Precondition: no child started yet by this object.
-  StartResult Start(const std::string& commandLine, Streams streams,
-                    std::string* error = nullptr, LongLines longLines = LongLines::Refuse);
+  // system's error. Precondition: no child started yet by this object.
+  [[nodiscard]] StartResult Start(const std::string& commandLine, Streams streams,
+                                  Error* error = nullptr, LongLines longLines = LongLines::Refuse);
 
   // The option file the child reads its arguments from while it exists;
   // empty when the child got them on its command line.
@@ -142,8 +145,8 @@ struct CaptureResult {
   // The end of what it wrote to standard error: at least the last 64 KiB
   // (a tool's error lines come last; a flood must not fill the memory).
   std::string errors;
-  // Why the child could not be started (the system's reason); empty when it was.
-  std::string startError;
+  // Why the child could not be started; nullopt when it was.
+  std::optional<Error> startError;
   ExitInfo exit;
   // The caller asked to stop (see below): the child was killed and reaped,
   // or never started; what it wrote until then is kept.

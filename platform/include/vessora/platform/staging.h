@@ -5,7 +5,10 @@
 // finished file over its final name in one step, removing a temporary tree,
 // and telling whether the process that left a temporary folder still runs.
 
+#include <optional>
 #include <string>
+
+#include "vessora/platform/error.h"
 
 namespace vessora::platform {
 
@@ -14,21 +17,24 @@ namespace vessora::platform {
 // may itself be reached through a link (the user chose it). Every part below
 // it must be a real folder: a symbolic link (on Windows any reparse point:
 // a junction, a mount point) or anything but a folder there is refused, so
-// that nothing made here leads outside `base`. Returns "" when `folder`
-// exists afterwards, else why not (naming the part).
-std::string CreateFoldersBelow(const std::string& base, const std::string& folder);
+// that nothing made here leads outside `base`. Returns nullopt when `folder`
+// exists afterwards, else the error (naming the part; a `folder` that is
+// not below `base` is an invalid argument).
+[[nodiscard]] std::optional<Error> CreateFoldersBelow(const std::string& base,
+                                                      const std::string& folder);
 
 // Makes the one new folder `path` (its parent must exist). Fails when
-// anything stands at `path` already, a link included. Returns "" or why not.
-std::string CreateNewFolder(const std::string& path);
+// anything stands at `path` already, a link included. Returns nullopt or
+// the error.
+[[nodiscard]] std::optional<Error> CreateNewFolder(const std::string& path);
 
 // Moves the file `from` to the name `to` in the same folder tree of one
 // file system, replacing what stands at `to` in one step: a reader of `to`
 // finds the old file or the new one, never neither and never a part. A
 // link at `to` is replaced itself, never the file it leads to. A folder at
-// `to` is not replaced. Returns "" or why not; on failure both files are as
-// they were.
-std::string MoveFileOver(const std::string& from, const std::string& to);
+// `to` is not replaced. Returns nullopt or the error; on failure both files
+// are as they were.
+[[nodiscard]] std::optional<Error> MoveFileOver(const std::string& from, const std::string& to);
 
 // Removes `path` and, when it is a folder, everything in it. Links inside
 // (on Windows reparse points) are removed as themselves, never entered.
