@@ -125,7 +125,7 @@ std::string WaitForRun(TMkvExtractor& extractor, ProgressLine* line) {
   while (extractor.IsProcessActive()) {
     if (gInterrupted) extractor.Abort();
     if (line) {
-      std::string name = extractor.Console->CurrentQueueItemName();
+      std::string name = extractor.CurrentCommandName();
       if (!name.empty()) {
         lastName = name;
         line->Show("提取 " + name + ": " + std::to_string(extractor.Progress()) + "% ");
@@ -255,7 +255,7 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   extractor.StartRun(guard.Plan());
   ProgressLine line(err);
   const std::string shownName = WaitForRun(extractor, progress ? &line : nullptr);
-  const FinishedRun run = guard.Finish(*extractor.Console);
+  const FinishedRun run = extractor.FinishRun(guard);
   const RunOutcome& outcome = run.Outcome;
   // The tool's last update may never have been read; a finished run ends
   // at 100 %.
