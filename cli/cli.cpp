@@ -11,6 +11,7 @@
 
 #include "vessora/model/batch.h"
 #include "vessora/model/escape.h"
+#include "vessora/model/extract_run.h"
 #include "vessora/model/extractor.h"
 #include "vessora/model/item_list.h"
 #include "vessora/model/load_result.h"
@@ -117,19 +118,18 @@ class ProgressLine {
   std::size_t FColumns = 0;
 };
 
-// Waits for the run like the window's timer does. With `progress`, the
-// percentage is shown on `line`. Returns the last queue item's name that
-// was shown (empty when nothing was).
-std::string WaitForRun(TMkvExtractor& extractor, ProgressLine* line) {
+// Polls the run like the window's timer does until it has finished. With
+// `line`, the percentage is shown there. Returns the last queue item's name
+// that was shown (empty when nothing was).
+std::string WaitForRun(TExtractRun& run, ProgressLine* line) {
   std::string lastName;
-  while (extractor.IsProcessActive()) {
-    if (gInterrupted) extractor.Abort();
-    if (line) {
-      std::string name = extractor.CurrentCommandName();
-      if (!name.empty()) {
-        lastName = name;
-        line->Show("提取 " + name + ": " + std::to_string(extractor.Progress()) + "% ");
-      }
+  for (;;) {
+    if (gInterrupted) run.Abort();
+    const ExtractRunSnapshot& polled = run.Poll();
+    if (polled.state == ExtractRunState::Finished) break;
+    if (line && !polled.command.empty()) {
+      lastName = polled.command;
+      line->Show("提取 " + lastName + ": " + std::to_string(polled.percent) + "% ");
     }
     // Frequent enough that the end of the run costs next to nothing.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -235,38 +235,37 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
     err << "vessora-cli: nothing left to extract\n";
     return kExitOk;
   }
-  if (!o.overwrite) {
-    const std::vector<std::string> existing = ExistingOutputs(plan);
-    if (!existing.empty()) {
+  TExtractRun run(extractor);
+  if (run.Begin([&plan](bool) { return plan; }) == ExtractRunState::NeedsConsent) {
+    if (!o.overwrite) {
+      const std::vector<std::string>& existing = run.Snapshot().existing;
       err << "vessora-cli: " << existing.size()
           << " output file(s) exist already; nothing was extracted (--overwrite replaces "
              "them, --skip-existing keeps them and extracts the rest):\n";
       for (const std::string& path : existing) err << "  " << path << '\n';
       return kExitFailure;
     }
-  }
-
-  OutputGuard guard(plan);
-  if (const std::string error = guard.Stage(); !error.empty()) {
-    err << OutcomeStatusText({RunOutcomeKind::Failed, error, -1}) << '\n';
-    return kExitFailure;
+    run.Consent(ConsentAnswer::Replace);
   }
   platform::OnTerminationRequest(OnInterrupt);
-  extractor.StartRun(guard.Plan());
+  if (run.Start() != ExtractRunState::Running) {
+    err << OutcomeStatusText(run.Snapshot().outcome) << '\n';
+    return kExitFailure;
+  }
   ProgressLine line(err);
-  const std::string shownName = WaitForRun(extractor, progress ? &line : nullptr);
-  const FinishedRun run = extractor.FinishRun(guard);
-  const RunOutcome& outcome = run.Outcome;
+  const std::string shownName = WaitForRun(run, progress ? &line : nullptr);
+  const ExtractRunSnapshot& ended = run.Snapshot();
+  const RunOutcome& outcome = ended.outcome;
   // The tool's last update may never have been read; a finished run ends
   // at 100 %.
   if (!shownName.empty() &&
       (outcome.kind == RunOutcomeKind::Success || outcome.kind == RunOutcomeKind::Warnings))
     line.Show("提取 " + shownName + ": 100% ");
   line.End();
-  for (const std::string& path : run.Written) out << path << '\n';
+  for (const std::string& path : ended.written) out << path << '\n';
   err << OutcomeStatusText(outcome) << '\n';
-  if (!run.Removed.empty())
-    err << "已删除 " << run.Removed.size() << " 个不完整的输出文件。\n";
+  if (!ended.removed.empty())
+    err << "已删除 " << ended.removed.size() << " 个不完整的输出文件。\n";
   switch (outcome.kind) {
     case RunOutcomeKind::Success:
       return extractor.FLoadResult.incomplete ? kExitWarnings : kExitOk;
