@@ -25,7 +25,7 @@
 #include "contrast_style.h"
 #include "common/qt_text.h"
 #include "screen_placement.h"
-#include "status_line.h"
+#include "window_parts.h"
 #include "vessora/desktop/global_hotkeys.h"
 #include "ui_frmmain.h"
 #include "common/window_keys.h"
@@ -79,13 +79,7 @@ TfrmMain::TfrmMain(TfrmMainOptions options, QWidget* parent)
   setMinimumSize(kMinClientWidth, kMinClientHeight);
   new AnchorRules(ui->centralwidget, kDesignCentralSize);
 
-  // The paths only arrive through the dialogs, drops, the command line and
-  // the settings; the edits look like the labels of a form.
-  for (QLineEdit* edit : {ui->edInput, ui->edOutput}) {
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-    edit->setPalette(palette);
-  }
+  ShowAsFormLabels({ui->edInput, ui->edOutput});
 
   UpdateBoxIcons();
   // Empty check boxes stay visible under a dark theme.
@@ -104,21 +98,10 @@ ui->cbSource->setStyle(contrast);
                               .arg(QLatin1String(VESSORA_PROJECT_PAGE)));
   ui->LinkLabel1->setAccessibleName(QStringLiteral("进入官方网站"));
 
-  // The buttons follow their actions' hints but not their enabled state:
-  // a run disables the buttons while the shortcuts go on working.
-  const std::pair<QAbstractButton*, QAction*> bound[] = {
-      {ui->SpeedButton1, ui->atnInputFile},
-      {ui->SpeedButton2, ui->atnOutputDir},
-      {ui->SpeedButton4, ui->atnCheckAll},
-      {ui->SpeedButton3, ui->atnUncheckAll},
-  };
-  for (auto [button, action] : bound) {
-    // The hint with the shortcut that does the same: "打开需处理的文件 (Ctrl+I)".
-    button->setToolTip(QStringLiteral("%1 (%2)").arg(
-        action->toolTip(), action->shortcut().toString(QKeySequence::NativeText)));
-    connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
-    addAction(action);
-  }
+  BindButtonsToActions(this, {{ui->SpeedButton1, ui->atnInputFile},
+                              {ui->SpeedButton2, ui->atnOutputDir},
+                              {ui->SpeedButton4, ui->atnCheckAll},
+                              {ui->SpeedButton3, ui->atnUncheckAll}});
   connect(ui->atnInputFile, &QAction::triggered, this, &TfrmMain::atnInputFileExecute);
   connect(ui->atnOutputDir, &QAction::triggered, this, &TfrmMain::atnOutputDirExecute);
   connect(ui->atnCheckAll, &QAction::triggered, this, &TfrmMain::atnCheckAllExecute);
@@ -146,7 +129,9 @@ ui->cbSource->setStyle(contrast);
   connect(ui->btnBatch, &QPushButton::clicked, this, &TfrmMain::btnBatchClick);
   connect(ui->Button1, &QPushButton::clicked, this, &TfrmMain::Button1Click);
 
-  AddLocalDigitShortcuts();
+  // The local Ctrl+1 ... Ctrl+9, acting while the window has the focus;
+  // the system-wide ones (GlobalHotkeys=1) take the keys before them.
+  AddDigitShortcuts(this, [this](int digit) { WMHotKey(digit); });
 
   Timer1.setInterval(500);
   connect(&Timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
@@ -522,17 +507,6 @@ void TfrmMain::atnBatchWindowExecute() {
   OpenBatch(IsBlank(current) ? QStringList() : QStringList{current});
 }
 
-void TfrmMain::AddLocalDigitShortcuts() {
-  for (int digit = 1; digit <= 9; ++digit) {
-    auto* action = new QAction(this);
-    action->setObjectName(QStringLiteral("atnToggleLine%1").arg(digit));
-    action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + digit)));
-    action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, [this, digit] { WMHotKey(digit); });
-    addAction(action);
-  }
-}
-
 void TfrmMain::RegisterTrackHotkeys() {
   if (!FHotkeys)
     FHotkeys = std::make_unique<GlobalDigitHotkeys>([this](int digit) { WMHotKey(digit); });
@@ -773,14 +747,25 @@ void TfrmMain::Button1Click() {
 
 // --- settings -----------------------------------------------------------------
 
+MainWindowSettings TfrmMain::CurrentSettings() const {
+  MainWindowSettings current;
+  current.left = x();
+  current.top = y();
+  current.width = width();
+  current.height = height();
+  current.source = ui->cbSource->isChecked();
+  current.output = FChosenOutput.toStdString();
+  current.chapterFormat = ui->cmbChapFormat->currentIndex();
+  current.screenReader = FScreenReader;
+  return current;
+}
+
 void TfrmMain::LoadSettings() {
-  MainWindowSettings defaults;
-  defaults.left = x();
-  defaults.top = y();
-  defaults.width = width();
-  defaults.height = height();
-  defaults.source = ui->cbSource->isChecked();
-  defaults.output = FChosenOutput.toStdString();
+  // A key that is missing keeps what the window shows; the chapter format
+  // and the screen reader mode start off.
+  MainWindowSettings defaults = CurrentSettings();
+  defaults.chapterFormat = 0;
+  defaults.screenReader = false;
   const MainWindowSettings stored =
       MainWindowSettings::Load(FSettingsPath, FSettingsFallback, defaults);
   resize(std::max(stored.width, minimumWidth()), std::max(stored.height, minimumHeight()));
@@ -796,15 +781,7 @@ void TfrmMain::LoadSettings() {
 }
 
 void TfrmMain::SaveSettings() {
-  MainWindowSettings current;
-  current.left = x();
-  current.top = y();
-  current.width = width();
-  current.height = height();
-  current.source = ui->cbSource->isChecked();
-  current.output = FChosenOutput.toStdString();
-  current.chapterFormat = ui->cmbChapFormat->currentIndex();
-  if (!current.Save(FSettingsPath, FSettingsFallback))
+  if (!CurrentSettings().Save(FSettingsPath, FSettingsFallback))
     Message(QStringLiteral("Permission problems"),
             QStringLiteral("无法保存设置的 ini-文件, 抱歉."), QMessageBox::Warning);
 }

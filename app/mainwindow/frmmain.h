@@ -20,6 +20,7 @@
 
 #include "common/run_presenter.h"
 #include "common/window_services.h"
+#include "common/window_settings.h"
 
 class QLabel;
 class QListWidgetItem;
@@ -199,9 +200,8 @@ class TfrmMain : public QMainWindow {
   // line: one file that is not a folder is opened here, anything else goes
   // to the batch window.
   void OpenChosen(const QStringList& paths);
-  // The local Ctrl+1 ... Ctrl+9, acting while the window has the focus;
-  // the system-wide ones (GlobalHotkeys=1) take the keys before them.
-  void AddLocalDigitShortcuts();
+  // The window's choices as the settings file keeps them.
+  MainWindowSettings CurrentSettings() const;
   // The run has ended: the controls, the status line and the failure box.
   void ShowRunEnd(const ExtractRunSnapshot& run);
 
