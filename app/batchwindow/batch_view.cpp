@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "common/qt_text.h"
+#include "common/texts.h"
 #include "vessora/platform/system.h"
 
 namespace vessora {
@@ -72,7 +73,7 @@ QString StateText(const BatchFileStatus& file) {
     case BatchFileState::Finished:
       break;
   }
-  return FromUtf8(BatchOutcomeText(file.outcome, file.detail));
+  return texts::BatchOutcome(file.outcome, texts::BatchDetailText(file.detail));
 }
 
 int FlagIndex(const std::optional<bool>& flag) { return !flag ? 0 : (*flag ? 1 : 2); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/qt_text.h"
+#include "common/texts.h"
 #include "vessora/runner/run_outcome.h"
 
 namespace vessora {
@@ -34,7 +35,7 @@ QString RunStatusText(const ExtractRunSnapshot& run) {
       break;
   }
   if (run.outcome.kind == RunOutcomeKind::Aborted) return QStringLiteral("中止.");
-  return FromUtf8(OutcomeStatusText(run.outcome));
+  return texts::RunStatus(run.outcome);
 }
 
 QString RemovedNote(const ExtractRunSnapshot& run) {
@@ -52,7 +53,7 @@ QString BatchRunStatusText(const BatchSnapshot& run) {
     if (run.paused) text += QStringLiteral(" [点击恢复继续]");
     return text;
   }
-  QString summary = FromUtf8(BatchSummaryText(run));
+  QString summary = texts::BatchSummary(run);
   if (run.aborted) summary = QStringLiteral("中止. ") + summary;
   if (run.failed > 0)
     summary += QStringLiteral(" (双击失败的文件或点击\"失败详情\"查看工具的消息)");

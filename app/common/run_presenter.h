@@ -31,7 +31,7 @@ QString RemovedNote(const ExtractRunSnapshot& run);
 
 // The batch window's summary line for its run: "提取 <file>: N%" (or "提取中:
 // N%" between files, with " [点击恢复继续]" while paused) as it runs; once
-// finished, the summary (BatchSummaryText), "中止. " before it after an
+// finished, the summary (texts::BatchSummary), "中止. " before it after an
 // abort, and where to find the tools' messages when a file failed.
 QString BatchRunStatusText(const BatchSnapshot& run);
 

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 
 #include "common/qt_text.h"
+#include "common/texts.h"
 #include "vessora/desktop/shell.h"
 #include "vessora/model/output_files.h"
 #include "vessora/runner/console_redirector.h"
@@ -28,7 +29,7 @@ MessageRequest OverwriteQuestion(const std::vector<std::string>& existing) {
   return MessageRequest{
       QStringLiteral("文件已存在"),
       QStringLiteral("以下文件已存在，提取将覆盖它们:\n\n%1\n\n是否覆盖？")
-          .arg(FromNative(DescribeFiles(existing))),
+          .arg(texts::DescribeFiles(existing)),
       QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Ignore | QMessageBox::Cancel,
       QStringLiteral("覆盖"), {},
       // Replacing files is never what a stray Enter should do.
@@ -56,7 +57,7 @@ MessageRequest RunFailureBox(const ExtractRunSnapshot& run) {
     details << FromUtf8(failed.commandLine) + QStringLiteral("\n\n") +
                    FromUtf8(ReadableToolOutput(failed.output));
   }
-  return FailureBox({FromUtf8(run.outcome.detail)}, details);
+  return FailureBox({texts::RunDetail(run.outcome)}, details);
 }
 
 QMessageBox::StandardButton WindowServices::Message(QWidget* parent,

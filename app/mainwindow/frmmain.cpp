@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "anchors.h"
+#include "common/texts.h"
 #include "batchwindow/frmbatch.h"
 #include "box_icons.h"
 #include "contrast_style.h"
@@ -389,8 +390,7 @@ void TfrmMain::OpenFile(const QString& fileName) {
   const LoadResult checked = CheckSourceFile(path);
   if (checked.status != LoadStatus::Loaded) {
     Status(QStringLiteral("打开文件时出错."));
-    Message(QStringLiteral("Error"), FromUtf8(LoadFailureMessage(checked)),
-            QMessageBox::Critical);
+    Message(QStringLiteral("Error"), texts::LoadFailure(checked), QMessageBox::Critical);
     return;
   }
 
@@ -402,19 +402,19 @@ void TfrmMain::OpenFile(const QString& fileName) {
   if (!FExtractor->LoadFromFile(path)) {
     Status(QStringLiteral("打开文件时出错."));
     FOptions.services.TaskbarState(tbpsError);
-    Message(QStringLiteral("Error"), FromUtf8(LoadFailureMessage(FExtractor->FLoadResult)),
+    Message(QStringLiteral("Error"), texts::LoadFailure(FExtractor->FLoadResult),
             QMessageBox::Critical);
     return;
   }
   FOptions.services.TaskbarState(tbpsNone);
 
   const TrackItems items = ComposeTrackItems(FExtractor->info);
-  for (const std::string& caption : items.Captions) FTrackCaptionList << FromUtf8(caption);
+  for (const ListedItem& item : items.Items) FTrackCaptionList << texts::ItemCaption(item);
   for (const std::string& key : items.Keys) FExtList << FromUtf8(key);
 
   QString note;
-  if (FExtractor->ListedFromIdentification) note = QString::fromUtf8(kListedFromIdentificationNote);
-  if (FExtractor->FLoadResult.incomplete) note += QString::fromUtf8(kIncompleteFileNote);
+  if (FExtractor->ListedFromIdentification) note = texts::ListedFromIdentificationNote();
+  if (FExtractor->FLoadResult.incomplete) note += texts::IncompleteFileNote();
   Status(note);
   RefreshTrackList();
   ui->CheckListBox1->setFocus();

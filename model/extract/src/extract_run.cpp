@@ -35,7 +35,7 @@ struct TExtractRun::Impl {
     guard.emplace(plan);
     if (std::string error = guard->Stage(); !error.empty()) {
       guard.reset();
-      snapshot.outcome = {RunOutcomeKind::Failed, std::move(error), -1};
+      snapshot.outcome = {RunOutcomeKind::Failed, RunFailure::NotStaged, std::move(error)};
       End(ExtractRunEnd::StageFailed);
       return snapshot.state;
     }
