@@ -22,7 +22,7 @@ bool PollUntilFinished(TExtractRun& run, int seconds = 60) {
 
 // Everything basic.mkv holds, as checking every line of the list gives it.
 std::vector<ExtractCall> AllOf(TMkvExtractor& extractor) {
-  return GroupCheckedKeys(ComposeTrackItems(extractor.info).Keys);
+  return GroupCheckedKeys(ComposeTrackItems(extractor.Report()).Keys);
 }
 
 std::set<std::string> Paths(const std::vector<std::string>& paths) {
