@@ -12,6 +12,7 @@
 #include "texts.h"
 #include "vessora/model/batch.h"
 #include "vessora/model/escape.h"
+#include "vessora/model/extract_run.h"
 #include "vessora/model/extractor.h"
 #include "vessora/model/item_list.h"
 #include "vessora/model/load_result.h"
@@ -119,19 +120,18 @@ class ProgressLine {
   std::size_t FColumns = 0;
 };
 
-// Waits for the run like the window's timer does. With `progress`, the
-// percentage is shown on `line`. Returns the last queue item's name that
-// was shown (empty when nothing was).
-std::string WaitForRun(TMkvExtractor& extractor, ProgressLine* line) {
+// Polls the run like the window's timer does until it has finished. With
+// `line`, the percentage is shown there. Returns the last queue item's name
+// that was shown (empty when nothing was).
+std::string WaitForRun(TExtractRun& run, ProgressLine* line) {
   std::string lastName;
-  while (extractor.IsProcessActive()) {
-    if (gInterrupted) extractor.Abort();
-    if (line) {
-      std::string name = extractor.Console->CurrentQueueItemName();
-      if (!name.empty()) {
-        lastName = name;
-        line->Show(texts::RunProgress(name, extractor.Progress()));
-      }
+  for (;;) {
+    if (gInterrupted) run.Abort();
+    const ExtractRunSnapshot& polled = run.Poll();
+    if (polled.state == ExtractRunState::Finished) break;
+    if (line && !polled.command.empty()) {
+      lastName = polled.command;
+      line->Show(texts::RunProgress(lastName, polled.percent));
     }
     // Frequent enough that the end of the run costs next to nothing.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -237,37 +237,36 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
     err << "vessora-cli: nothing left to extract\n";
     return kExitOk;
   }
-  if (!o.overwrite) {
-    const std::vector<std::string> existing = ExistingOutputs(plan);
-    if (!existing.empty()) {
+  TExtractRun run(extractor);
+  if (run.Begin([&plan](bool) { return plan; }) == ExtractRunState::NeedsConsent) {
+    if (!o.overwrite) {
+      const std::vector<std::string>& existing = run.Snapshot().existing;
       err << "vessora-cli: " << existing.size()
           << " output file(s) exist already; nothing was extracted (--overwrite replaces "
              "them, --skip-existing keeps them and extracts the rest):\n";
       for (const std::string& path : existing) err << "  " << path << '\n';
       return kExitFailure;
     }
-  }
-
-  OutputGuard guard(plan);
-  if (const std::string error = guard.Stage(); !error.empty()) {
-    err << texts::RunStatus({RunOutcomeKind::Failed, RunFailure::NotStaged, error}) << '\n';
-    return kExitFailure;
+    run.Consent(ConsentAnswer::Replace);
   }
   platform::OnTerminationRequest(OnInterrupt);
-  extractor.StartRun(guard.Plan());
+  if (run.Start() != ExtractRunState::Running) {
+    err << texts::RunStatus(run.Snapshot().outcome) << '\n';
+    return kExitFailure;
+  }
   ProgressLine line(err);
-  const std::string shownName = WaitForRun(extractor, progress ? &line : nullptr);
-  const FinishedRun run = guard.Finish(*extractor.Console);
-  const RunOutcome& outcome = run.Outcome;
+  const std::string shownName = WaitForRun(run, progress ? &line : nullptr);
+  const ExtractRunSnapshot& ended = run.Snapshot();
+  const RunOutcome& outcome = ended.outcome;
   // The tool's last update may never have been read; a finished run ends
   // at 100 %.
   if (!shownName.empty() &&
       (outcome.kind == RunOutcomeKind::Success || outcome.kind == RunOutcomeKind::Warnings))
     line.Show(texts::RunProgress(shownName, 100));
   line.End();
-  for (const std::string& path : run.Written) out << path << '\n';
+  for (const std::string& path : ended.written) out << path << '\n';
   err << texts::RunStatus(outcome) << '\n';
-  if (!run.Removed.empty()) err << texts::RemovedPartialOutputs(run.Removed.size()) << '\n';
+  if (!ended.removed.empty()) err << texts::RemovedPartialOutputs(ended.removed.size()) << '\n';
   switch (outcome.kind) {
     case RunOutcomeKind::Success:
       return extractor.LoadResult().incomplete ? kExitWarnings : kExitOk;

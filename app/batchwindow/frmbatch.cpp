@@ -10,17 +10,16 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QPainter>
 #include <QRegularExpression>
-#include <QStyledItemDelegate>
 #include <QThreadPool>
 #include <algorithm>
 #include <utility>
 
+#include "batchwindow/batch_view.h"
+#include "common/qt_text.h"
 #include "common/texts.h"
-#include "mainwindow/qt_text.h"
+#include "common/window_keys.h"
 #include "ui_frmbatch.h"
-#include "vessora/app/profile_file.h"
 #include "vessora/model/languages.h"
 #include "vessora/platform/system.h"
 
@@ -28,87 +27,6 @@ namespace vessora {
 namespace {
 
 enum Column { kColName = 0, kColItems = 1, kColStatus = 2, kColProgress = 3 };
-
-// The progress column paints its value (Qt::UserRole, 0..100; none: no
-// bar) as a progress bar; its text stays for screen readers.
-class ProgressDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override {
-    const QVariant value = index.data(Qt::UserRole);
-    if (!value.isValid()) {
-      QStyledItemDelegate::paint(painter, option, index);
-      return;
-    }
-    // The selection's background first, then the bar inside the cell.
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    background.text.clear();
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
-    QStyleOptionProgressBar bar;
-    bar.rect = option.rect.adjusted(2, 2, -2, -2);
-    bar.minimum = 0;
-    bar.maximum = 100;
-    bar.progress = std::clamp(value.toInt(), 0, 100);
-    bar.text = index.data(Qt::DisplayRole).toString();
-    bar.textVisible = true;
-    bar.state = option.state | QStyle::State_Horizontal;
-    bar.palette = option.palette;
-    bar.fontMetrics = option.fontMetrics;
-    style->drawControl(QStyle::CE_ProgressBar, &bar, painter, widget);
-  }
-};
-
-// The file name part of a path.
-QString FileNameOf(const std::string& path) {
-  const std::size_t cut = path.find_last_of(platform::PathSeparator());
-  return FromNative(cut == std::string::npos ? path : path.substr(cut + 1));
-}
-
-QStringList SplitList(const QString& text, const QRegularExpression& separators) {
-  QStringList parts = text.split(separators, Qt::SkipEmptyParts);
-  for (QString& part : parts) part = part.trimmed();
-  parts.removeAll(QString());
-  return parts;
-}
-
-std::vector<std::string> ToStrings(const QStringList& list) {
-  std::vector<std::string> out;
-  for (const QString& s : list) out.push_back(s.toStdString());
-  return out;
-}
-
-QStringList FromStrings(const std::vector<std::string>& list) {
-  QStringList out;
-  for (const std::string& s : list) out << FromUtf8(s);
-  return out;
-}
-
-QString StateText(const BatchFileStatus& file) {
-  switch (file.state) {
-    case BatchFileState::Waiting:
-      return QStringLiteral("等候");
-    case BatchFileState::Reading:
-      return QStringLiteral("读取中...");
-    case BatchFileState::Running:
-      return QStringLiteral("提取中");
-    case BatchFileState::Finished:
-      break;
-  }
-  return texts::BatchOutcome(file.outcome, texts::BatchDetailText(file.detail));
-}
-
-// A flag condition in the editor's combo box: 不限 / 是 / 否.
-int FlagIndex(const std::optional<bool>& flag) { return !flag ? 0 : (*flag ? 1 : 2); }
-std::optional<bool> FlagOf(int index) {
-  if (index == 1) return true;
-  if (index == 2) return false;
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -204,21 +122,11 @@ QList<QCheckBox*> TfrmBatch::KindBoxes() const {
 QMessageBox::StandardButton TfrmBatch::Message(const QString& caption, const QString& text,
                                                QMessageBox::Icon icon,
                                                QMessageBox::StandardButtons buttons) {
-  return Message(MessageRequest{caption, text, icon, buttons, {}, {}});
+  return FOptions.services.Message(this, caption, text, icon, buttons);
 }
 
 QMessageBox::StandardButton TfrmBatch::Message(const MessageRequest& request) {
   return FOptions.services.Message(this, request);
-}
-
-void TfrmBatch::Beep() { FOptions.services.Beep(); }
-
-void TfrmBatch::TaskbarState(TTaskBarProgressState state) {
-  FOptions.services.TaskbarState(state);
-}
-
-void TfrmBatch::TaskbarValue(std::uint64_t completed, std::uint64_t total) {
-  FOptions.services.TaskbarValue(completed, total);
 }
 
 // --- the files ----------------------------------------------------------------
@@ -423,27 +331,6 @@ void TfrmBatch::RefreshRow(int row) {
 
 // --- rules ---------------------------------------------------------------------
 
-namespace {
-
-QString DescribeRule(const SelectionRule& rule, const QList<QCheckBox*>& kindBoxes) {
-  QStringList kinds;
-  for (std::size_t i = 0; i < std::size(kAllItemKinds); ++i)
-    if (std::find(rule.kinds.begin(), rule.kinds.end(), kAllItemKinds[i]) != rule.kinds.end())
-      kinds << kindBoxes[static_cast<int>(i)]->text();
-  QString text = kinds.isEmpty() ? QStringLiteral("所有类型") : kinds.join(QStringLiteral("、"));
-  if (!rule.languages.empty())
-    text += QStringLiteral(" [%1]").arg(FromStrings(rule.languages).join(QStringLiteral(", ")));
-  if (!rule.codecPrefixes.empty())
-    text += QStringLiteral(" 编码 %1").arg(FromStrings(rule.codecPrefixes).join(QStringLiteral(", ")));
-  if (!rule.nameWords.empty())
-    text += QStringLiteral(" 名称含 \"%1\"").arg(FromStrings(rule.nameWords).join(QLatin1Char(' ')));
-  if (rule.isDefault) text += *rule.isDefault ? QStringLiteral(" 默认") : QStringLiteral(" 非默认");
-  if (rule.isForced) text += *rule.isForced ? QStringLiteral(" 强制") : QStringLiteral(" 非强制");
-  return text;
-}
-
-}  // namespace
-
 int TfrmBatch::CurrentRule() const {
   const int row = ui->lstRules->currentRow();
   return row >= 0 && static_cast<std::size_t>(row) < FRules.size() ? row : -1;
@@ -469,10 +356,11 @@ void TfrmBatch::RefreshRuleList() {
     delete ui->lstRules->takeItem(ui->lstRules->count() - 1);
   while (ui->lstRules->count() < static_cast<int>(FRules.size()))
     ui->lstRules->addItem(QString());
-  const QList<QCheckBox*> boxes = KindBoxes();
+  QStringList kindNames;
+  for (const QCheckBox* box : KindBoxes()) kindNames << box->text();
   for (std::size_t i = 0; i < FRules.size(); ++i) {
     QListWidgetItem* item = ui->lstRules->item(static_cast<int>(i));
-    item->setText(QStringLiteral("%1. %2").arg(i + 1).arg(DescribeRule(FRules[i], boxes)));
+    item->setText(QStringLiteral("%1. %2").arg(i + 1).arg(DescribeRule(FRules[i], kindNames)));
     item->setToolTip(FromUtf8(FormatRule(FRules[i])));
   }
   ui->lstRules->setCurrentRow(std::min(current, static_cast<int>(FRules.size()) - 1));
@@ -596,30 +484,12 @@ void TfrmBatch::RefreshPreview() {
   if (problem) {
     text = texts::TemplateProblemMessage(*problem);
   } else {
-    const std::vector<FileContents> files = LoadedContents(kPreviewFiles);
     // Every file of the batch is an input, also those not previewed.
     std::vector<std::string> inputs;
     for (const Entry& e : FEntries) inputs.push_back(e.path);
-    const std::vector<FilePlan> plans =
-        PlanBatch(files, FRules, naming, FOptions.toolFolder, inputs);
-    for (std::size_t i = 0; i < files.size() && i < plans.size(); ++i) {
-      text += FileNameOf(files[i].path) + QStringLiteral(":\n");
-      if (plans[i].relativeNames.empty()) text += QStringLiteral("    (没有符合规则的项目)\n");
-      for (std::size_t k = 0; k < plans[i].relativeNames.size(); ++k) {
-        text += QStringLiteral("    ") + FromNative(plans[i].relativeNames[k]);
-        // An output that could not have its name says why.
-        for (const RenamedOutput& renamed : plans[i].run.Renamed) {
-          if (renamed.given != plans[i].outputs[k]) continue;
-          text += QStringLiteral("  (“") + FileNameOf(renamed.wanted) +
-                  (renamed.with == ClashWith::Input ? QStringLiteral("”是本批的输入文件)")
-                                                    : QStringLiteral("”与另一输出文件同名)"));
-        }
-        text += QLatin1Char('\n');
-      }
-    }
-    if (files.empty()) text = QStringLiteral("(文件读取后在此显示输出文件名)");
+    const std::vector<FileContents> files = LoadedContents(kPreviewFiles);
+    text = ComposePreview(files, PlanBatch(files, FRules, naming, FOptions.toolFolder, inputs));
   }
-  if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
   if (ui->memPreview->toPlainText() != text) ui->memPreview->setPlainText(text);
 }
 
@@ -703,14 +573,12 @@ void TfrmBatch::btnStartClick() {
     const std::vector<std::string> more = ExistingOutputs(plan.run);
     existing.insert(existing.end(), more.begin(), more.end());
   }
-  bool overwrite = false, skipExisting = false;
+  ConsentAnswer consent = ConsentAnswer::Replace;
   if (!existing.empty()) {
     // Nothing starts unless the user agreed; the window may also have been
     // closed while the box was open. 跳过 takes the files there as done.
-    const QMessageBox::StandardButton answer = Message(OverwriteQuestion(existing));
-    if (answer != QMessageBox::Ok && answer != QMessageBox::Ignore) return;
-    overwrite = answer == QMessageBox::Ok;
-    skipExisting = answer == QMessageBox::Ignore;
+    consent = ConsentFromButton(Message(OverwriteQuestion(existing)));
+    if (consent == ConsentAnswer::Refuse) return;
   }
 
   std::vector<BatchInput> inputs;
@@ -718,8 +586,8 @@ void TfrmBatch::btnStartClick() {
   BatchOptions options;
   options.rules = FRules;
   options.naming = naming;
-  options.overwrite = overwrite;
-  options.skipExisting = skipExisting;
+  options.overwrite = !existing.empty() && consent == ConsentAnswer::Replace;
+  options.skipExisting = consent == ConsentAnswer::KeepExisting;
   options.toolFolder = FOptions.toolFolder;
   FRun = std::make_unique<TBatchRun>();
   if (!FRun->Start(std::move(inputs), std::move(options))) {
@@ -728,17 +596,13 @@ void TfrmBatch::btnStartClick() {
              QMessageBox::Critical);
     return;
   }
-  FKeepAwake.emplace();
   FLastSnapshot.reset();
-  // Disabling the focused control would move the focus somewhere else.
-  QWidget* focused = QApplication::focusWidget();
-  FFocusBeforeRun = focused && focused->window() == this ? focused : ui->btnStart;
+  FPresenter.Started(this, ui->btnStart);
   ui->pbTotal->setValue(0);
   Timer1.start();
   RefreshControls();
   ui->btnAbort->setFocus();
-  TaskbarState(tbpsNormal);
-  TaskbarValue(0, 100);
+  FPresenter.TaskbarRunning();
   SetSummary(QStringLiteral("提取队列等候..."));
   Timer1Timer();
 }
@@ -756,47 +620,25 @@ void TfrmBatch::Timer1Timer() {
   }
   const BatchSnapshot snapshot = FRun->Snapshot();
   if (!FLastSnapshot || FLastSnapshot->revision != snapshot.revision) ShowRunSnapshot(snapshot);
+  SetSummary(BatchRunStatusText(snapshot));
   if (!snapshot.finished) {
-    TaskbarValue(static_cast<std::uint64_t>(std::clamp(snapshot.progress, 0, 100)), 100);
-    QString text = QStringLiteral("提取中: %1%").arg(snapshot.progress);
-    if (snapshot.current && *snapshot.current < snapshot.files.size())
-      text = QStringLiteral("提取 %1: %2%")
-                 .arg(FileNameOf(snapshot.files[*snapshot.current].path))
-                 .arg(snapshot.progress);
-    if (snapshot.paused) text += QStringLiteral(" [点击恢复继续]");
-    SetSummary(text);
+    FPresenter.Progress(snapshot.progress);
     return;
   }
-
   Timer1.stop();
   FRun.reset();
-  FKeepAwake.reset();
   RefreshControls();
-  QWidget* target = FFocusBeforeRun;
-  FFocusBeforeRun = nullptr;
-  if (!target || !target->isEnabled() || target->isHidden()) target = ui->btnStart;
-  target->setFocus(Qt::OtherFocusReason);
-  TaskbarState(tbpsNone);
-  QString summary = texts::BatchSummary(snapshot);
-  if (snapshot.aborted) {
-    summary = QStringLiteral("中止. ") + summary;
-  } else {
-    Beep();
-  }
-  if (snapshot.failed > 0)
-    summary += QStringLiteral(" (双击失败的文件或点击\"失败详情\"查看工具的消息)");
-  SetSummary(summary);
+  FPresenter.Ended(snapshot.aborted, ui->btnStart);
 }
 
 void TfrmBatch::btnPauseClick() {
   if (!FRun) return;
-  if (FRun->IsPaused()) {
-    FRun->Resume();
-    TaskbarState(tbpsNormal);
-  } else {
+  const bool pause = !FRun->IsPaused();
+  if (pause)
     FRun->Pause();
-    TaskbarState(tbpsPaused);
-  }
+  else
+    FRun->Resume();
+  FPresenter.Paused(pause);
   RefreshControls();
   Timer1Timer();
 }
@@ -851,8 +693,7 @@ void TfrmBatch::ShowDetailsOf(const std::vector<std::size_t>& rows) {
     }
   }
   if (lines.isEmpty()) return;
-  Message({QStringLiteral("提取失败"), lines.join(QLatin1Char('\n')), QMessageBox::Warning,
-           QMessageBox::Ok, {}, details.join(QStringLiteral("\n\n"))});
+  Message(FailureBox(lines, details));
 }
 
 // --- keys, drops, closing ----------------------------------------------------------
@@ -863,23 +704,12 @@ bool TfrmBatch::eventFilter(QObject* watched, QEvent* event) {
   if (!widget || widget->window() != this)
     return QWidget::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
-  const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-  if (mods != Qt::NoModifier) return false;
-  // Esc aborts a running batch, as the abort button does.
-  if (key->key() == Qt::Key_Escape && Running()) {
-    ui->btnAbort->click();
-    return true;
-  }
-  if (key->key() == Qt::Key_Delete && watched == ui->tblFiles && !Running()) {
+  if (key->key() == Qt::Key_Delete && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+      watched == ui->tblFiles && !Running()) {
     RemoveSelectedFiles();
     return true;
   }
-  if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
-  // Enter presses the focused push button, otherwise the start button.
-  auto* target = qobject_cast<QPushButton*>(QApplication::focusWidget());
-  if (!target || target->window() != this) target = ui->btnStart;
-  if (target->isEnabled() && target->isVisible()) target->click();
-  return true;
+  return TakeWindowKey(this, key, Running(), ui->btnAbort, ui->btnStart);
 }
 
 void TfrmBatch::dragEnterEvent(QDragEnterEvent* event) {
@@ -926,51 +756,32 @@ void TfrmBatch::closeEvent(QCloseEvent* event) {
 // --- settings ------------------------------------------------------------------
 
 void TfrmBatch::LoadSettings() {
-  const ProfileFile ini(FOptions.settingsPath, FOptions.settingsFallbackPath);
-  const int count = ini.ReadInteger(kSection, "Rules", -1);
-  std::vector<SelectionRule> rules;
-  if (count < 0) {
-    // Nothing stored yet: the subtitles of every file.
-    SelectionRule subtitles;
-    subtitles.kinds = {ItemKind::Subtitles};
-    rules.push_back(subtitles);
-  }
-  for (int i = 1; i <= count; ++i) {
-    const std::string key = "Rule" + std::to_string(i);
-    const ParsedRule parsed = ParseRule(ini.ReadString(kSection, key.c_str(), ""));
-    if (parsed.rule) rules.push_back(*parsed.rule);
-  }
+  BatchWindowSettings stored = BatchWindowSettings::Load(
+      FOptions.settingsPath, FOptions.settingsFallbackPath, width(), height());
   ++FInternalChange;
-  ui->edTemplate->setText(FromUtf8(ini.ReadString(kSection, "Template", "")));
-  const bool toSource = ini.ReadBool(kSection, "ToSource", true);
-  ui->rbSource->setChecked(toSource);
-  ui->rbFolder->setChecked(!toSource);
-  ui->edOutput->setText(FromUtf8(ini.ReadString(kSection, "Output", "")));
-  ui->cbRecursive->setChecked(ini.ReadBool(kSection, "Recursive", false));
-  const int format = ini.ReadInteger(kSection, "ChapterFormat", 0);
-  ui->cmbChapFormat->setCurrentIndex(format == 1 ? 1 : 0);
-  const int width = ini.ReadInteger(kSection, "Width", this->width());
-  const int height = ini.ReadInteger(kSection, "Height", this->height());
-  resize(std::max(width, minimumSizeHint().width()), std::max(height, minimumSizeHint().height()));
+  ui->edTemplate->setText(FromUtf8(stored.nameTemplate));
+  ui->rbSource->setChecked(stored.toSource);
+  ui->rbFolder->setChecked(!stored.toSource);
+  ui->edOutput->setText(FromUtf8(stored.output));
+  ui->cbRecursive->setChecked(stored.recursive);
+  ui->cmbChapFormat->setCurrentIndex(stored.chapterFormat);
+  resize(std::max(stored.width, minimumSizeHint().width()),
+         std::max(stored.height, minimumSizeHint().height()));
   --FInternalChange;
-  SetRules(std::move(rules));
+  SetRules(std::move(stored.rules));
 }
 
 void TfrmBatch::SaveSettings() {
-  ProfileFile ini(FOptions.settingsPath, FOptions.settingsFallbackPath);
-  ini.WriteInteger(kSection, "Rules", static_cast<int>(FRules.size()));
-  for (std::size_t i = 0; i < FRules.size(); ++i) {
-    const std::string key = "Rule" + std::to_string(i + 1);
-    ini.WriteString(kSection, key.c_str(), FormatRule(FRules[i]));
-  }
-  ini.WriteString(kSection, "Template", ui->edTemplate->text().trimmed().toStdString());
-  ini.WriteBool(kSection, "ToSource", ui->rbSource->isChecked());
-  ini.WriteString(kSection, "Output", ui->edOutput->text().toStdString());
-  ini.WriteBool(kSection, "Recursive", ui->cbRecursive->isChecked());
-  ini.WriteInteger(kSection, "ChapterFormat", ui->cmbChapFormat->currentIndex());
-  ini.WriteInteger(kSection, "Width", width());
-  ini.WriteInteger(kSection, "Height", height());
-  if (!ini.Save())
+  BatchWindowSettings current;
+  current.rules = FRules;
+  current.nameTemplate = ui->edTemplate->text().trimmed().toStdString();
+  current.toSource = ui->rbSource->isChecked();
+  current.output = ui->edOutput->text().toStdString();
+  current.recursive = ui->cbRecursive->isChecked();
+  current.chapterFormat = ui->cmbChapFormat->currentIndex();
+  current.width = width();
+  current.height = height();
+  if (!current.Save(FOptions.settingsPath, FOptions.settingsFallbackPath))
     Message(QStringLiteral("Permission problems"),
              QStringLiteral("无法保存设置的 ini-文件, 抱歉."), QMessageBox::Warning);
 }

@@ -13,7 +13,6 @@
 // window's own, and the run (TBatchRun) on its own thread, which the window
 // polls with Timer1 like the main window polls its run.
 
-#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -22,7 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/frmmain.h"
+#include "common/run_presenter.h"
+#include "common/window_services.h"
+#include "common/window_settings.h"
 #include "vessora/model/batch.h"
 
 class QThreadPool;
@@ -42,7 +43,7 @@ struct TfrmBatchOptions {
   // Its fallback (see ProfileFile); empty: none.
   std::string settingsFallbackPath;
   // The same ways out to the desktop as the main window's.
-  TfrmMainServices services;
+  WindowServices services;
 };
 
 class TfrmBatch : public QWidget {
@@ -90,7 +91,7 @@ class TfrmBatch : public QWidget {
   void btnDetailsClick();
   void btnAddRuleClick();
   void btnRemoveRuleClick();
-  // Polls the run.
+  // Polls the run: shows its snapshot, and its summary once it ended.
   void Timer1Timer();
 
   // Whether the window may close now: asks during a run, and aborts it on
@@ -112,13 +113,8 @@ class TfrmBatch : public QWidget {
   // Enabled exactly while a run works.
   QTimer Timer1;
 
-  // The settings file's section of this window. Keys: Rules (how many),
-  // Rule1 ... RuleN (each in the rule text form, FormatRule; a rule that no
-  // longer parses is left out), Template (empty: the default names),
-  // ToSource (1: beside each source), Output (the chosen folder),
-  // Recursive, ChapterFormat (0 xml, 1 ogm), Width, Height. Without a Rules
-  // key the editor starts with one rule for the subtitles.
-  static constexpr const char* kSection = "Batch";
+  // The settings file's section of this window (see BatchWindowSettings).
+  static constexpr const char* kSection = BatchWindowSettings::kSection;
   // How many files the preview shows.
   static constexpr int kPreviewFiles = 3;
 
@@ -142,9 +138,6 @@ class TfrmBatch : public QWidget {
   QMessageBox::StandardButton Message(const QString& caption, const QString& text,
                                       QMessageBox::Icon icon,
                                       QMessageBox::StandardButtons buttons = QMessageBox::Ok);
-  void Beep();
-  void TaskbarState(TTaskBarProgressState state);
-  void TaskbarValue(std::uint64_t completed, std::uint64_t total);
 
   void StartLoading(std::size_t index);
   void FileLoaded(const std::string& path, const LoadedFile& loaded);
@@ -182,13 +175,11 @@ class TfrmBatch : public QWidget {
   std::unique_ptr<QThreadPool> FLoadPool;
   int FPendingLoads = 0;
   std::unique_ptr<TBatchRun> FRun;
-  // Keeps the system from suspending while FRun lasts.
-  std::optional<KeepAwake> FKeepAwake;
+  RunPresenter FPresenter{FOptions.services};
   // The last snapshot of the run in progress or of the last run; cleared
   // when the list changes.
   std::optional<BatchSnapshot> FLastSnapshot;
   QStringList FInputProblems;
-  QPointer<QWidget> FFocusBeforeRun;
   int FInternalChange = 0;
 };
 

@@ -25,15 +25,19 @@
 #include "batchwindow/frmbatch.h"
 #include "box_icons.h"
 #include "contrast_style.h"
-#include "qt_text.h"
+#include "common/qt_text.h"
 #include "screen_placement.h"
+#include "window_parts.h"
 #include "vessora/desktop/global_hotkeys.h"
 #include "ui_frmmain.h"
+#include "common/window_keys.h"
+#include "common/window_settings.h"
 #include "vessora/app/profile_file.h"
 #include "vessora/auxwindows/about.h"
 #include "vessora/auxwindows/egg.h"
 #include "vessora/auxwindows/textview.h"
 #include "vessora/desktop/shell.h"
+#include "vessora/model/extract_run.h"
 #include "vessora/model/extractor.h"
 #include "vessora/model/item_list.h"
 #include "vessora/model/load_job.h"
@@ -46,92 +50,12 @@
 namespace vessora {
 namespace {
 
-constexpr const char* kSection = "General";
 constexpr const char* kTitleTag = "Kestrow";
 // The size of the area above the status line at design time; the anchors
 // measure every resize against it.
 constexpr QSize kDesignCentralSize(444, 387);
 
-// Blank in the old sense: nothing but spaces and control characters.
-bool IsBlank(const QString& text) {
-  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0x20; });
-}
-
-// The folder part of a path, with its trailing separator; empty when the
-// path names no folder.
-QString FolderOf(const QString& path) {
-  const int cut = path.lastIndexOf(QLatin1Char(platform::PathSeparator()));
-  return cut < 0 ? QString() : path.left(cut + 1);
-}
-
-// The extension with its dot ("movie.Mkv" -> ".Mkv"); empty when the file
-// name has no dot.
-QString ExtensionOf(const QString& path) {
-  const int slash = path.lastIndexOf(QLatin1Char(platform::PathSeparator()));
-  const int dot = path.lastIndexOf(QLatin1Char('.'));
-  return dot > slash ? path.mid(dot) : QString();
-}
-
 }  // namespace
-
-QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const MessageRequest& request) {
-  QMessageBox box(request.icon, request.caption, request.text, request.buttons, parent);
-  // The texts around the buttons are Chinese and name them ("点击 \"确定\""),
-  // so the buttons say the same whatever the desktop's language.
-  if (QAbstractButton* ok = box.button(QMessageBox::Ok))
-    ok->setText(request.okText.isEmpty() ? QStringLiteral("确定") : request.okText);
-  if (!request.details.isEmpty()) box.setDetailedText(request.details);
-  if (request.defaultButton != QMessageBox::NoButton) box.setDefaultButton(request.defaultButton);
-  if (QAbstractButton* cancel = box.button(QMessageBox::Cancel))
-    cancel->setText(QStringLiteral("取消"));
-  if (QAbstractButton* skip = box.button(QMessageBox::Ignore))
-    skip->setText(QStringLiteral("跳过"));
-  return static_cast<QMessageBox::StandardButton>(box.exec());
-}
-
-MessageRequest OverwriteQuestion(const std::vector<std::string>& existing) {
-  return MessageRequest{
-      QStringLiteral("文件已存在"),
-      QStringLiteral("以下文件已存在，提取将覆盖它们:\n\n%1\n\n是否覆盖？")
-          .arg(texts::DescribeFiles(existing)),
-      QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Ignore | QMessageBox::Cancel,
-      QStringLiteral("覆盖"), {},
-      // Replacing files is never what a stray Enter should do.
-      QMessageBox::Cancel};
-}
-
-QMessageBox::StandardButton TfrmMainServices::Message(QWidget* parent,
-                                                      const MessageRequest& request) const {
-  return messageBox ? messageBox(parent, request) : ShowMessageBox(parent, request);
-}
-
-void TfrmMainServices::Beep() const {
-  if (beep)
-    beep();
-  else
-    DefaultBeep();
-}
-
-void TfrmMainServices::OpenUrl(const QUrl& url) const {
-  if (openUrl)
-    openUrl(url);
-  else
-    OpenWithDesktop(url);
-}
-
-void TfrmMainServices::TaskbarState(TTaskBarProgressState state) const {
-  if (taskbarState)
-    taskbarState(state);
-  else
-    SetTaskbarProgressState(state);
-}
-
-void TfrmMainServices::TaskbarValue(std::uint64_t completed, std::uint64_t total) const {
-  if (taskbarValue)
-    taskbarValue(completed, total);
-  else
-    SetTaskbarProgressValue(completed, total);
-}
 
 QString ComposeTitle(const QString& caption, std::uint32_t version) {
   return QStringLiteral("%1-%2 (\"%3\")")
@@ -148,30 +72,12 @@ TfrmMain::TfrmMain(TfrmMainOptions options, QWidget* parent)
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
 
-  // One plain text area; a label (not showMessage) so that nothing else the
-  // status bar does can replace the text, and long texts never widen the
-  // window.
-  FStatusText = new QLabel(ui->StatusBar1);
-  FStatusText->setObjectName(QStringLiteral("StatusText"));
-  FStatusText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  ui->StatusBar1->addWidget(FStatusText, 1);
-  FOpenFolderLink = new QLabel(ui->StatusBar1);
-  FOpenFolderLink->setObjectName(QStringLiteral("OpenFolderLink"));
-  FOpenFolderLink->setText(QStringLiteral("<a href=\"folder\">打开输出目录</a>"));
-  FOpenFolderLink->setAccessibleName(QStringLiteral("打开输出目录"));
-  FOpenFolderLink->setTextInteractionFlags(Qt::LinksAccessibleByKeyboard |
-                                           Qt::LinksAccessibleByMouse);
-  FOpenFolderLink->hide();
-  ui->StatusBar1->addWidget(FOpenFolderLink);
+  const StatusLine statusLine = AddStatusLine(ui->StatusBar1);
+  FStatusText = statusLine.text;
+  FOpenFolderLink = statusLine.openFolder;
+  FProgress = statusLine.progress;
   connect(FOpenFolderLink, &QLabel::linkActivated, this,
-          [this] { OpenUrl(QUrl::fromLocalFile(FLastOutputFolder)); });
-  FProgress = new QProgressBar(ui->StatusBar1);
-  FProgress->setObjectName(QStringLiteral("ProgressBar"));
-  FProgress->setAccessibleName(QStringLiteral("提取进度"));
-  FProgress->setRange(0, 100);
-  FProgress->setMaximumWidth(120);
-  FProgress->hide();
-  ui->StatusBar1->addPermanentWidget(FProgress);
+          [this] { FOptions.services.OpenUrl(QUrl::fromLocalFile(FLastOutputFolder)); });
 
   // The design size is the client area with the status line at the bottom.
   resize(kDesignCentralSize.width(),
@@ -179,13 +85,7 @@ TfrmMain::TfrmMain(TfrmMainOptions options, QWidget* parent)
   setMinimumSize(kMinClientWidth, kMinClientHeight);
   new AnchorRules(ui->centralwidget, kDesignCentralSize);
 
-  // The paths only arrive through the dialogs, drops, the command line and
-  // the settings; the edits look like the labels of a form.
-  for (QLineEdit* edit : {ui->edInput, ui->edOutput}) {
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
-    edit->setPalette(palette);
-  }
+  ShowAsFormLabels({ui->edInput, ui->edOutput});
 
   UpdateBoxIcons();
   // Empty check boxes stay visible under a dark theme.
@@ -204,21 +104,10 @@ ui->cbSource->setStyle(contrast);
                               .arg(QLatin1String(VESSORA_PROJECT_PAGE)));
   ui->LinkLabel1->setAccessibleName(QStringLiteral("进入官方网站"));
 
-  // The buttons follow their actions' hints but not their enabled state:
-  // a run disables the buttons while the shortcuts go on working.
-  const std::pair<QAbstractButton*, QAction*> bound[] = {
-      {ui->SpeedButton1, ui->atnInputFile},
-      {ui->SpeedButton2, ui->atnOutputDir},
-      {ui->SpeedButton4, ui->atnCheckAll},
-      {ui->SpeedButton3, ui->atnUncheckAll},
-  };
-  for (auto [button, action] : bound) {
-    // The hint with the shortcut that does the same: "打开需处理的文件 (Ctrl+I)".
-    button->setToolTip(QStringLiteral("%1 (%2)").arg(
-        action->toolTip(), action->shortcut().toString(QKeySequence::NativeText)));
-    connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
-    addAction(action);
-  }
+  BindButtonsToActions(this, {{ui->SpeedButton1, ui->atnInputFile},
+                              {ui->SpeedButton2, ui->atnOutputDir},
+                              {ui->SpeedButton4, ui->atnCheckAll},
+                              {ui->SpeedButton3, ui->atnUncheckAll}});
   connect(ui->atnInputFile, &QAction::triggered, this, &TfrmMain::atnInputFileExecute);
   connect(ui->atnOutputDir, &QAction::triggered, this, &TfrmMain::atnOutputDirExecute);
   connect(ui->atnCheckAll, &QAction::triggered, this, &TfrmMain::atnCheckAllExecute);
@@ -246,7 +135,9 @@ ui->cbSource->setStyle(contrast);
   connect(ui->btnBatch, &QPushButton::clicked, this, &TfrmMain::btnBatchClick);
   connect(ui->Button1, &QPushButton::clicked, this, &TfrmMain::Button1Click);
 
-  AddLocalDigitShortcuts();
+  // The local Ctrl+1 ... Ctrl+9, acting while the window has the focus;
+  // the system-wide ones (GlobalHotkeys=1) take the keys before them.
+  AddDigitShortcuts(this, [this](int digit) { WMHotKey(digit); });
 
   Timer1.setInterval(500);
   connect(&Timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
@@ -270,6 +161,7 @@ TfrmMain::~TfrmMain() {
   CancelLoad();
   FLoadPool->waitForDone();
   FHotkeys.reset();
+  FRun.reset();
   FExtractor.reset();
 }
 
@@ -285,7 +177,7 @@ void TfrmMain::FormCreate() {
       windowTitle(),
       platform::FileVersionNumber(ToNative(QCoreApplication::applicationFilePath())));
   setWindowTitle(title);
-  TaskbarState(tbpsNone);
+  FOptions.services.TaskbarState(tbpsNone);
 
   if (!ToolsPresent()) {
     const QString text =
@@ -294,7 +186,7 @@ void TfrmMain::FormCreate() {
         QLatin1String(kToolsDownloadPage);
     if (Message(title, text, QMessageBox::Critical, QMessageBox::Ok | QMessageBox::Cancel) ==
         QMessageBox::Ok)
-      OpenUrl(QUrl(QLatin1String(kToolsDownloadPage)));
+      FOptions.services.OpenUrl(QUrl(QLatin1String(kToolsDownloadPage)));
     FTerminated = true;
     return;
   }
@@ -319,23 +211,11 @@ bool TfrmMain::ToolsPresent() const {
 QMessageBox::StandardButton TfrmMain::Message(const QString& caption, const QString& text,
                                               QMessageBox::Icon icon,
                                               QMessageBox::StandardButtons buttons) {
-  return Message(MessageRequest{caption, text, icon, buttons, {}, {}});
+  return FOptions.services.Message(this, caption, text, icon, buttons);
 }
 
 QMessageBox::StandardButton TfrmMain::Message(const MessageRequest& request) {
   return FOptions.services.Message(this, request);
-}
-
-void TfrmMain::OpenUrl(const QUrl& url) { FOptions.services.OpenUrl(url); }
-
-void TfrmMain::Beep() { FOptions.services.Beep(); }
-
-void TfrmMain::TaskbarState(TTaskBarProgressState state) {
-  FOptions.services.TaskbarState(state);
-}
-
-void TfrmMain::TaskbarValue(std::uint64_t completed, std::uint64_t total) {
-  FOptions.services.TaskbarValue(completed, total);
 }
 
 // --- control states ---------------------------------------------------------
@@ -387,7 +267,7 @@ void TfrmMain::Status(const QString& s) {
   FStatusText->setToolTip(s);
 }
 
-void TfrmMain::LinkLabel1LinkClick(const QString& link) { OpenUrl(QUrl(link)); }
+void TfrmMain::LinkLabel1LinkClick(const QString& link) { FOptions.services.OpenUrl(QUrl(link)); }
 
 // --- keys, close, show, drops -------------------------------------------------
 
@@ -412,24 +292,13 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
 
-  const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-  const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
   // Esc stops reading a file.
+  const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
   if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier && Loading()) {
     CancelOpen();
     return true;
   }
-  // Esc aborts a running extraction, as the abort button does.
-  if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier && Timer1.isActive()) {
-    if (ui->btnAbort->isEnabled()) ui->btnAbort->click();
-    return true;
-  }
-  if (!enter || mods != Qt::NoModifier) return false;
-  // Enter presses the focused push button, otherwise the default button.
-  auto* target = qobject_cast<QPushButton*>(QApplication::focusWidget());
-  if (!target || target->window() != this) target = ui->btnExtract;
-  if (target->isEnabled() && target->isVisible()) target->click();
-  return true;
+  return TakeWindowKey(this, key, Timer1.isActive(), ui->btnAbort, ui->btnExtract);
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
@@ -487,7 +356,7 @@ bool TfrmMain::FormCloseQuery() {
                            QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel) ==
                    QMessageBox::Ok;
   // The run ends in FormClose, which waits for the tool to go and tidies up.
-  if (yes && FExtractor) FExtractor->Abort();
+  if (yes && FRun) FRun->Abort();
   if (yes && FBatch) FBatch->btnAbortClick();
   return yes;
 }
@@ -506,10 +375,11 @@ void TfrmMain::FormClose() {
   UnregisterTrackHotkeys();
   // The batch window's run likewise; its settings are saved before ours.
   if (FBatch) FBatch->CloseNow();
-  // A run aborted on the way out must not leave half-written files behind.
-  if (FRunGuard) {
-    if (FExtractor) FExtractor->Abort();
-    FinishRunOutputs();
+  // A run aborted on the way out must not leave half-written files behind:
+  // the run removes them as it ends.
+  if (FRun) {
+    FRun.reset();
+    FPresenter.Abandoned();
   }
   SaveSettings();
   // No tick may reach the freed extractor while the application winds down.
@@ -545,7 +415,7 @@ void TfrmMain::OpenFile(const QString& fileName) {
 
   if (!FExtractor) return;
   Status(QStringLiteral("正在读取文件信息..."));
-  TaskbarState(tbpsIndeterminate);
+  FOptions.services.TaskbarState(tbpsIndeterminate);
   auto job = std::make_shared<LoadJob>(*FExtractor, path);
   FLoad = job;
   FLoadPool->start([this, job] {
@@ -562,13 +432,13 @@ void TfrmMain::LoadFinished(const std::shared_ptr<LoadJob>& job, LoadedReport& l
   FLoad.reset();
   if (!FExtractor->Install(std::move(loaded))) {
     Status(QStringLiteral("打开文件时出错."));
-    TaskbarState(tbpsError);
+    FOptions.services.TaskbarState(tbpsError);
     Message(QStringLiteral("Error"), texts::LoadFailure(FExtractor->LoadResult()),
             QMessageBox::Critical);
     RunAfterLoad();
     return;
   }
-  TaskbarState(tbpsNone);
+  FOptions.services.TaskbarState(tbpsNone);
 
   const TrackItems items = FExtractor->ItemList();
   for (const ListedItem& item : items.Items) FTrackCaptionList << texts::ItemCaption(item);
@@ -594,7 +464,7 @@ void TfrmMain::CancelOpen() {
   CancelLoad();
   ui->edInput->clear();
   Status(QString());
-  TaskbarState(tbpsNone);
+  FOptions.services.TaskbarState(tbpsNone);
   RunAfterLoad();
 }
 
@@ -696,24 +566,13 @@ void TfrmMain::atnBatchWindowExecute() {
   OpenBatch(IsBlank(current) ? QStringList() : QStringList{current});
 }
 
-void TfrmMain::AddLocalDigitShortcuts() {
-  for (int digit = 1; digit <= 9; ++digit) {
-    auto* action = new QAction(this);
-    action->setObjectName(QStringLiteral("atnToggleLine%1").arg(digit));
-    action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + digit)));
-    action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, [this, digit] { WMHotKey(digit); });
-    addAction(action);
-  }
-}
-
 void TfrmMain::RegisterTrackHotkeys() {
   if (!FHotkeys)
     FHotkeys = std::make_unique<GlobalDigitHotkeys>([this](int digit) { WMHotKey(digit); });
   // System-wide keys take Ctrl+1 ... Ctrl+9 away from every other program
   // (browsers and terminals use them); GlobalHotkeys=0 leaves them there,
   // and the window's own shortcuts act while it has the focus.
-  if (!ProfileFile(FSettingsPath, FSettingsFallback).ReadBool(kSection, "GlobalHotkeys", true)) {
+  if (!MainWindowSettings::Load(FSettingsPath, FSettingsFallback, {}).globalHotkeys) {
     FHotkeys->Unregister();
     return;
   }
@@ -733,7 +592,7 @@ void TfrmMain::WMHotKey(int digit) {
     item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     --FInternalChange;
   } else {
-    Beep();
+    FOptions.services.Beep();
   }
   RefreshTrackList();
 }
@@ -828,140 +687,88 @@ void TfrmMain::DoExtract(bool simulate) {
     FExtractor->ExtractAll(calls, folder, true);
     return;
   }
-  RunPlan plan = FExtractor->PlanRun(calls, folder);
-  const std::vector<std::string> existing = ExistingOutputs(plan);
-  if (!existing.empty()) {
-    const QMessageBox::StandardButton answer = Message(OverwriteQuestion(existing));
-    // Nothing starts unless the user agreed; the window may also have been
-    // closed while the box was open.
-    if ((answer != QMessageBox::Ok && answer != QMessageBox::Ignore) || !FExtractor) return;
-    if (answer == QMessageBox::Ignore) {
-      // 跳过: the files there are taken as done; only the missing ones are
-      // extracted.
-      plan = FExtractor->PlanRun(calls, folder, true);
-      if (plan.Commands.empty()) {
-        Status(QStringLiteral("输出文件均已存在，无需提取。"));
-        return;
-      }
-    }
+  FRun = std::make_unique<TExtractRun>(*FExtractor);
+  ExtractRunState state = FRun->Begin(calls, folder);
+  if (state == ExtractRunState::NeedsConsent) {
+    const QMessageBox::StandardButton answer =
+        Message(OverwriteQuestion(FRun->Snapshot().existing));
+    // Closing the window while the box was open ended the run.
+    if (!FRun) return;
+    state = FRun->Consent(ConsentFromButton(answer));
   }
-  FRunGuard.emplace(plan);
-  if (const std::string error = FRunGuard->Stage(); !error.empty()) {
-    FRunGuard.reset();
-    Beep();
-    Status(texts::RunStatus({RunOutcomeKind::Failed, RunFailure::NotStaged, error}));
+  if (state == ExtractRunState::Ready) state = FRun->Start();
+  if (state != ExtractRunState::Running) {
+    // Nothing runs: refused, nothing left to extract, or no temporary folder.
+    const ExtractRunSnapshot ended = FRun->Snapshot();
+    FRun.reset();
+    if (ended.end == ExtractRunEnd::StageFailed) FOptions.services.Beep();
+    Status(RunStatusText(ended));
     return;
   }
-  FKeepAwake.emplace();
-  FExtractor->StartRun(FRunGuard->Plan());
   FLastOutputFolder = FromNative(folder);
-
-  // Disabling the focused control moves the focus on, to the about button
-  // in the end, where Enter would open the about box after the run.
-  QWidget* focused = QApplication::focusWidget();
-  FFocusBeforeRun = focused && focused->window() == this ? focused : ui->CheckListBox1;
+  FPresenter.Started(this, ui->CheckListBox1);
   FProgress->setValue(0);
   FProgress->show();
   SetControlsEnabled(false);
   Timer1.start();
   Timer1Timer();
-  TaskbarState(tbpsNormal);
-  TaskbarValue(0, 100);
+  // A run that ended at once has shown its outcome already.
+  if (!Timer1.isActive()) return;
+  FPresenter.TaskbarRunning();
   Status(QStringLiteral("提取队列等候..."));
 }
 
 void TfrmMain::Timer1Timer() {
-  if (!FExtractor) {
+  if (!FRun) {
     Timer1.stop();
     return;
   }
-  if (FExtractor->IsProcessActive()) {
-    const char* hint = FExtractor->IsPaused() ? "[点击恢复继续]" : "";
-    const int percent = FExtractor->Progress();
-    const std::string name =
-        FExtractor->Console ? FExtractor->Console->CurrentQueueItemName() : std::string();
-    Status(QString::asprintf("提取 %s: %d%% %s", name.c_str(), percent, hint));
-    FProgress->setValue(std::clamp(percent, 0, 100));
-    TaskbarValue(static_cast<std::uint64_t>(std::max(percent, 0)), 100);
+  const ExtractRunSnapshot& run = FRun->Poll();
+  if (run.state == ExtractRunState::Running) {
+    Status(RunStatusText(run));
+    FProgress->setValue(std::clamp(run.percent, 0, 100));
+    FPresenter.Progress(run.percent);
     return;
   }
+  const ExtractRunSnapshot ended = run;
+  FRun.reset();
+  ShowRunEnd(ended);
+}
 
+void TfrmMain::ShowRunEnd(const ExtractRunSnapshot& run) {
   SetControlsEnabled(true);
   UpdateSourceControls();
-  RestoreFocusAfterRun();
   FProgress->hide();
   Timer1.stop();
-  TaskbarState(tbpsNone);
+  const RunOutcomeKind kind = run.outcome.kind;
+  FPresenter.Ended(kind == RunOutcomeKind::Aborted, ui->CheckListBox1);
   // The outcome judges every command's exit status, not only whether the
   // tool ran to its end.
-  const FinishedRun run = FinishRunOutputs();
-  const RunOutcome& outcome = run.Outcome;
-  const QString removedNote =
-      run.Removed.empty()
-          ? QString()
-          : QStringLiteral(" 已删除 %1 个不完整的输出文件。").arg(run.Removed.size());
-  const bool failed = outcome.kind == RunOutcomeKind::Failed ||
-                      outcome.kind == RunOutcomeKind::PipeError ||
-                      outcome.kind == RunOutcomeKind::ProcessError;
-  if (outcome.kind == RunOutcomeKind::Aborted) {
-    Status(QStringLiteral("中止."));
-  } else {
-    Beep();
-    Status(texts::RunStatus(outcome));
-  }
-  FStatusText->setToolTip(FStatusText->text() + removedNote);
-  if (outcome.kind == RunOutcomeKind::Success || outcome.kind == RunOutcomeKind::Warnings)
-    FOpenFolderLink->show();
-  if (failed) ShowFailure(run);
-}
-
-FinishedRun TfrmMain::FinishRunOutputs() {
-  // A run without a guard (none was planned) ends the same way, with
-  // nothing of its own to remove.
-  OutputGuard guard = FRunGuard ? std::move(*FRunGuard) : OutputGuard();
-  FRunGuard.reset();
-  FKeepAwake.reset();
-  if (!FExtractor || !FExtractor->Console) return {};
-  return guard.Finish(*FExtractor->Console);
-}
-
-void TfrmMain::RestoreFocusAfterRun() {
-  QWidget* target = FFocusBeforeRun;
-  FFocusBeforeRun = nullptr;
-  if (!target || !target->isEnabled() || target->isHidden()) target = ui->CheckListBox1;
-  target->setFocus(Qt::OtherFocusReason);
-}
-
-void TfrmMain::ShowFailure(const FinishedRun& run) {
-  QString details;
-  const int index = run.Outcome.command;
-  if (index >= 0 && static_cast<std::size_t>(index) < run.Results.size()) {
-    const CommandResult& failed = run.Results[static_cast<std::size_t>(index)];
-    details = FromUtf8(failed.commandLine) + QStringLiteral("\n\n") +
-              FromUtf8(ReadableToolOutput(failed.output));
-  }
-  MessageRequest request{QStringLiteral("提取失败"),
-                         texts::RunDetail(run.Outcome),
-                         QMessageBox::Warning,
-                         QMessageBox::Ok,
-                         {},
-                         details};
-  Message(request);
+  Status(RunStatusText(run));
+  FStatusText->setToolTip(FStatusText->text() + RemovedNote(run));
+  if (kind == RunOutcomeKind::Success || kind == RunOutcomeKind::Warnings) FOpenFolderLink->show();
+  if (kind == RunOutcomeKind::Failed || kind == RunOutcomeKind::PipeError ||
+      kind == RunOutcomeKind::ProcessError)
+    Message(RunFailureBox(run));
 }
 
 void TfrmMain::btnPauseClick() {
-  if (FExtractor->IsPaused()) {
-    FExtractor->Resume();
-    TaskbarState(tbpsNormal);
-  } else {
-    FExtractor->Pause();
-    TaskbarState(tbpsPaused);
-  }
+  const bool pause = !FExtractor->IsPaused();
+  if (FRun)
+    pause ? FRun->Pause() : FRun->Resume();
+  else
+    pause ? FExtractor->Pause() : FExtractor->Resume();
+  FPresenter.Paused(pause);
   UpdatePauseCaption();
   Timer1Timer();
 }
 
-void TfrmMain::btnAbortClick() { FExtractor->Abort(); }
+void TfrmMain::btnAbortClick() {
+  if (FRun)
+    FRun->Abort();
+  else
+    FExtractor->Abort();
+}
 
 void TfrmMain::SetAuxWindows(TfrmTextView* textView, TfrmEgg* egg) {
   FTextView = textView;
@@ -971,18 +778,19 @@ void TfrmMain::SetAuxWindows(TfrmTextView* textView, TfrmEgg* egg) {
 void TfrmMain::btnBatchClick() {
   if (!FExtractor) return;
   // Emptied first, so the preview never shows lines of an earlier run.
-  FExtractor->CommandsPassedToConsole.clear();
-  if (CheckedCount() != 0)
-    DoExtract(true);
-  else
-    FExtractor->CommandsPassedToConsole.push_back("没有处理命令!");
-  // The lines as a script runs them (on Windows: a .bat file's, which
-  // the first line says, since the prompt reads % differently).
+  FExtractor->ClearCommands();
   std::vector<std::string> lines;
-  if (std::string_view(platform::ScriptExtension()) == ".bat" && CheckedCount() != 0)
-    lines.push_back("rem 以下命令行用于 .bat 批处理文件 (不适用于命令提示符)");
-  for (const std::string& line : FExtractor->CommandsPassedToConsole)
-    lines.push_back(CheckedCount() != 0 ? platform::ScriptLine(line) : line);
+  if (CheckedCount() == 0) {
+    lines.push_back("没有处理命令!");
+  } else {
+    DoExtract(true);
+    // The lines as a script runs them (on Windows: a .bat file's, which
+    // the first line says, since the prompt reads % differently).
+    if (std::string_view(platform::ScriptExtension()) == ".bat")
+      lines.push_back("rem 以下命令行用于 .bat 批处理文件 (不适用于命令提示符)");
+    for (const std::string& line : FExtractor->Commands())
+      lines.push_back(platform::ScriptLine(line));
+  }
   if (FTextView) FTextView->Execute(JoinCommandLines(lines));
 }
 
@@ -996,34 +804,41 @@ void TfrmMain::Button1Click() {
 
 // --- settings -----------------------------------------------------------------
 
+MainWindowSettings TfrmMain::CurrentSettings() const {
+  MainWindowSettings current;
+  current.left = x();
+  current.top = y();
+  current.width = width();
+  current.height = height();
+  current.source = ui->cbSource->isChecked();
+  current.output = FChosenOutput.toStdString();
+  current.chapterFormat = ui->cmbChapFormat->currentIndex();
+  current.screenReader = FScreenReader;
+  return current;
+}
+
 void TfrmMain::LoadSettings() {
-  const ProfileFile ini(FSettingsPath, FSettingsFallback);
-  const int left = ini.ReadInteger(kSection, "Left", x());
-  const int top = ini.ReadInteger(kSection, "Top", y());
-  const int width = ini.ReadInteger(kSection, "Width", this->width());
-  const int height = ini.ReadInteger(kSection, "Height", this->height());
-  resize(std::max(width, minimumWidth()), std::max(height, minimumHeight()));
+  // A key that is missing keeps what the window shows; the chapter format
+  // and the screen reader mode start off.
+  MainWindowSettings defaults = CurrentSettings();
+  defaults.chapterFormat = 0;
+  defaults.screenReader = false;
+  const MainWindowSettings stored =
+      MainWindowSettings::Load(FSettingsPath, FSettingsFallback, defaults);
+  resize(std::max(stored.width, minimumWidth()), std::max(stored.height, minimumHeight()));
   // A stored place on a monitor that is gone would hide the window.
   QList<QRect> screens;
   for (const QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
-  move(PlacedOnScreens(QRect(QPoint(left, top), size()), screens).topLeft());
-  ui->cbSource->setChecked(ini.ReadBool(kSection, "Source", ui->cbSource->isChecked()));
-  SetChosenOutputFolder(FromUtf8(ini.ReadString(kSection, "Output", FChosenOutput.toStdString())));
-  const int format = ini.ReadInteger(kSection, "ChapterFormat", 0);
+  move(PlacedOnScreens(QRect(QPoint(stored.left, stored.top), size()), screens).topLeft());
+  ui->cbSource->setChecked(stored.source);
+  SetChosenOutputFolder(FromUtf8(stored.output));
+  const int format = stored.chapterFormat;
   ui->cmbChapFormat->setCurrentIndex(format == 0 || format == 1 ? format : -1);
-  FScreenReader = ini.ReadBool(kSection, "ScreenReader", false);
+  FScreenReader = stored.screenReader;
 }
 
 void TfrmMain::SaveSettings() {
-  ProfileFile ini(FSettingsPath, FSettingsFallback);
-  ini.WriteInteger(kSection, "Left", x());
-  ini.WriteInteger(kSection, "Top", y());
-  ini.WriteInteger(kSection, "Width", width());
-  ini.WriteInteger(kSection, "Height", height());
-  ini.WriteBool(kSection, "Source", ui->cbSource->isChecked());
-  ini.WriteString(kSection, "Output", FChosenOutput.toStdString());
-  ini.WriteInteger(kSection, "ChapterFormat", ui->cmbChapFormat->currentIndex());
-  if (!ini.Save())
+  if (!CurrentSettings().Save(FSettingsPath, FSettingsFallback))
     Message(QStringLiteral("Permission problems"),
             QStringLiteral("无法保存设置的 ini-文件, 抱歉."), QMessageBox::Warning);
 }

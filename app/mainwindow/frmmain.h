@@ -7,25 +7,21 @@
 //
 // All of it runs on the UI thread, except the reading of a file's report,
 // which a LoadJob does on a worker whose result comes back to the UI thread,
-// and the extraction's runner, which has a thread of its own that the window
-// polls with Timer1.
+// and the extraction's runner, which has a thread of its own. The run
+// itself (plan, consent, staging, start, end) is a TExtractRun; the window
+// forwards the user's choices to it and shows the snapshots Timer1 polls.
 
 #include <QMainWindow>
-#include <QMessageBox>
-#include <QPointer>
 #include <QStringList>
 #include <QTimer>
-#include <QUrl>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "vessora/desktop/keep_awake.h"
-#include "vessora/desktop/taskbar.h"
-#include "vessora/model/output_files.h"
+#include "common/run_presenter.h"
+#include "common/window_services.h"
+#include "common/window_settings.h"
 
 class QLabel;
 class QListWidgetItem;
@@ -50,50 +46,6 @@ class TfrmBatch;
 // Where the MKVToolNix tools can be downloaded, offered when they are missing.
 inline constexpr const char* kToolsDownloadPage = "https://mkvtoolnix.download/downloads.html";
 
-// A message box as the window asks for it.
-struct MessageRequest {
-  QString caption;
-  QString text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  QMessageBox::StandardButtons buttons = QMessageBox::Ok;
-  // The OK button's text; empty: "确定".
-  QString okText;
-  // Shown behind the box's details button; empty: no such button.
-  QString details;
-  // The button Enter presses; NoButton: the style's choice.
-  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-};
-
-// Shows `request` as a modal message box over `parent` and returns the
-// button chosen: the program's one style of message box (Chinese button
-// texts whatever the desktop's language).
-QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const MessageRequest& request);
-
-// The question before a run replaces `existing` files (at most ten named):
-// 覆盖 (Ok) / 跳过 (Ignore: keep the files there and extract only what is
-// missing) / 取消, with 取消 the default button. Both windows ask it.
-MessageRequest OverwriteQuestion(const std::vector<std::string>& existing);
-
-// The window's ways out to the desktop. Each one left empty uses the real
-// thing; tests put recorders in their place.
-struct TfrmMainServices {
-  // Shows the box modally and returns the button chosen.
-  std::function<QMessageBox::StandardButton(QWidget* parent, const MessageRequest&)> messageBox;
-  std::function<void()> beep;
-  std::function<void(const QUrl&)> openUrl;
-  std::function<void(TTaskBarProgressState)> taskbarState;
-  std::function<void(std::uint64_t completed, std::uint64_t total)> taskbarValue;
-
-  // Each call goes to the recorder when one is set, else to the real thing
-  // (ShowMessageBox, the desktop's beep and web-page opener, the taskbar
-  // module).
-  QMessageBox::StandardButton Message(QWidget* parent, const MessageRequest& request) const;
-  void Beep() const;
-  void OpenUrl(const QUrl& url) const;
-  void TaskbarState(TTaskBarProgressState state) const;
-  void TaskbarValue(std::uint64_t completed, std::uint64_t total) const;
-};
-
 struct TfrmMainOptions {
   // The program's first command-line argument; empty when there is none.
   QString firstArgument;
@@ -108,7 +60,7 @@ struct TfrmMainOptions {
   // Its fallback (see ProfileFile); unset: SettingsFallbackPath() when
   // settingsPath is unset too, else none.
   std::optional<std::string> settingsFallbackPath;
-  TfrmMainServices services;
+  WindowServices services;
 };
 
 class TfrmMain : public QMainWindow {
@@ -132,7 +84,8 @@ class TfrmMain : public QMainWindow {
   void SetControlsEnabled(bool enabled);
   void UpdateSourceControls();
   void UpdatePauseCaption();
-  // Shows `s` in the status line.
+  // Shows `s` in the status line (all of it in the line's tooltip); runs
+  // no events.
   void Status(const QString& s);
 
   // Empties the list and starts reading `fileName` on a worker, showing
@@ -169,7 +122,7 @@ class TfrmMain : public QMainWindow {
   TfrmBatch* BatchWindow() const { return FBatch; }
 
   // Builds one command line per kind of checked line; unless `simulate`,
-  // runs them and starts watching the run.
+  // starts the run (asking first when it would replace files) and Timer1.
   void DoExtract(bool simulate);
 
   // Returns whether the window may close now (asks during a run; on yes the
@@ -204,7 +157,10 @@ class TfrmMain : public QMainWindow {
   // Ctrl+B and the list's context menu: the batch window with the current
   // file.
   void atnBatchWindowExecute();
+  // The about button: the about box the first time, the picture window
+  // after that.
   void Button1Click();
+  // Polls the run: its progress while it works, its outcome once it ended.
   void Timer1Timer();
 
   // --- state the other parts of the program read ------------------------
@@ -217,7 +173,7 @@ class TfrmMain : public QMainWindow {
   // One caption per line, without the screen-reader prefix.
   const QStringList& TrackCaptionList() const { return FTrackCaptionList; }
   bool ScreenReader() const { return FScreenReader; }
-  // Enabled exactly while an extraction runs.
+  // Enabled exactly while an extraction runs; each tick is Timer1Timer.
   QTimer Timer1;
   // The settings file in use.
   const std::string& SettingsPath() const { return FSettingsPath; }
@@ -250,10 +206,6 @@ class TfrmMain : public QMainWindow {
                                       QMessageBox::Icon icon,
                                       QMessageBox::StandardButtons buttons = QMessageBox::Ok);
   QMessageBox::StandardButton Message(const MessageRequest& request);
-  void OpenUrl(const QUrl& url);
-  void Beep();
-  void TaskbarState(TTaskBarProgressState state);
-  void TaskbarValue(std::uint64_t completed, std::uint64_t total);
   void OnItemChanged();
   // The check-all and uncheck-all pictures in the window's palette.
   void UpdateBoxIcons();
@@ -261,9 +213,6 @@ class TfrmMain : public QMainWindow {
   // while "输出至来源目录" is checked, else the chosen folder.
   void ShowOutputFolder();
   void SetChosenOutputFolder(const QString& folder);
-  // After a run the focus goes back where it was when the run started
-  // (normally the check list), so that Enter extracts again.
-  void RestoreFocusAfterRun();
   // What a load read, on the UI thread: installed and listed, or its
   // failure shown; dropped when `job` is no longer the window's load.
   void LoadFinished(const std::shared_ptr<LoadJob>& job, LoadedReport& loaded);
@@ -274,16 +223,10 @@ class TfrmMain : public QMainWindow {
   // line: one file that is not a folder is opened here, anything else goes
   // to the batch window.
   void OpenChosen(const QStringList& paths);
-  // The local Ctrl+1 ... Ctrl+9, acting while the window has the focus;
-  // the system-wide ones (GlobalHotkeys=1) take the keys before them.
-  void AddLocalDigitShortcuts();
-  // Once a run has ended: waits for its runner to let go of the tool,
-  // removes the new files of the commands that did not finish, and judges
-  // the run.
-  FinishedRun FinishRunOutputs();
-  // The message box for a failed run: the tool's whole error line, with the
-  // command line and everything the tool printed as its details.
-  void ShowFailure(const FinishedRun& run);
+  // The window's choices as the settings file keeps them.
+  MainWindowSettings CurrentSettings() const;
+  // The run has ended: the controls, the status line and the failure box.
+  void ShowRunEnd(const ExtractRunSnapshot& run);
 
   std::unique_ptr<Ui::TfrmMain> ui;
   QLabel* FStatusText = nullptr;
@@ -296,10 +239,10 @@ class TfrmMain : public QMainWindow {
   QString FChosenOutput;
   // Set while the window itself puts a folder into the output field.
   int FShowingOutput = 0;
-  QPointer<QWidget> FFocusBeforeRun;
   // The ring around the focused control.
   QFocusFrame* FFocusFrame = nullptr;
   TfrmMainOptions FOptions;
+  RunPresenter FPresenter{FOptions.services};
   std::string FSettingsPath;
   std::string FSettingsFallback;
   std::unique_ptr<TMkvExtractor> FExtractor;
@@ -321,10 +264,8 @@ class TfrmMain : public QMainWindow {
   bool FTerminated = false;
   bool FClosed = false;
   bool FFirstShow = true;
-  // The outputs of the run in progress; empty when no run was started.
-  std::optional<OutputGuard> FRunGuard;
-  // Keeps the system from suspending while the run lasts.
-  std::optional<KeepAwake> FKeepAwake;
+  // The run in progress; null when none is.
+  std::unique_ptr<TExtractRun> FRun;
   // Set while the window itself changes check marks, so that only the
   // user's toggles count as CheckListBox1ClickCheck.
   int FInternalChange = 0;

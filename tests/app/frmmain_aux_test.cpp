@@ -70,7 +70,11 @@ void FrmMainAuxTest::batchShowsTheCommandsOfTheCheckedLines() {
   Harness h(Media(QStringLiteral("basic.mkv")));
   TfrmTextView view(h.form.get());
   h.form->SetAuxWindows(&view, nullptr);
-  h.form->Extractor()->CommandsPassedToConsole.push_back("left over from before");
+  // An earlier preview's line, which this one must not show.
+  h.Check(0);
+  h.form->DoExtract(true);
+  QCOMPARE(h.form->Extractor()->Commands().size(), std::size_t(1));
+  h.Check(0, false);
   h.Check(3);
   h.Check(4);
   h.Check(6);
@@ -80,14 +84,14 @@ void FrmMainAuxTest::batchShowsTheCommandsOfTheCheckedLines() {
     view.Button1()->click();  // close without copying
   });
   h.form->btnBatchClick();
-  const auto& commands = h.form->Extractor()->CommandsPassedToConsole;
+  const auto& commands = h.form->Extractor()->Commands();
   QCOMPARE(commands.size(), std::size_t(3));
   QVERIFY(QString::fromStdString(commands[0]).contains(QStringLiteral(" tracks ")));
   QVERIFY(QString::fromStdString(commands[1]).contains(QStringLiteral(" attachments ")));
   QVERIFY(QString::fromStdString(commands[2]).contains(QStringLiteral(" chapters ")));
   QCOMPARE(shown.count(QLatin1Char('\n')), 3);
   QVERIFY(shown.endsWith(QLatin1Char('\n')));
-  QVERIFY(!shown.contains(QStringLiteral("left over")));
+  QVERIFY(!shown.contains(QStringLiteral("_track1_")));
   // A preview runs nothing and leaves the window idle.
   QVERIFY(!h.form->Extractor()->IsProcessActive());
   QVERIFY(!h.form->Timer1.isActive());

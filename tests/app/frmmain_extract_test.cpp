@@ -71,7 +71,7 @@ static bool InOrder(const QString& text, const QStringList& needles) {
 
 static QStringList Commands(const Harness& h) {
   QStringList commands;
-  for (const std::string& c : h.form->Extractor()->CommandsPassedToConsole)
+  for (const std::string& c : h.form->Extractor()->Commands())
     commands << QString::fromStdString(c);
   return commands;
 }
@@ -117,7 +117,7 @@ void FrmMainExtractTest::simulationBuildsOneCommandPerKind() {
   // A preview touches neither the run state nor the taskbar; it only
   // clears the status line.
   QVERIFY(!h.form->Timer1.isActive());
-  QVERIFY(!h.form->Extractor()->Console);
+  QVERIFY(!h.form->Extractor()->HasRunner());
   QVERIFY(h.Get<QPushButton>("btnExtract")->isEnabled());
   QCOMPARE(h.rec.states.size(), statesBefore);
   QCOMPARE(h.StatusText(), QString());
@@ -164,7 +164,7 @@ void FrmMainExtractTest::extractWithoutCheckedLineAsksForOne() {
   QCOMPARE(h.rec.messages.size(), 1);
   QCOMPARE(h.rec.messages[0].caption, QStringLiteral("检查轨道："));
   QCOMPARE(h.rec.messages[0].text, QStringLiteral("轨道列表中无提取项目!"));
-  QVERIFY(h.form->Extractor()->CommandsPassedToConsole.empty());
+  QVERIFY(h.form->Extractor()->Commands().empty());
   QVERIFY(!h.form->Timer1.isActive());
 }
 
@@ -247,7 +247,7 @@ static void StartBigRun(Harness& h) {
   h.Get<QLineEdit>("edOutput")->setText(h.dir.path());
   h.Check(0);
   h.form->btnExtractClick();
-  QTRY_VERIFY(h.form->Extractor()->Console && h.form->Extractor()->Console->ProcessId() != 0);
+  QTRY_VERIFY(h.form->Extractor()->ToolProcessId() != 0);
 }
 
 void FrmMainExtractTest::pauseResumeAbort() {
@@ -298,7 +298,7 @@ void FrmMainExtractTest::closeDuringRun() {
   h.form->show();
   QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
   if (running) StartBigRun(h);
-  const long child = running ? h.form->Extractor()->Console->ProcessId() : 0;
+  const long child = running ? h.form->Extractor()->ToolProcessId() : 0;
   h.rec.answer = QMessageBox::StandardButton(answer);
 
   QCOMPARE(h.form->close(), closes);
@@ -365,7 +365,7 @@ void FrmMainExtractTest::existingFilesNeedConsent() {
   };
   if (answer == QMessageBox::Cancel) {
     QVERIFY(!h.form->Timer1.isActive());
-    QCOMPARE(h.form->Extractor()->Console.get(), nullptr);
+    QVERIFY(!h.form->Extractor()->HasRunner());
     QCOMPARE(contentOf("notes.txt"), QByteArray("the user's own file"));
     QVERIFY(!folder.exists(QStringLiteral("basic_track4_chi.srt")));
     QVERIFY(h.Get<QPushButton>("btnExtract")->isEnabled());
@@ -437,7 +437,7 @@ void FrmMainExtractTest::quitRequestEndsLikeAClose() {
   QString wav;
   StartBigRunWriting(h, wav);
   if (QTest::currentTestFailed()) return;
-  const long child = h.form->Extractor()->Console->ProcessId();
+  const long child = h.form->Extractor()->ToolProcessId();
   QuitRequests requests;
   QObject::connect(&requests, &QuitRequests::requested, h.form.get(),
                    [&h] { h.form->EndOnRequest(); });

@@ -43,8 +43,8 @@ struct Recorder {
   QList<int> states;
   QList<std::pair<std::uint64_t, std::uint64_t>> values;
 
-  TfrmMainServices Services() {
-    TfrmMainServices s;
+  WindowServices Services() {
+    WindowServices s;
     s.messageBox = [this](QWidget*, const MessageRequest& r) {
       messages << r;
       return answer;

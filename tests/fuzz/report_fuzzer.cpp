@@ -204,17 +204,17 @@ void CheckRun(TMkvExtractor& extractor, const std::vector<std::string>& keys, bo
   const std::vector<ExtractCall> calls = vessora::GroupCheckedKeys(keys);
   extractor.OGM_Chapters = ogm;
   extractor.TrackIndexBase = trackIndexBase;
-  extractor.CommandsPassedToConsole.clear();
+  extractor.ClearCommands();
   extractor.ExtractAll(calls, std::string(kOutFolder), /*simulate=*/true);
-  if (extractor.CommandsPassedToConsole.size() != calls.size())
+  if (extractor.Commands().size() != calls.size())
     Violation(Rule::Other,
               std::to_string(calls.size()) + " calls recorded " +
-                  std::to_string(extractor.CommandsPassedToConsole.size()) + " commands",
+                  std::to_string(extractor.Commands().size()) + " commands",
               "");
-  if (extractor.Console) Violation(Rule::Other, "a simulated run made a runner", "");
+  if (extractor.HasRunner()) Violation(Rule::Other, "a simulated run made a runner", "");
   std::set<std::string> names;
-  for (std::size_t i = 0; i < calls.size() && i < extractor.CommandsPassedToConsole.size(); ++i)
-    CheckCommand(extractor, calls[i], extractor.CommandsPassedToConsole[i], names);
+  for (std::size_t i = 0; i < calls.size() && i < extractor.Commands().size(); ++i)
+    CheckCommand(extractor, calls[i], extractor.Commands()[i], names);
 }
 
 }  // namespace

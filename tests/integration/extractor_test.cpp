@@ -35,7 +35,7 @@ RunOutcome ExtractKeys(TMkvExtractor& extractor, const std::vector<std::string>&
                        const std::string& out) {
   extractor.ExtractAll(GroupCheckedKeys(keys), out, false);
   EXPECT_TRUE(WaitForRun(extractor));
-  return ClassifyRun(*extractor.Console);
+  return extractor.LastRunOutcome();
 }
 
 TEST(RealTools, AreFoundAndCountTracksFromZero) {
@@ -358,7 +358,7 @@ TEST(RealTools, ExtractAllMatchesADirectRun) {
   TrackItems items = extractor.ItemList();
   RunOutcome outcome = ExtractKeys(extractor, items.Keys, ours.prefix());
   EXPECT_EQ(outcome.kind, RunOutcomeKind::Success) << outcome.detail;
-  EXPECT_EQ(extractor.CommandsPassedToConsole.size(), 3u);
+  EXPECT_EQ(extractor.Commands().size(), 3u);
 
   std::set<std::string> expected = {
       "basic_track1_und.h264", "basic_track2_ger.ac3", "basic_track3_jpn.aac",
@@ -485,7 +485,7 @@ TEST(RealTools, AFailingExtractionIsReportedWithTheToolsError) {
   RunOutcome outcome = ExtractKeys(extractor, {"tracks=1"}, "/proc/");
   EXPECT_EQ(outcome.kind, RunOutcomeKind::Failed);
   EXPECT_EQ(outcome.detail.rfind("Error:", 0), 0u) << outcome.detail;
-  EXPECT_EQ(extractor.Console->ErrorCode(), kRunnerChildEnded);
+  EXPECT_EQ(extractor.RunnerErrorCode(), kRunnerChildEnded);
 }
 
 // The commands of one run all go to one runner: a first command that fails
@@ -505,7 +505,7 @@ TEST(RealTools, AChaptersErrorWrittenIntoItsFileIsReportedAndTheFileRemoved) {
   OutputGuard guard(plan);
   extractor.StartRun(plan);
   ASSERT_TRUE(WaitForRun(extractor));
-  const FinishedRun run = guard.Finish(*extractor.Console);
+  const FinishedRun run = extractor.FinishRun(guard);
   EXPECT_EQ(run.Outcome.kind, RunOutcomeKind::Failed);
   EXPECT_EQ(run.Outcome.detail.rfind("Error: (mkvextract) The file", 0), 0u) << run.Outcome.detail;
   EXPECT_EQ(run.Removed, std::vector<std::string>{dir.prefix() + "out/src_chapters.xml"});
@@ -547,7 +547,7 @@ TEST(RealTools, ACommandTooLongForTheSystemRunsThroughAnOptionFile) {
   OutputGuard guard(plan);
   extractor.StartRun(plan);
   ASSERT_TRUE(WaitForRun(extractor, 120));
-  const FinishedRun run = guard.Finish(*extractor.Console);
+  const FinishedRun run = extractor.FinishRun(guard);
   EXPECT_EQ(run.Outcome.kind, RunOutcomeKind::Success) << run.Outcome.detail;
   EXPECT_EQ(run.Written.size(), count + 2);
   EXPECT_EQ(ReadFile(out / "font7.ttf"), "7");
@@ -572,8 +572,8 @@ TEST(RealTools, AllCommandsOfARunGoToOneRunner) {
     extractor.ExtractAll({{"tracks", "1,"}, {"attachments", "1,"}, {"chapters", "0,"}},
                          dir.prefix(), false);
     ASSERT_TRUE(WaitForRun(extractor));
-    EXPECT_EQ(extractor.Console->Results().size(), 3u);
-    EXPECT_EQ(ClassifyRun(*extractor.Console).kind, RunOutcomeKind::Failed);
+    EXPECT_EQ(extractor.RunResults().size(), 3u);
+    EXPECT_EQ(extractor.LastRunOutcome().kind, RunOutcomeKind::Failed);
   }
 }
 
@@ -585,8 +585,8 @@ TEST(RealTools, AMissingToolIsAProcessError) {
   extractor.UseReport("", Media("basic.mkv"));
   extractor.Extract("chapters", "0,", empty.prefix(), false);
   ASSERT_TRUE(WaitForRun(extractor));
-  EXPECT_EQ(extractor.Console->ErrorCode(), kRunnerProcessError);
-  EXPECT_EQ(ClassifyRun(*extractor.Console).kind, RunOutcomeKind::ProcessError);
+  EXPECT_EQ(extractor.RunnerErrorCode(), kRunnerProcessError);
+  EXPECT_EQ(extractor.LastRunOutcome().kind, RunOutcomeKind::ProcessError);
 }
 
 TEST(RealTools, PauseReallyStopsTheToolAndResumeFinishesIt) {
@@ -595,7 +595,7 @@ TEST(RealTools, PauseReallyStopsTheToolAndResumeFinishesIt) {
   ASSERT_TRUE(extractor.LoadFromFile(Media("big.mkv")));
   extractor.Extract("tracks", "1,", out.prefix(), false);
   long pid = 0;
-  for (int i = 0; i < 2000 && !(pid = extractor.Console->ProcessId()); ++i)
+  for (int i = 0; i < 2000 && !(pid = extractor.ToolProcessId()); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_GT(pid, 0);
   extractor.Pause();
@@ -613,7 +613,7 @@ TEST(RealTools, PauseReallyStopsTheToolAndResumeFinishesIt) {
   extractor.Resume();
   EXPECT_FALSE(extractor.IsPaused());
   ASSERT_TRUE(WaitForRun(extractor));
-  EXPECT_EQ(ClassifyRun(*extractor.Console).kind, RunOutcomeKind::Success);
+  EXPECT_EQ(extractor.LastRunOutcome().kind, RunOutcomeKind::Success);
   EXPECT_EQ(extractor.Progress(), 100);
   EXPECT_GT(sizeNow(), size);
 }
@@ -625,19 +625,19 @@ TEST(RealTools, AbortLeavesNoProcessBehind) {
   extractor.Extract("tracks", "1,", out.prefix(), false);
   extractor.Extract("chapters", "0,", out.prefix(), false);  // queued behind it
   long pid = 0;
-  for (int i = 0; i < 2000 && !(pid = extractor.Console->ProcessId()); ++i)
+  for (int i = 0; i < 2000 && !(pid = extractor.ToolProcessId()); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_GT(pid, 0);
   extractor.Pause();  // aborting a stopped tool must still end it
   extractor.Abort();
   EXPECT_FALSE(extractor.IsPaused());
   ASSERT_TRUE(WaitForRun(extractor));
-  EXPECT_EQ(ClassifyRun(*extractor.Console).kind, RunOutcomeKind::Aborted);
+  EXPECT_EQ(extractor.LastRunOutcome().kind, RunOutcomeKind::Aborted);
   // The runner reports itself terminated at once and ends the tool in the
   // moment after; give it that moment, no more.
   EXPECT_TRUE(WaitUntil([] { return OurChildren().empty(); }));
-  EXPECT_TRUE(WaitUntil([&] { return extractor.Console->Results().size() == 1; }));
-  extractor.Console.reset();  // joins the runner's thread
+  EXPECT_TRUE(WaitUntil([&] { return extractor.RunResults().size() == 1; }));
+  extractor.WaitForRunEnd();  // joins the runner's thread
   EXPECT_EQ(OurChildren(), std::set<long>{});
 }
 
@@ -647,7 +647,7 @@ TEST(RealTools, DestroyingTheExtractorMidRunLeavesNoProcessBehind) {
     TMkvExtractor extractor;
     ASSERT_TRUE(extractor.LoadFromFile(Media("big.mkv")));
     extractor.Extract("tracks", "1,", out.prefix(), false);
-    for (int i = 0; i < 2000 && !extractor.Console->ProcessId(); ++i)
+    for (int i = 0; i < 2000 && !extractor.ToolProcessId(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_EQ(OurChildren(), std::set<long>{});
@@ -661,8 +661,8 @@ TEST(RealTools, ANewRunAfterTheLastOneEndedGetsANewRunner) {
   ASSERT_TRUE(WaitForRun(extractor));
   extractor.Extract("attachments", "1,", out.prefix(), false);
   ASSERT_TRUE(WaitForRun(extractor));
-  EXPECT_EQ(extractor.Console->Results().size(), 1u);
-  EXPECT_EQ(ClassifyRun(*extractor.Console).kind, RunOutcomeKind::Success);
+  EXPECT_EQ(extractor.RunResults().size(), 1u);
+  EXPECT_EQ(extractor.LastRunOutcome().kind, RunOutcomeKind::Success);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ class ExtractBuild : public ::testing::Test {
   std::string Build(const char* mode, const char* tracks, bool ogm = false) {
     extractor.OGM_Chapters = ogm;
     extractor.Extract(mode, tracks, "/out/", true);
-    return extractor.CommandsPassedToConsole.back();
+    return extractor.Commands().back();
   }
   TMkvExtractor extractor;
 };
@@ -83,12 +83,12 @@ TEST_F(ExtractBuild, BuildsTheSpecifiedCommandLines) {
     extractor.TrackIndexBase = c.indexBase;
     extractor.OGM_Chapters = c.ogm;
     std::string last = extractor.Extract(c.mode, c.tracks, "/out/", true);
-    EXPECT_EQ(extractor.CommandsPassedToConsole.back(), c.command) << c.label;
+    EXPECT_EQ(extractor.Commands().back(), c.command) << c.label;
     EXPECT_EQ(last, c.lastOutput) << c.label;
   }
   // Simulated calls are all recorded, the empty ones too, and start nothing.
-  EXPECT_EQ(extractor.CommandsPassedToConsole.size(), std::size(cases));
-  EXPECT_EQ(extractor.Console, nullptr);
+  EXPECT_EQ(extractor.Commands().size(), std::size(cases));
+  EXPECT_FALSE(extractor.HasRunner());
 }
 
 TEST_F(ExtractBuild, MissingLanguageGivesEngAndUnknownCodecEndsInADot) {
@@ -121,14 +121,14 @@ TEST(ExtractCommand, AttachmentsNeverShareAFileWithAnotherOutput) {
       "| + Attached\n|  + File name: ..\n"
       "| + Attached\n|  + File name: cover.jpg\n", "/media/in/movie.mkv"));
   extractor.Extract("attachments", "1,2,3,4,5,6,7,8,", "/out/", true);
-  EXPECT_EQ(extractor.CommandsPassedToConsole.back(),
+  EXPECT_EQ(extractor.Commands().back(),
             kBase + "attachments \"/media/in/movie.mkv\" 1:\"/out/f.txt\" "
                     "2:\"/out/f_2.txt\" 3:\"/out/movie_track1_und_2.h264\" 4:\"/out/movie.mkv\" "
                     "5:\"/out/movie_chapters_2.xml\" 6:\"/out/attachment_7\" "
                     "7:\"/out/attachment_7_2\" 8:\"/out/cover.jpg\"");
   // Alone, an attachment keeps its name: only what this call writes counts.
   extractor.Extract("attachments", "2,", "/out/", true);
-  EXPECT_EQ(extractor.CommandsPassedToConsole.back(),
+  EXPECT_EQ(extractor.Commands().back(),
             kBase + "attachments \"/media/in/movie.mkv\" 2:\"/out/f.txt\"");
 }
 
@@ -162,7 +162,7 @@ TEST(ExtractCommand, HostileNamesAreQuotedSoTheToolGetsThemWhole) {
       "+ EBML head\n+ Segment\n|+ Attachments\n| + Attached\n"
       "|  + File name: ../$(rm -rf ~)'x\".txt\n", "/in/-x $HOME.mkv"));
   extractor.Extract("attachments", "1,", "/out dir/", true);
-  EXPECT_EQ(extractor.CommandsPassedToConsole.back(),
+  EXPECT_EQ(extractor.Commands().back(),
             kBase + "attachments '/in/-x $HOME.mkv' 1:'/out dir/$(rm -rf ~)'\\''x\".txt'");
 }
 
@@ -183,12 +183,7 @@ TEST(Progress, ReadsOnlyALatestProgressLine) {
       {"Extracting 中文文件名 ...\nProgress: 7%\n", 7},
       {"", 0},
   };
-  for (const Case& c : cases) {
-    TMkvExtractor extractor(kNoTools);
-    extractor.Console = std::make_unique<TConsoleRedirector>();  // never started
-    extractor.Console->Output = c.output;
-    EXPECT_EQ(extractor.Progress(), c.expected) << c.output;
-  }
+  for (const Case& c : cases) EXPECT_EQ(ReadProgress(c.output), c.expected) << c.output;
 }
 
 TEST(Progress, WithoutARunnerEveryOperationOnlyKeepsTheFlag) {
@@ -202,7 +197,7 @@ TEST(Progress, WithoutARunnerEveryOperationOnlyKeepsTheFlag) {
   extractor.Pause();
   extractor.Abort();
   EXPECT_FALSE(extractor.IsPaused());
-  EXPECT_EQ(extractor.Console, nullptr);
+  EXPECT_FALSE(extractor.HasRunner());
 }
 
 TEST(LoadFromFile, AMissingPathRunsNothingAndChangesNothing) {

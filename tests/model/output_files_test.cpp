@@ -208,11 +208,11 @@ TEST(OutputNames, APlanMatchesWhatExtractAllRecords) {
       NormalizeReportNames(test::ReadFixture("current_report.txt")), "/media/in/movie.mkv"));
   const std::vector<ExtractCall> calls = {{"tracks", "1,3,"}, {"chapters", "0,"}};
   const RunPlan plan = extractor.PlanRun(calls, "/out/");
-  EXPECT_TRUE(extractor.CommandsPassedToConsole.empty()) << "planning records nothing";
+  EXPECT_TRUE(extractor.Commands().empty()) << "planning records nothing";
   extractor.ExtractAll(calls, "/out/", true);
-  ASSERT_EQ(extractor.CommandsPassedToConsole.size(), plan.Commands.size());
+  ASSERT_EQ(extractor.Commands().size(), plan.Commands.size());
   for (std::size_t i = 0; i < plan.Commands.size(); ++i)
-    EXPECT_EQ(extractor.CommandsPassedToConsole[i], plan.Commands[i].CommandLine);
+    EXPECT_EQ(extractor.Commands()[i], plan.Commands[i].CommandLine);
   EXPECT_EQ(plan.AllOutputs(), (std::vector<std::string>{"/out/movie_track1_und.h264",
                                                         "/out/movie_track3_chi.srt",
                                                         "/out/movie_chapters.xml"}));

@@ -3,15 +3,15 @@
 #include <chrono>
 #include <future>
 
+#include "vessora/model/extract_run.h"
 #include "vessora/model/extractor.h"
 #include "vessora/platform/folders.h"
 #include "vessora/platform/staging.h"
 #include "vessora/platform/system.h"
-#include "vessora/runner/console_redirector.h"
 
 namespace vessora {
 
-struct TBatchRun::State {
+struct TBatchRun::Impl {
   mutable std::mutex lock;
   std::condition_variable changed;  // pause, resume, abort, the end
   BatchSnapshot snapshot;
@@ -19,9 +19,10 @@ struct TBatchRun::State {
   BatchOptions options;
   bool pauseRequested = false;
   bool abortRequested = false;
-  // The runner of the file being extracted, for Pause, Resume and Abort;
-  // set and cleared by the run's thread under `lock`.
-  TConsoleRedirector* console = nullptr;
+  // The run of the file being extracted, for Pause, Resume and Abort; set
+  // and cleared by the run's thread under `lock`, and every call into it is
+  // made under `lock`.
+  TExtractRun* run = nullptr;
 
   void Touch() { ++snapshot.revision; }
 };
@@ -88,7 +89,7 @@ int OutcomeSeverity(BatchFileOutcome outcome) {
   }
 }
 
-TBatchRun::TBatchRun() : FState(std::make_unique<State>()) {}
+TBatchRun::TBatchRun() : impl_(std::make_unique<Impl>()) {}
 
 TBatchRun::~TBatchRun() {
   Abort();
@@ -101,81 +102,81 @@ bool TBatchRun::Start(std::vector<BatchInput> inputs, BatchOptions options) {
   if (!platform::FileExists(options.toolFolder + platform::ExecutableName("mkvextract")))
     return false;
   {
-    std::lock_guard guard(FState->lock);
-    if (FState->snapshot.started) return false;
+    std::lock_guard guard(impl_->lock);
+    if (impl_->snapshot.started) return false;
     for (const BatchInput& input : inputs) {
       BatchFileStatus status;
       status.path = input.path;
       status.contents = input.contents;
-      FState->snapshot.files.push_back(std::move(status));
+      impl_->snapshot.files.push_back(std::move(status));
     }
-    FState->inputs = std::move(inputs);
-    FState->options = std::move(options);
-    FState->snapshot.started = true;
-    FState->Touch();
+    impl_->inputs = std::move(inputs);
+    impl_->options = std::move(options);
+    impl_->snapshot.started = true;
+    impl_->Touch();
   }
   FThread = std::thread([this] { Work(); });
   return true;
 }
 
 BatchSnapshot TBatchRun::Snapshot() const {
-  std::lock_guard guard(FState->lock);
-  BatchSnapshot copy = FState->snapshot;
-  copy.paused = FState->pauseRequested;
-  copy.aborted = FState->abortRequested;
+  std::lock_guard guard(impl_->lock);
+  BatchSnapshot copy = impl_->snapshot;
+  copy.paused = impl_->pauseRequested;
+  copy.aborted = impl_->abortRequested;
   return copy;
 }
 
 void TBatchRun::Pause() {
-  std::lock_guard guard(FState->lock);
-  if (FState->snapshot.finished) return;
-  FState->pauseRequested = true;
-  if (FState->console) FState->console->SuspendProcess();
-  FState->Touch();
-  FState->changed.notify_all();
+  std::lock_guard guard(impl_->lock);
+  if (impl_->snapshot.finished) return;
+  impl_->pauseRequested = true;
+  if (impl_->run) impl_->run->Pause();
+  impl_->Touch();
+  impl_->changed.notify_all();
 }
 
 void TBatchRun::Resume() {
-  std::lock_guard guard(FState->lock);
-  FState->pauseRequested = false;
-  if (FState->console) FState->console->ResumeProcess();
-  FState->Touch();
-  FState->changed.notify_all();
+  std::lock_guard guard(impl_->lock);
+  impl_->pauseRequested = false;
+  if (impl_->run) impl_->run->Resume();
+  impl_->Touch();
+  impl_->changed.notify_all();
 }
 
 void TBatchRun::Abort() {
-  std::lock_guard guard(FState->lock);
-  if (FState->snapshot.finished || !FState->snapshot.started) return;
-  FState->abortRequested = true;
-  FState->pauseRequested = false;
-  if (FState->console) FState->console->Abort();
-  FState->Touch();
-  FState->changed.notify_all();
+  std::lock_guard guard(impl_->lock);
+  if (impl_->snapshot.finished || !impl_->snapshot.started) return;
+  impl_->abortRequested = true;
+  impl_->pauseRequested = false;
+  if (impl_->run) impl_->run->Abort();
+  impl_->Touch();
+  impl_->changed.notify_all();
 }
 
 bool TBatchRun::IsPaused() const {
-  std::lock_guard guard(FState->lock);
-  return FState->pauseRequested;
+  std::lock_guard guard(impl_->lock);
+  return impl_->pauseRequested;
 }
 
 bool TBatchRun::IsFinished() const {
-  std::lock_guard guard(FState->lock);
-  return FState->snapshot.finished;
+  std::lock_guard guard(impl_->lock);
+  return impl_->snapshot.finished;
 }
 
 void TBatchRun::Wait() {
-  std::unique_lock guard(FState->lock);
-  FState->changed.wait(guard, [this] { return FState->snapshot.finished; });
+  std::unique_lock guard(impl_->lock);
+  impl_->changed.wait(guard, [this] { return impl_->snapshot.finished; });
 }
 
 bool TBatchRun::WaitFor(int milliseconds) {
-  std::unique_lock guard(FState->lock);
-  return FState->changed.wait_for(guard, std::chrono::milliseconds(milliseconds),
-                                  [this] { return FState->snapshot.finished; });
+  std::unique_lock guard(impl_->lock);
+  return impl_->changed.wait_for(guard, std::chrono::milliseconds(milliseconds),
+                                  [this] { return impl_->snapshot.finished; });
 }
 
 void TBatchRun::Work() {
-  State& state = *FState;
+  Impl& state = *impl_;
   const BatchOptions& options = state.options;  // fixed once started
   TBatchNamer namer(options.naming, options.toolFolder);
   // No output may land on any file of the batch, also one not read yet.
@@ -265,18 +266,18 @@ void TBatchRun::Work() {
       }
     }
 
-    if (!options.overwrite) {
-      const std::vector<std::string> existing = ExistingOutputs(plan.run);
-      if (!existing.empty()) {
-        std::lock_guard guard(state.lock);
-        finish(i, BatchFileOutcome::OutputsExist,
-               [&] {
-                 BatchDetail detail = Detail(BatchDetail::Code::OutputsExist);
-                 detail.files = existing;
-                 return detail;
-               }());
-        continue;
-      }
+    // The run: one command under a guard, as a single-file run. The
+    // batch's choice answers for existing outputs.
+    TMkvExtractor extractor(options.toolFolder);
+    TExtractRun run(extractor);
+    if (run.Begin([&plan](bool) { return plan.run; }) == ExtractRunState::NeedsConsent &&
+        run.Consent(options.overwrite ? ConsentAnswer::Replace : ConsentAnswer::Refuse) !=
+            ExtractRunState::Ready) {
+      std::lock_guard guard(state.lock);
+      BatchDetail detail = Detail(BatchDetail::Code::OutputsExist);
+      detail.files = run.Snapshot().existing;
+      finish(i, BatchFileOutcome::OutputsExist, std::move(detail));
+      continue;
     }
     if (!options.naming.outFolder.empty() && !platform::DirectoryExists(plan.folder)) {
       std::lock_guard guard(state.lock);
@@ -311,24 +312,19 @@ void TBatchRun::Work() {
       continue;
     }
 
-    // The run: one command under a guard, as a single-file run.
-    TMkvExtractor extractor(options.toolFolder);
-    OutputGuard outputGuard(plan.run);
-    if (std::string error = outputGuard.Stage(); !error.empty()) {
-      removeEmptyFolders();
-      std::lock_guard guard(state.lock);
-      finish(i, BatchFileOutcome::Failed,
-             RunDetail({RunOutcomeKind::Failed, RunFailure::NotStaged, std::move(error)}));
-      continue;
-    }
     {
       std::lock_guard guard(state.lock);
       if (state.abortRequested) {
         removeEmptyFolders();
         break;
       }
-      extractor.StartRun(outputGuard.Plan());
-      state.console = extractor.Console.get();
+      if (run.Start() != ExtractRunState::Running) {
+        removeEmptyFolders();
+        finish(i, BatchFileOutcome::Failed, RunDetail(run.Snapshot().outcome));
+        continue;
+      }
+      state.run = &run;
+      if (state.pauseRequested) run.Pause();
       BatchFileStatus& file = state.snapshot.files[i];
       file.state = BatchFileState::Running;
       file.commandLine = plan.run.Commands.front().CommandLine;
@@ -339,32 +335,34 @@ void TBatchRun::Work() {
                         options.toolFolder);
       nextIndex = i + 1;
     }
-    while (extractor.IsProcessActive()) {
+    for (;;) {
       std::this_thread::sleep_for(kPollPeriod);
-      const int progress = extractor.Progress();
       std::lock_guard guard(state.lock);
       // A pause that came before the tool had started finds it now.
-      if (state.pauseRequested) extractor.Console->SuspendProcess();
+      if (state.pauseRequested) run.Pause();
+      const ExtractRunSnapshot& polled = run.Poll();
+      if (polled.state == ExtractRunState::Finished) break;
       BatchFileStatus& file = state.snapshot.files[i];
-      if (progress != file.progress) {
-        file.progress = progress;
-        state.snapshot.progress = static_cast<int>((done * 100 + static_cast<std::size_t>(progress)) / count);
+      if (polled.percent != file.progress) {
+        file.progress = polled.percent;
+        state.snapshot.progress =
+            static_cast<int>((done * 100 + static_cast<std::size_t>(polled.percent)) / count);
         state.Touch();
       }
     }
-    FinishedRun run = outputGuard.Finish(*extractor.Console);
-    if (run.Written.empty()) removeEmptyFolders();
+    const ExtractRunSnapshot& ended = run.Snapshot();
+    if (ended.written.empty()) removeEmptyFolders();
     {
       std::lock_guard guard(state.lock);
-      state.console = nullptr;
+      state.run = nullptr;
       BatchFileStatus& file = state.snapshot.files[i];
-      file.written = run.Written;
-      file.removed = run.Removed;
-      if (!run.Results.empty()) file.toolOutput = ReadableToolOutput(run.Results.front().output);
+      file.written = ended.written;
+      file.removed = ended.removed;
+      if (!ended.results.empty()) file.toolOutput = ReadableToolOutput(ended.results.front().output);
       // What the tool said, else the note on the file.
       const BatchDetail detail =
-          run.Outcome.cause != RunFailure::None ? RunDetail(run.Outcome) : note;
-      BatchFileOutcome outcome = FromRunOutcome(run.Outcome.kind);
+          ended.outcome.cause != RunFailure::None ? RunDetail(ended.outcome) : note;
+      BatchFileOutcome outcome = FromRunOutcome(ended.outcome.kind);
       if (contents->incomplete && outcome == BatchFileOutcome::Succeeded)
         outcome = BatchFileOutcome::Warnings;
       finish(i, outcome, detail);

@@ -647,17 +647,7 @@ void TMkvExtractor::ExtractAll(const std::vector<ExtractCall>& calls, const std:
   StartRun(plan);
 }
 
-int TMkvExtractor::Progress() {
-  if (!Console) return 0;
-  // The progress line of interest is at the very end; copying only a tail
-  // keeps each tick cheap however much the tool has printed.
-  constexpr std::size_t kTailBytes = 19 * 4;
-  std::string text;
-  {
-    std::lock_guard guard(Console->Locker());
-    const std::string& out = Console->Output;
-    text = out.size() > kTailBytes ? out.substr(out.size() - kTailBytes) : out;
-  }
+int ReadProgress(std::string_view text) {
   // Only an occurrence that begins among the last 19 characters counts:
   // that is the latest progress line when the output ends with one. With 18
   // characters or fewer nothing is searched.
@@ -671,8 +661,8 @@ int TMkvExtractor::Progress() {
   }
   if (chars < 19) return 0;
   std::size_t at = text.find("Progress:", windowStart);
-  if (at == std::string::npos) return 0;
-  std::string_view after = TrimBlanks(std::string_view(text).substr(at + 9));
+  if (at == std::string_view::npos) return 0;
+  std::string_view after = TrimBlanks(text.substr(at + 9));
   if (after.empty()) return 0;
   // Drop the last character (the per cent sign, whatever it is).
   std::size_t last = after.size() - 1;
@@ -682,6 +672,20 @@ int TMkvExtractor::Progress() {
   auto [end, ec] = std::from_chars(after.data(), after.data() + after.size(), value);
   if (ec != std::errc() || end != after.data() + after.size()) return 0;
   return value;
+}
+
+int TMkvExtractor::Progress() {
+  if (!Console) return 0;
+  // The progress line of interest is at the very end; copying only a tail
+  // keeps each tick cheap however much the tool has printed.
+  constexpr std::size_t kTailBytes = 19 * 4;
+  std::string text;
+  {
+    std::lock_guard guard(Console->Locker());
+    const std::string& out = Console->Output;
+    text = out.size() > kTailBytes ? out.substr(out.size() - kTailBytes) : out;
+  }
+  return ReadProgress(text);
 }
 
 bool TMkvExtractor::IsProcessActive() const { return Console && !Console->Terminated(); }
@@ -699,6 +703,35 @@ void TMkvExtractor::Resume() {
 void TMkvExtractor::Abort() {
   FPaused = false;
   if (Console) Console->Abort();
+}
+
+std::string TMkvExtractor::CurrentCommandName() {
+  return Console ? Console->CurrentQueueItemName() : std::string();
+}
+
+long TMkvExtractor::ToolProcessId() const { return Console ? Console->ProcessId() : 0; }
+
+int TMkvExtractor::RunnerErrorCode() const {
+  return Console ? Console->ErrorCode() : kRunnerNoOutcome;
+}
+
+std::vector<CommandResult> TMkvExtractor::RunResults() {
+  return Console ? Console->Results() : std::vector<CommandResult>();
+}
+
+void TMkvExtractor::WaitForRunEnd() {
+  if (Console) Console->WaitUntilEnded();
+}
+
+RunOutcome TMkvExtractor::LastRunOutcome() {
+  if (!Console) return {};
+  Console->WaitUntilEnded();
+  return ClassifyRun(*Console);
+}
+
+FinishedRun TMkvExtractor::FinishRun(OutputGuard& guard) {
+  if (!Console) return {};
+  return guard.Finish(*Console);
 }
 
 }  // namespace vessora

@@ -27,8 +27,6 @@
 
 namespace vessora {
 
-class TConsoleRedirector;
-
 // One file read for a batch (TMkvExtractor::LoadFromIdentification: from
 // mkvmerge's identification alone, whose escaped JSON no name of the file
 // can add an item to; with the report and its check when mkvmerge is
@@ -198,9 +196,9 @@ class TBatchRun {
   bool WaitFor(int milliseconds);
 
  private:
-  struct State;
+  struct Impl;
   void Work();  // the thread body
-  std::unique_ptr<State> FState;
+  std::unique_ptr<Impl> impl_;
   std::thread FThread;
 };
 

@@ -20,6 +20,7 @@
 #include "vessora/model/load_result.h"
 #include "vessora/model/segment.h"
 #include "vessora/runner/console_redirector.h"
+#include "vessora/runner/run_outcome.h"
 
 namespace vessora {
 
@@ -129,27 +130,58 @@ class TMkvExtractor {
   void ExtractAll(const std::vector<ExtractCall>& calls, const std::string& path,
                   bool simulate);
 
-  // The latest percentage the running tool printed; 0 when none is readable.
+  // The latest percentage the running tool printed (ReadProgress over the
+  // runner's output); 0 when none is readable.
   int Progress();
   // True while a runner exists and has not terminated.
   bool IsProcessActive() const;
+  // Pause stops the running tool (and holds the next command) and records
+  // the request; Resume continues; Abort drops the queue and ends the tool.
+  // Without a runner each only sets or clears the paused flag.
   void Pause();
   void Resume();
   void Abort();
   bool IsPaused() const { return FPaused; }
+
+  // --- the run as the front ends see it -----------------------------------
+  // Whether a runner exists: made by the first run that is not simulated,
+  // kept (readable) after it has terminated until the next run replaces it.
+  bool HasRunner() const { return Console != nullptr; }
+  // The name ("tracks", ...) of the queue item being run; empty when none.
+  std::string CurrentCommandName();
+  // Process id of the tool that runs now; 0 when none.
+  long ToolProcessId() const;
+  // How the runner's last command ended (RunnerErrorCode); kRunnerNoOutcome
+  // without a runner.
+  int RunnerErrorCode() const;
+  // The result of every command the runner took up, in order.
+  std::vector<CommandResult> RunResults();
+  // Blocks until the runner's thread has ended (its tool ended and reaped).
+  // Only once IsProcessActive() is false: it waits for the whole queue
+  // otherwise.
+  void WaitForRunEnd();
+  // How the last run went, judged over all its commands; waits as
+  // WaitForRunEnd does first. NoOutcome without a runner.
+  RunOutcome LastRunOutcome();
+  // Everything that follows the end of a run guarded by `guard`
+  // (OutputGuard::Finish over the runner); an empty result without a
+  // runner. Same precondition as WaitForRunEnd.
+  FinishedRun FinishRun(OutputGuard& guard);
+
+  // The command lines recorded by Extract, ExtractAll and StartRun since
+  // the last ClearCommands, in order.
+  const std::vector<std::string>& Commands() const { return CommandsPassedToConsole; }
+  void ClearCommands() { CommandsPassedToConsole.clear(); }
 
   // The mkvinfo command line for `fileName` (quoted; made absolute first).
   std::string InfoCommandLine(const std::string& fileName) const;
   // The mkvmerge identification command line for `fileName`, likewise.
   std::string IdentifyCommandLine(const std::string& fileName) const;
 
-  bool FPaused = false;
   // The id mkvextract gives the first track: 0 for tools above 5.2.0.0.
   int TrackIndexBase = 1;
   // Write chapters (and tags) in the simple OGM form instead of XML.
   bool OGM_Chapters = false;
-  std::unique_ptr<TConsoleRedirector> Console;
-  std::vector<std::string> CommandsPassedToConsole;
 
   // The folder of the tools, ending in a separator.
   std::string ToolFolder;
@@ -159,6 +191,11 @@ class TMkvExtractor {
   NameRules OutputNameRules = platform::NativeNameRules();
 
  private:
+  // The user's pause request; not read back from the tool.
+  bool FPaused = false;
+  // The current runner, or none before the first run that is not simulated.
+  std::unique_ptr<TConsoleRedirector> Console;
+  std::vector<std::string> CommandsPassedToConsole;
   // The loaded file (see the operations above). Only loads and UseReport
   // change them.
   std::string FMKVFileName;
@@ -181,6 +218,12 @@ class TMkvExtractor {
   // Hands "mode=cmd" to the runner, making a new one when none is working.
   void QueueCommand(const std::string& mode, const std::string& cmd);
 };
+
+// The percentage of the latest progress line at the end of a tool's
+// `output`: "Progress:" must begin among its last 19 characters; what
+// follows it, trimmed and without its last character (the per cent sign),
+// read as an integer. 0 when there is no such line or no valid number.
+int ReadProgress(std::string_view output);
 
 // The stem and extension (SplitExtension) an attachment's output name is
 // made of, before cleaning: those of the stored name's last path component;

@@ -1,0 +1,54 @@
+#pragma once
+
+// The batch window's pieces that need no window: the progress cell's
+// painter, and the texts its table, rule list and preview show for the
+// core's values.
+
+#include <QString>
+#include <QStringList>
+#include <QStyledItemDelegate>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vessora/model/batch.h"
+
+class QRegularExpression;
+
+namespace vessora {
+
+// Paints a cell's value (Qt::UserRole, 0..100; none: no bar) as a progress
+// bar; its text stays for screen readers.
+class ProgressDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
+};
+
+// The file name part of a path.
+QString FileNameOf(const std::string& path);
+
+// `text` cut at `separators`, each part trimmed, empty parts left out.
+QStringList SplitList(const QString& text, const QRegularExpression& separators);
+std::vector<std::string> ToStrings(const QStringList& list);
+QStringList FromStrings(const std::vector<std::string>& list);
+
+// A file's state in the run: "等候", "读取中...", "提取中", or its outcome.
+QString StateText(const BatchFileStatus& file);
+
+// A flag condition in the editor's combo box: 不限 / 是 / 否.
+int FlagIndex(const std::optional<bool>& flag);
+std::optional<bool> FlagOf(int index);
+
+// A rule in one line, its kinds named by `kindNames` (in kAllItemKinds
+// order): "字幕 [eng] 编码 S_TEXT 名称含 "SDH" 默认".
+QString DescribeRule(const SelectionRule& rule, const QStringList& kindNames);
+
+// The preview of the output names for `files` and their `plans` (in the
+// same order); the hint that names appear once files are read when there
+// are none.
+QString ComposePreview(const std::vector<FileContents>& files,
+                       const std::vector<FilePlan>& plans);
+
+}  // namespace vessora
