@@ -20,6 +20,7 @@
 #include "vessora/model/output_files.h"
 #include "vessora/runner/run_outcome.h"
 #include "vessora/version.h"
+#include "list_json.h"
 
 namespace vessora::cli {
 namespace {
@@ -72,6 +73,28 @@ int List(const std::string& file, std::ostream& out, std::ostream& err) {
   for (std::size_t i = 0; i < items.Keys.size(); ++i)
     out << items.Keys[i] << '\t' << EscapeControlCharacters(items.Captions[i]) << '\n';
   return extractor.FLoadResult.incomplete ? kExitWarnings : kExitOk;
+}
+
+// `list --json`: every file in one document; a file that cannot be opened
+// is named on `err`, left out, and makes the exit status kExitFailure.
+int ListJson(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
+  std::vector<ListedFile> listed;
+  int status = kExitOk;
+  for (const std::string& file : files) {
+    TMkvExtractor extractor;
+    if (!Load(extractor, file, err)) {
+      status = kExitFailure;
+      continue;
+    }
+    ListedFile entry;
+    entry.contents = ReadContents(extractor);
+    if (const TSegment* head = extractor.info.Get("EBML head"))
+      entry.documentType = head->GetValue("Document type");
+    if (extractor.FLoadResult.incomplete && status == kExitOk) status = kExitWarnings;
+    listed.push_back(std::move(entry));
+  }
+  out << ListingJson(listed);
+  return status;
 }
 
 // The columns `text` takes on a terminal, near enough: a character of the
@@ -439,9 +462,13 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   app.set_version_flag("--version", std::string("vessora-cli ") + VESSORA_VERSION_STRING);
   app.require_subcommand(1, 1);
 
-  std::string listFile;
+  std::vector<std::string> listFiles;
+  bool listJson = false;
   CLI::App* list = app.add_subcommand("list", "Print one line per item: its key, a tab, its caption.");
-  list->add_option("FILE", listFile, "The Matroska file")->required();
+  list->add_option("FILE", listFiles, "The Matroska file (with --json: files)")->required();
+  list->add_flag("--json", listJson,
+                 "One JSON document for all files: each file's path, container and items "
+                 "with every detail (see the README for the fields)");
 
   ExtractOptions x;
   CLI::App* extract = app.add_subcommand(
@@ -513,6 +540,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       throw CLI::ValidationError(
           "extract: --all and --items take one file; not expected: " + x.paths[1] +
           " (--select RULE takes several files or folders)");
+    if (list->parsed() && !listJson && listFiles.size() > 1)
+      throw CLI::ValidationError("list: one file (list --json takes several); not expected: " +
+                                 listFiles[1]);
   } catch (const CLI::CallForHelp&) {
     out << app.help();
     return kExitOk;
@@ -530,7 +560,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
            "or on PATH; install MKVToolNix.\n";
     return kExitFailure;
   }
-  if (list->parsed()) return List(listFile, out, err);
+  if (list->parsed())
+    return listJson ? ListJson(listFiles, out, err) : List(listFiles.front(), out, err);
   if (!x.selects.empty()) return ExtractBatch(x, options.progress, out, err);
   x.file = x.paths.front();
   return Extract(x, options.progress, out, err);

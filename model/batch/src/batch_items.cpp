@@ -1,6 +1,8 @@
 #include "vessora/model/batch_items.h"
 
 #include <algorithm>
+#include <charconv>
+#include <map>
 #include <set>
 
 #include "vessora/model/escape.h"
@@ -49,14 +51,6 @@ std::optional<ItemKind> KindOfTrackType(std::string_view type) {
   return std::nullopt;
 }
 
-// Matroska's defaults apply where the report leaves a flag out.
-bool Flag(const TSegment& track, std::string_view label, bool fallback) {
-  const std::string value = track.GetValue(label);
-  if (value == "0") return false;
-  if (value == "1") return true;
-  return fallback;
-}
-
 std::string FoldAscii(std::string_view text) {
   std::string out(text);
   for (char& c : out)
@@ -99,6 +93,8 @@ FileContents ReadContents(const TMkvInfo& info, const std::string& path, int tra
   const TSegment* segment = info.Segments();
   if (!segment) return contents;
 
+  contents.durationNs = ReadSegmentDuration(info);
+  const std::map<std::uint64_t, TrackStatistics> statistics = ReadStatisticsTags(*segment);
   std::vector<BatchItem> timestamps;
   if (const TSegment* tracks = segment->Get("Segment tracks")) {
     for (int i = 0; i < tracks->Count(); ++i) {
@@ -114,8 +110,12 @@ FileContents ReadContents(const TMkvInfo& info, const std::string& path, int tra
       item.languageBcp47 = track.GetValue("Language (IETF BCP 47)");
       item.codecId = track.GetValue("Codec ID");
       item.trackName = track.GetValue("Name");
-      item.isDefault = Flag(track, "\"Default track\" flag", true);
-      item.isForced = Flag(track, "\"Forced display\" flag", false);
+      item.details = ReadTrackDetails(track);
+      item.isDefault = item.details.isDefault;
+      item.isForced = item.details.isForced;
+      if (item.details.uid)
+        if (auto found = statistics.find(*item.details.uid); found != statistics.end())
+          item.details.statistics = found->second;
       contents.items.push_back(item);
       item.kind = ItemKind::Timestamps;
       timestamps.push_back(std::move(item));
@@ -135,6 +135,12 @@ FileContents ReadContents(const TMkvInfo& info, const std::string& path, int tra
       item.toolId = i + 1;
       item.storedName = attachment.GetValue("File name");
       item.mimeType = attachment.GetValue("Mime type");
+      item.description = attachment.GetValue("File description");
+      const std::string size = attachment.GetValue("File data, size");
+      std::uint64_t bytes = 0;
+      if (auto [end, ec] = std::from_chars(size.data(), size.data() + size.size(), bytes);
+          ec == std::errc() && end == size.data() + size.size() && !size.empty())
+        item.size = bytes;
       contents.items.push_back(std::move(item));
     }
   }

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "vessora/model/track_details.h"
+
 namespace vessora {
 
 class TMkvInfo;
@@ -69,10 +71,15 @@ struct BatchItem {
   std::string trackName;      // empty when the track has none
   bool isDefault = false;     // the "default track" flag (Matroska's default: set)
   bool isForced = false;      // the "forced display" flag (default: not set)
+  // Everything else known about the track (its flags again among them);
+  // its statistics from the file's statistics tags, or from ReadTrackSizes.
+  TrackDetails details;
   // Attachments only: the name stored in the file (as it is: it may hold
   // separators, control characters or be empty) and its MIME type.
   std::string storedName;
   std::string mimeType;
+  std::string description;      // empty when there is none
+  std::optional<std::uint64_t> size;  // bytes
 };
 
 struct FileContents {
@@ -81,6 +88,7 @@ struct FileContents {
   // The file is cut short: the items are those the tools read before the
   // break (LoadResult::incomplete).
   bool incomplete = false;
+  std::optional<std::uint64_t> durationNs;  // the segment's duration
 };
 
 // Reads the items of a loaded file. Tracks of a type other than video, audio
