@@ -369,7 +369,11 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
     for (const std::string& path : inputs.files) namer.AddInput(path);
     for (const std::string& path : inputs.files) {
       LoadedFile loaded = LoadBatchFile(path, options.toolFolder);
-      if (!loaded.contents) {
+      if (loaded.contents && RulesNeedSizes(options.rules) &&
+          !ReadTrackSizes(*loaded.contents, options.toolFolder)) {
+        PrintFileLine(out, path, BatchOutcomeText(BatchFileOutcome::SizesUnread, {}));
+        worst = std::max(worst, 2);
+      } else if (!loaded.contents) {
         PrintFileLine(out, path, BatchOutcomeText(BatchFileOutcome::LoadFailed,
                                                   LoadFailureMessage(loaded.result)));
         worst = std::max(worst, 2);
@@ -487,12 +491,18 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       "A selection rule; several rules add up (an item is taken when any rule takes it, and a "
       "rule takes it when all its conditions hold):\n"
       "  KIND[,KIND...][:LANG[,LANG...]][;codec=PREFIX[,...]][;name=WORDS]\n"
-      "       [;default|;!default][;forced|;!forced]\n"
+      "       [;default|;!default][;forced|;!forced][;sdh|;!sdh][;commentary|;!commentary]\n"
+      "       [;original|;!original][;visual|;!visual][;descriptions|;!descriptions]\n"
+      "       [;largest|;smallest]\n"
       "KIND: video audio subtitles attachments chapters tags timestamps cuesheet, or * for any "
       "item the file holds (timestamps and the cue sheet only when named); "
       "LANG: ISO 639-2 (chi, und) or BCP 47 (zh-Hans; zh also takes zh-Hans); codec=: codec ID "
       "prefixes (S_TEXT/, A_AAC); name=: words that must all occur in the track name; "
-      "default/forced: the track's flag set (! not set).\n"
+      "default/forced: the track's flag set (! not set); sdh (hearing impaired), commentary, "
+      "original (original language), visual (visual impaired), descriptions (text "
+      "descriptions) likewise; largest/smallest: of what the rule takes in a file, only the "
+      "track with the most/fewest bytes (one per language the rule names), sizes from the "
+      "statistics tags or, without them, from reading the whole file once.\n"
       "Examples: --select subtitles:chi,zh-Hans --select chapters; "
       "--select 'audio:jpn;codec=A_AAC'; --select 'subs:eng;forced'");
   all->excludes(items);

@@ -9,6 +9,9 @@
 #include "vessora/model/extractor.h"
 #include "vessora/model/languages.h"
 #include "vessora/model/segment.h"
+#include "vessora/platform/command_line.h"
+#include "vessora/platform/process.h"
+#include "vessora/platform/system.h"
 
 namespace vessora {
 namespace {
@@ -162,6 +165,32 @@ FileContents ReadContents(const TMkvExtractor& loaded) {
       ReadContents(loaded.info, loaded.FMKVFileName, loaded.TrackIndexBase, loaded.HasTags);
   contents.incomplete = loaded.FLoadResult.incomplete;
   return contents;
+}
+
+bool LacksTrackSizes(const FileContents& contents) {
+  return std::any_of(contents.items.begin(), contents.items.end(), [](const BatchItem& item) {
+    return IsTrackKind(item.kind) && !item.details.statistics.bytes;
+  });
+}
+
+bool ReadTrackSizes(FileContents& contents, const std::string& toolFolder) {
+  if (!LacksTrackSizes(contents)) return true;
+  const std::string command =
+      platform::QuoteArgument(toolFolder + platform::ExecutableName("mkvinfo")) +
+      " --ui-language " + platform::EnglishUiLanguage() + " --summary --track-info " +
+      platform::QuoteArgument(platform::ToolPath(platform::AbsolutePath(contents.path)));
+  const platform::CaptureResult run = platform::ExecuteAndCapture(command);
+  // Exit status 1 is a warning (a file cut short): its counts still hold.
+  if (!run.startError.empty() || run.exit.exitStatus < 0 || run.exit.exitStatus > 1) return false;
+  const std::map<std::uint64_t, TrackStatistics> counted = ParseTrackInfoStatistics(run.output);
+  if (counted.empty()) return false;
+  for (BatchItem& item : contents.items) {
+    if (!IsTrackKind(item.kind) || item.details.statistics.bytes || !item.details.trackNumber)
+      continue;
+    if (auto found = counted.find(*item.details.trackNumber); found != counted.end())
+      item.details.statistics = found->second;
+  }
+  return true;
 }
 
 std::vector<std::string> LanguagesOf(const std::vector<FileContents>& files) {

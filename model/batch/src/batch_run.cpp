@@ -84,6 +84,7 @@ std::string BatchOutcomeText(BatchFileOutcome outcome, const std::string& detail
     case BatchFileOutcome::Aborted: return "已中止";
     case BatchFileOutcome::NotRun: return "未开始";
     case BatchFileOutcome::Skipped: return "已跳过 (输出文件已存在)";
+    case BatchFileOutcome::SizesUnread: return "无法读取轨道大小";
   }
   return {};
 }
@@ -249,6 +250,22 @@ void TBatchRun::Work() {
     }
     // A file cut short gives only what the tools read: never a plain success.
     if (contents->incomplete) note = kIncompleteFileNote;
+    // Sizes are counted, never guessed: a rule that picks by size has the
+    // whole file read once when its statistics tags are missing.
+    if (RulesNeedSizes(options.rules) && LacksTrackSizes(*contents)) {
+      {
+        std::lock_guard guard(state.lock);
+        state.snapshot.files[i].readingSizes = true;
+        state.Touch();
+      }
+      const bool read = ReadTrackSizes(*contents, options.toolFolder);
+      std::lock_guard guard(state.lock);
+      state.snapshot.files[i].readingSizes = false;
+      if (!read) {
+        finish(i, BatchFileOutcome::SizesUnread, {});
+        continue;
+      }
+    }
     const std::vector<std::size_t> selected = Select(*contents, options.rules);
     FilePlan plan;
     if (!selected.empty()) plan = namer.PlanFile(*contents, selected, options.skipExisting);

@@ -65,6 +65,7 @@ std::string_view AfterLabel(std::string_view text, std::string_view label) {
 
 TrackDetails ReadTrackDetails(const TSegment& track) {
   TrackDetails details;
+  details.trackNumber = LeadingNumber(track.GetValue("Track number"));
   details.uid = WholeNumber(track.GetValue("Track UID"));
   details.isDefault = Flag(track, "\"Default track\" flag", true);
   details.isForced = Flag(track, "\"Forced display\" flag", false);
@@ -137,9 +138,20 @@ std::map<std::uint64_t, TrackStatistics> ParseTrackInfoStatistics(std::string_vi
 
 std::optional<std::uint64_t> ParseReportDuration(std::string_view text) {
   text = TrimBlanks(text);
+  // "1420.020s (00:23:40.020)", as older tools write it.
+  {
+    double value = 0;
+    auto [stop, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc() && stop != text.data() && stop != text.data() + text.size() &&
+        *stop == 's')
+      return value >= 0 && value < 1.8e10 ? std::optional<std::uint64_t>(
+                                                static_cast<std::uint64_t>(value * 1e9 + 0.5))
+                                          : std::nullopt;
+  }
   // "HH:MM:SS.nnnnnnnnn"
   const std::size_t colon = text.find(':');
-  if (colon != std::string_view::npos) {
+  if (colon == std::string_view::npos) return std::nullopt;
+  {
     const std::size_t second = text.find(':', colon + 1);
     if (second == std::string_view::npos) return std::nullopt;
     const auto hours = WholeNumber(text.substr(0, colon));
@@ -159,13 +171,6 @@ std::optional<std::uint64_t> ParseReportDuration(std::string_view text) {
     if (!hours || !minutes || !seconds || *hours > 1000000) return std::nullopt;
     return ((*hours * 60 + *minutes) * 60 + *seconds) * 1000000000ULL + fraction;
   }
-  // "1420.020s (00:23:40.020)"
-  double value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end == text.data() || end == text.data() + text.size() || *end != 's' ||
-      !(value >= 0) || value >= 1.8e10)
-    return std::nullopt;
-  return static_cast<std::uint64_t>(value * 1e9 + 0.5);
 }
 
 std::optional<std::uint64_t> ReadSegmentDuration(const TMkvInfo& info) {

@@ -105,6 +105,17 @@ FileContents ReadContents(const TMkvInfo& info, const std::string& path, int tra
 // succeeded.
 FileContents ReadContents(const TMkvExtractor& loaded);
 
+// Completes the statistics of the tracks of `contents` that have no size,
+// by reading the whole file once with `mkvinfo --track-info --summary` (the
+// tools in `toolFolder`; it counts what the clusters hold, so it takes as
+// long as reading the file does). Blocks the caller. False when the tool
+// could not run or failed, or counted no track of the file; `contents` is
+// then as it was. Nothing to complete is true at once.
+bool ReadTrackSizes(FileContents& contents, const std::string& toolFolder);
+
+// Whether some track of `contents` has no size.
+bool LacksTrackSizes(const FileContents& contents);
+
 // The language values found in the track items of `files`: each language
 // once, however it is spelt (CanonicalLanguage: "fre", "fra" and "fr" are
 // one, shown as first seen; "zh-Hans" stays apart from "chi"), sorted by

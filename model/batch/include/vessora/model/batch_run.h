@@ -84,6 +84,7 @@ enum class BatchFileOutcome {
   Aborted,          // aborted while its tool ran
   NotRun,           // never started: the run was aborted before its turn
   Skipped,          // skipExisting, and every output it would write exists
+  SizesUnread,      // a rule picks by size and the track sizes could not be read
 };
 
 // 0 for Succeeded, Skipped (and Pending), 1 for Warnings and NothingSelected, 2 for
@@ -93,7 +94,7 @@ int OutcomeSeverity(BatchFileOutcome outcome);
 
 // The outcome as the window and the CLI show it (Chinese): "成功", "完成，但有
 // 警告", "没有符合规则的项目", "无法读取: <detail>", "输出文件已存在",
-// "失败: <detail>", "已中止", "未开始", "已跳过 (输出文件已存在)".
+// "失败: <detail>", "已中止", "未开始", "已跳过 (输出文件已存在)", "无法读取轨道大小".
 std::string BatchOutcomeText(BatchFileOutcome outcome, const std::string& detail);
 
 struct BatchFileStatus {
@@ -109,6 +110,9 @@ struct BatchFileStatus {
   // Everything the tool printed, as a person reads it (ReadableToolOutput);
   // empty until it ran.
   std::string toolOutput;
+  // While Reading: the whole file is being read for its track sizes (a rule
+  // picks by size and the file has no statistics tags; ReadTrackSizes).
+  bool readingSizes = false;
   // Once read: its items; the selected ones (indexes and DescribeItem
   // captions); the plan (output names and the command line).
   std::optional<FileContents> contents;

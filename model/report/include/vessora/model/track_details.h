@@ -35,6 +35,7 @@ struct TrackStatistics {
 };
 
 struct TrackDetails {
+  std::optional<std::uint64_t> trackNumber;  // the file's own number (not the position)
   std::optional<std::uint64_t> uid;
   // Matroska's defaults where the report leaves a flag out.
   bool isDefault = true;
