@@ -510,7 +510,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   CLI::Option* name = extract->add_option(
       "--name", x.nameTemplate,
       "Output name template (with --select): {name} {track} {id} {lang} {bcp47} {type} {codec} "
-      "{title} {forced} {default} {ext}; / makes a subfolder. A placeholder without a value "
+      "{title} {forced} {default} {ext} {sdh} {commentary} {original} {delay} {lang2} {channels} "
+      "{resolution}; / makes a subfolder. @media names subtitles and audio as media servers "
+      "read them ({name}.{lang2}[.forced][.sdh].{ext}; the same name twice in a file: the "
+      "title or a number added). A placeholder without a value "
       "drops the separator before it ({name}.{lang}.{ext} gives ep1.fre.srt, and ep1.xml for "
       "chapters). Default: the single-file names ({name}_track{track}_{lang}.{ext}, "
       "attachments by their stored name, {name}_chapters.xml, {name}_tags.xml, "

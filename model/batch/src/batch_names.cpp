@@ -6,6 +6,7 @@
 
 #include "vessora/model/codec_table.h"
 #include "vessora/model/extractor.h"
+#include "vessora/model/languages.h"
 #include "vessora/platform/command_line.h"
 #include "vessora/platform/system.h"
 
@@ -66,7 +67,8 @@ ParsedTemplate ParseTemplate(std::string_view text) {
       if (!IsKnownPlaceholder(name)) {
         parsed.error = "未知的占位符 {" + name +
                        "}（可用: {name} {track} {id} {lang} {bcp47} {type} {codec} {title} "
-                       "{forced} {default} {ext}）";
+                       "{forced} {default} {ext} {sdh} {commentary} {original} {delay} {lang2} "
+                       "{channels} {resolution}）";
         return parsed;
       }
       flushLiteral();
@@ -132,6 +134,24 @@ std::string Value(std::string_view placeholder, const FileContents& contents,
   if (placeholder == "forced") return track && item.isForced ? "forced" : "";
   if (placeholder == "default") return track && item.isDefault ? "default" : "";
   if (placeholder == "ext") return Extension(item, ogmChapters);
+  const TrackDetails& details = item.details;
+  if (placeholder == "sdh") return track && details.hearingImpaired ? "sdh" : "";
+  if (placeholder == "commentary") return track && details.commentary ? "commentary" : "";
+  if (placeholder == "original") return track && details.original ? "original" : "";
+  if (placeholder == "delay")
+    return track && details.delayNs ? std::to_string(*details.delayNs / 1000000) + "ms" : "";
+  if (placeholder == "lang2") {
+    if (!track) return {};
+    const LanguageCode* row = FindLanguage(item.language);
+    return row && !row->alpha2.empty() ? std::string(row->alpha2)
+                                       : SafeLanguagePart(item.language, rules);
+  }
+  if (placeholder == "channels")
+    return track && details.channels ? std::to_string(*details.channels) + "ch" : "";
+  if (placeholder == "resolution")
+    return track && details.pixelWidth && details.pixelHeight
+               ? std::to_string(*details.pixelWidth) + "x" + std::to_string(*details.pixelHeight)
+               : "";
   return {};
 }
 
@@ -241,8 +261,26 @@ bool IsDefaultTemplate(std::string_view nameTemplate) {
   return nameTemplate.empty() || nameTemplate == kDefaultNameTemplate;
 }
 
+bool IsMediaServerNamed(std::string_view nameTemplate, const BatchItem& item) {
+  return nameTemplate == kMediaServerNames &&
+         (item.kind == ItemKind::Audio || item.kind == ItemKind::Subtitles);
+}
+
+// The media-server name of a subtitle or audio track: `variant` 0 is the
+// plain name, 1 adds the title, 2 and above the number.
+std::string MediaServerTemplate(int variant) {
+  if (variant == 0) return "{name}.{lang2}.{forced}.{sdh}.{ext}";
+  if (variant == 1) return "{name}.{lang2}.{title}.{forced}.{sdh}.{ext}";
+  return "{name}.{lang2}." + std::to_string(variant) + ".{forced}.{sdh}.{ext}";
+}
+
 ExpandedName ExpandItem(std::string_view nameTemplate, const FileContents& contents,
-                        const BatchItem& item, bool ogmChapters, NameRules rules) {
+                        const BatchItem& item, bool ogmChapters, NameRules rules,
+                        int variant = 0) {
+  if (IsMediaServerNamed(nameTemplate, item))
+    return Expand(ParseTemplate(MediaServerTemplate(variant)), contents, item, ogmChapters, rules);
+  // Every other kind keeps the default names under the preset.
+  if (nameTemplate == kMediaServerNames) nameTemplate = {};
   const bool byDefault = IsDefaultTemplate(nameTemplate);
   if (byDefault && item.kind == ItemKind::Attachment) {
     ExpandedName name;
@@ -268,7 +306,7 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 std::string CheckNameTemplate(std::string_view nameTemplate) {
-  if (nameTemplate.empty()) return {};
+  if (nameTemplate.empty() || nameTemplate == kMediaServerNames) return {};
   const ParsedTemplate parsed = ParseTemplate(nameTemplate);
   if (!parsed.error.empty()) return parsed.error;
   if (nameTemplate.size() >= 2 && nameTemplate[1] == ':')
@@ -321,14 +359,26 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
         others.insert(ComparableName(ExpandItem({}, contents, item, false, rules).FileName(), rules));
   }
 
+  // The media-server names given to this file's tracks so far.
+  std::set<std::string> mediaNames;
   // Modes in command order; the items come sorted by kind, so the outputs
   // follow the same order.
   std::string tracks, attachments, chapters, tags, timestamps, cuesheet;
   for (std::size_t index : selected) {
     if (index >= contents.items.size()) continue;
     const BatchItem& item = contents.items[index];
-    const ExpandedName name =
+    ExpandedName name =
         ExpandItem(FNaming.nameTemplate, contents, item, FNaming.ogmChapters, rules);
+    if (IsMediaServerNamed(FNaming.nameTemplate, item)) {
+      // Two tracks of this file with one name: the later one is told apart
+      // by its title, else by a number.
+      for (int variant = 1; mediaNames.count(ComparableName(name.Relative(), rules)); ++variant) {
+        if (variant == 1 && item.trackName.empty()) continue;
+        name = ExpandItem(FNaming.nameTemplate, contents, item, FNaming.ogmChapters, rules,
+                          variant);
+      }
+      mediaNames.insert(ComparableName(name.Relative(), rules));
+    }
     std::string folder = plan.folder;
     for (const std::string& sub : name.folders) {
       folder.append(sub).push_back(separator);
