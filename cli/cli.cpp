@@ -10,11 +10,13 @@
 #include <thread>
 
 #include "vessora/model/batch.h"
+#include "vessora/model/byte_order_mark.h"
 #include "vessora/model/escape.h"
 #include "vessora/model/extractor.h"
 #include "vessora/model/item_list.h"
 #include "vessora/model/load_result.h"
 #include "vessora/platform/command_line.h"
+#include "vessora/platform/folders.h"
 #include "vessora/platform/system.h"
 #include "vessora/platform/termination.h"
 #include "vessora/model/output_files.h"
@@ -178,10 +180,15 @@ void PrintKept(const std::vector<std::string>& skipped, std::ostream& err) {
         << " output file(s) exist already and are kept (--skip-existing)\n";
 }
 
-// Why `folder` cannot take the outputs, for a message; "" when it can.
+// Why `folder` cannot take the outputs, for a message; "" when it can. A
+// missing folder is made (with the folders above it), as mkvextract makes
+// the folders of its outputs.
 std::string OutputFolderProblem(const std::string& folder) {
   if (platform::DirectoryExists(folder)) return {};
-  return platform::LookUpDenied(folder) ? "no permission to reach this folder" : "no such folder";
+  if (platform::LookUpDenied(folder)) return "no permission to reach this folder";
+  if (const std::string error = platform::CreateFolders(folder); !error.empty())
+    return "cannot make this folder: " + error;
+  return {};
 }
 
 // Says, for a dry run, which outputs got another name than meant, and why.
@@ -199,7 +206,24 @@ struct ExtractOptions {
   std::vector<std::string> selects;
   bool all = false, ogm = false, dryRun = false, overwrite = false, recursive = false;
   bool skipExisting = false;
+  std::string container = "raw";  // "raw" or "mka"
+  bool noBom = false;
 };
+
+BatchNaming::TrackContainer ContainerOf(const ExtractOptions& o) {
+  return o.container == "mka" ? BatchNaming::TrackContainer::Matroska
+                              : BatchNaming::TrackContainer::Raw;
+}
+
+// Takes the byte-order mark off the text subtitles a run wrote; says on
+// `err` which could not be rewritten. False when any could not.
+bool RemoveMarks(const std::vector<std::string>& written, std::ostream& err) {
+  const BomRemoval removal = RemoveByteOrderMarks(written);
+  for (const std::string& failure : removal.failed)
+    err << "vessora-cli: " << EscapePathText(failure)
+        << " (the byte-order mark stays: the file could not be rewritten)\n";
+  return removal.failed.empty();
+}
 
 int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostream& err) {
   TMkvExtractor extractor;
@@ -242,7 +266,33 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
     folder += platform::PathSeparator();
 
   extractor.OGM_Chapters = o.ogm;
-  const RunPlan plan = extractor.PlanRun(GroupCheckedKeys(checked), folder, o.skipExisting);
+  RunPlan plan;
+  if (ContainerOf(o) == BatchNaming::TrackContainer::Matroska) {
+    // Tracks in their own Matroska files: the batch's plan of this one file
+    // and the checked items, under the same default names.
+    const FileContents contents = ReadContents(extractor);
+    const std::set<std::string> wanted(checked.begin(), checked.end());
+    std::vector<std::size_t> selected;
+    for (std::size_t i = 0; i < contents.items.size(); ++i) {
+      const BatchItem& item = contents.items[i];
+      const std::string key = IsTrackKind(item.kind) && item.kind != ItemKind::Timestamps
+                                  ? "tracks=" + std::to_string(item.number)
+                              : item.kind == ItemKind::Attachment
+                                  ? "attachments=" + std::to_string(item.number)
+                              : item.kind == ItemKind::Chapters ? "chapters"
+                                                                : std::string();
+      if (!key.empty() && wanted.count(key)) selected.push_back(i);
+    }
+    BatchNaming naming;
+    naming.outFolder = folder;
+    naming.ogmChapters = o.ogm;
+    naming.container = BatchNaming::TrackContainer::Matroska;
+    naming.rules = extractor.OutputNameRules;
+    plan = TBatchNamer(naming, extractor.ToolFolder).PlanFile(contents, selected, o.skipExisting)
+               .run;
+  } else {
+    plan = extractor.PlanRun(GroupCheckedKeys(checked), folder, o.skipExisting);
+  }
   if (o.dryRun) {
     for (const PlannedCommand& command : plan.Commands) {
       out << platform::ScriptLine(command.CommandLine) << '\n';
@@ -288,11 +338,12 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   line.End();
   for (const std::string& path : run.Written) out << path << '\n';
   err << OutcomeStatusText(outcome) << '\n';
+  const bool marksRemoved = !o.noBom || RemoveMarks(run.Written, err);
   if (!run.Removed.empty())
     err << "已删除 " << run.Removed.size() << " 个不完整的输出文件。\n";
   switch (outcome.kind) {
     case RunOutcomeKind::Success:
-      return extractor.FLoadResult.incomplete ? kExitWarnings : kExitOk;
+      return extractor.FLoadResult.incomplete || !marksRemoved ? kExitWarnings : kExitOk;
     case RunOutcomeKind::Warnings: return kExitWarnings;
     default: return kExitFailure;
   }
@@ -329,6 +380,8 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
   }
   options.naming.nameTemplate = o.nameTemplate;
   options.naming.ogmChapters = o.ogm;
+  options.naming.container = ContainerOf(o);
+  options.noBom = o.noBom;
   options.overwrite = o.overwrite;
   options.skipExisting = o.skipExisting;
   options.toolFolder = platform::FindToolFolder();
@@ -386,7 +439,8 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
         if (plan.run.Commands.empty())
           PrintFileLine(out, path, BatchOutcomeText(BatchFileOutcome::Skipped, {}));
         else
-          out << platform::ScriptLine(plan.run.Commands.front().CommandLine) << '\n';
+          for (const PlannedCommand& command : plan.run.Commands)
+            out << platform::ScriptLine(command.CommandLine) << '\n';
         PrintRenamed(plan.run.Renamed, err);
       }
       // A reader that has gone (`| head`) wants no more: the files left
@@ -524,6 +578,15 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   recursive->needs(select);
   extract->add_option("--out", x.outDir, "Output folder (default: each file's folder)");
   extract->add_flag("--ogm", x.ogm, "Chapters in the simple OGM form instead of XML");
+  extract
+      ->add_option("--container", x.container,
+                   "How tracks are written: raw (the stream as mkvextract gives it; the "
+                   "default) or mka (each track its own one-track Matroska file made with "
+                   "mkvmerge: .mkv video, .mka audio, .mks subtitles, timestamps and delay kept)")
+      ->check(CLI::IsMember({"raw", "mka"}));
+  extract->add_flag("--no-bom", x.noBom,
+                    "Write SRT, SSA/ASS, WebVTT and USF subtitles without the UTF-8 byte-order "
+                    "mark (taken off once the tool is done)");
   extract->add_flag("--dry-run", x.dryRun,
                     std::string("Print the command lines; run nothing. The lines are for a ") +
                         platform::ScriptExtension() +

@@ -14,7 +14,8 @@ import jsonschema
 
 
 def main(cli, schema_path, media):
-    files = sorted(str(p) for p in pathlib.Path(media).iterdir()
+    folders = [pathlib.Path(media), pathlib.Path(media) / 'library']
+    files = sorted(str(p) for folder in folders for p in folder.iterdir()
                    if p.is_file() and p.suffix in ('.mkv', '.mka', '.mks', '.mk3d', '.webm'))
     if not files:
         sys.exit('no test media in ' + media)

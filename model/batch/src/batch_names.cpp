@@ -163,6 +163,9 @@ struct ExpandedName {
   std::string head, tail, extension;
   // The default track name of an unknown codec ends in "." as it always has.
   bool bareDot = false;
+  // The extension is the {ext} that ends the template (or the default
+  // name's); otherwise it is whatever followed the name's last dot.
+  bool extensionFromPlaceholder = false;
   NameRules rules = NameRules::Posix;
 
   // The file name with `suffix` ("_2") before the extension.
@@ -238,6 +241,7 @@ ExpandedName Expand(const ParsedTemplate& parsed, const FileContents& contents,
     name.head = text.substr(0, headEnd);
     name.tail = text.substr(headEnd);
     name.extension = extension;
+    name.extensionFromPlaceholder = extensionAtEnd;
   }
   return name;
 }
@@ -359,6 +363,9 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
         others.insert(ComparableName(ExpandItem({}, contents, item, false, rules).FileName(), rules));
   }
 
+  const bool matroska = FNaming.container == BatchNaming::TrackContainer::Matroska;
+  std::vector<PlannedCommand> remuxes;
+  std::set<std::string> remuxOutputs;
   // The media-server names given to this file's tracks so far.
   std::set<std::string> mediaNames;
   // Modes in command order; the items come sorted by kind, so the outputs
@@ -378,6 +385,20 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
                           variant);
       }
       mediaNames.insert(ComparableName(name.Relative(), rules));
+    }
+    const bool remux = matroska && (item.kind == ItemKind::Video ||
+                                     item.kind == ItemKind::Audio ||
+                                     item.kind == ItemKind::Subtitles);
+    if (remux) {
+      // A Matroska file's own extension: in place of the stream's, or after
+      // a name whose last dot was not an {ext}.
+      const char* extension = item.kind == ItemKind::Video   ? "mkv"
+                              : item.kind == ItemKind::Audio ? "mka"
+                                                             : "mks";
+      if (!name.extensionFromPlaceholder && !name.extension.empty() && !name.bareDot)
+        name.tail.append(".").append(name.extension);
+      name.extension = extension;
+      name.bareDot = false;
     }
     std::string folder = plan.folder;
     for (const std::string& sub : name.folders) {
@@ -408,6 +429,31 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
     plan.relativeNames.push_back(relative + fileName);
 
     const std::string quoted = QuoteArgument(platform::ToolPath(path));
+    if (remux) {
+      const char* selection = item.kind == ItemKind::Video
+                                  ? " --video-tracks %1 --no-audio --no-subtitles"
+                                  : item.kind == ItemKind::Audio
+                                        ? " --audio-tracks %1 --no-video --no-subtitles"
+                                        : " --subtitle-tracks %1 --no-video --no-audio";
+      std::string chosen = selection;
+      chosen.replace(chosen.find("%1"), 2, std::to_string(item.toolId));
+      PlannedCommand command;
+      command.Mode = "tracks";
+      command.CommandLine = QuoteArgument(FToolFolder + platform::ExecutableName("mkvmerge"))
+                                .append(" --ui-language ")
+                                .append(platform::EnglishUiLanguage())
+                                .append(" --output ")
+                                .append(quoted)
+                                .append(chosen)
+                                .append(" --no-buttons --no-attachments --no-chapters "
+                                        "--no-global-tags ")
+                                .append(QuoteArgument(
+                                    platform::ToolPath(platform::AbsolutePath(source))));
+      command.Outputs = {path};
+      remuxOutputs.insert(path);
+      remuxes.push_back(std::move(command));
+      continue;
+    }
     switch (item.kind) {
       case ItemKind::Video:
       case ItemKind::Audio:
@@ -428,6 +474,11 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
     }
   }
   if (plan.outputs.empty()) return plan;
+  for (PlannedCommand& remuxed : remuxes) plan.run.Commands.push_back(std::move(remuxed));
+  // Nothing left for mkvextract when every item was a remuxed track.
+  if (tracks.empty() && attachments.empty() && chapters.empty() && tags.empty() &&
+      timestamps.empty() && cuesheet.empty())
+    return plan;
 
   PlannedCommand command;
   command.Mode = "batch";
@@ -441,7 +492,8 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
   command.CommandLine.append(chapters).append(tags);
   if (!timestamps.empty()) command.CommandLine.append(" timestamps_v2").append(timestamps);
   command.CommandLine.append(cuesheet);
-  command.Outputs = plan.outputs;
+  for (const std::string& output : plan.outputs)
+    if (!remuxOutputs.count(output)) command.Outputs.push_back(output);
   plan.run.Commands.push_back(std::move(command));
   return plan;
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <future>
 
+#include "vessora/model/byte_order_mark.h"
 #include "vessora/model/extractor.h"
 #include "vessora/platform/folders.h"
 #include "vessora/platform/staging.h"
@@ -300,13 +301,18 @@ void TBatchRun::Work() {
         continue;
       }
     }
+    // A missing output folder is made, as mkvextract makes the folders of
+    // its outputs; one that cannot be reached or made fails the file.
     if (!options.naming.outFolder.empty() && !platform::DirectoryExists(plan.folder)) {
-      std::lock_guard guard(state.lock);
-      finish(i, BatchFileOutcome::Failed,
-             (platform::LookUpDenied(plan.folder) ? "没有访问输出文件夹的权限: "
-                                                  : "输出文件夹不存在: ") +
-                 plan.folder);
-      continue;
+      const bool denied = platform::LookUpDenied(plan.folder);
+      const std::string error = denied ? std::string() : platform::CreateFolders(plan.folder);
+      if (denied || !error.empty()) {
+        std::lock_guard guard(state.lock);
+        finish(i, BatchFileOutcome::Failed,
+               denied ? "没有访问输出文件夹的权限: " + plan.folder
+                      : "无法创建文件夹: " + plan.folder + ": " + error);
+        continue;
+      }
     }
     std::string folderError;
     // The subfolders made for this file, parents first: a file that fails
@@ -349,7 +355,10 @@ void TBatchRun::Work() {
       state.console = extractor.Console.get();
       BatchFileStatus& file = state.snapshot.files[i];
       file.state = BatchFileState::Running;
-      file.commandLine = plan.run.Commands.front().CommandLine;
+      // One line per command (more than one where tracks are remuxed).
+      file.commandLine.clear();
+      for (const PlannedCommand& command : plan.run.Commands)
+        file.commandLine.append(file.commandLine.empty() ? "" : "\n").append(command.CommandLine);
       state.Touch();
     }
     if (prefetch && i + 1 < count && !state.inputs[i + 1].contents) {
@@ -378,11 +387,19 @@ void TBatchRun::Work() {
       BatchFileStatus& file = state.snapshot.files[i];
       file.written = run.Written;
       file.removed = run.Removed;
-      if (!run.Results.empty()) file.toolOutput = ReadableToolOutput(run.Results.front().output);
+      for (const auto& result : run.Results)
+        file.toolOutput.append(ReadableToolOutput(result.output));
       std::string detail = run.Outcome.detail;
       if (run.Outcome.diskFull) detail = "磁盘已满: " + detail;
       if (detail.empty()) detail = note;
       BatchFileOutcome outcome = FromRunOutcome(run.Outcome.kind);
+      if (options.noBom) {
+        const BomRemoval removal = RemoveByteOrderMarks(run.Written);
+        if (!removal.failed.empty()) {
+          detail = "无法去除字节顺序标记: " + removal.failed.front();
+          if (outcome == BatchFileOutcome::Succeeded) outcome = BatchFileOutcome::Warnings;
+        }
+      }
       if (contents->incomplete && outcome == BatchFileOutcome::Succeeded)
         outcome = BatchFileOutcome::Warnings;
       finish(i, outcome, detail);

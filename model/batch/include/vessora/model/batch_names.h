@@ -128,6 +128,13 @@ struct BatchNaming {
   std::string outFolder;
   // Chapters in the simple OGM form (mkvextract chapters --simple).
   bool ogmChapters = false;
+  // How tracks are written: as the raw streams mkvextract gives, or each
+  // as a one-track Matroska file that mkvmerge writes (".mkv" video,
+  // ".mka" audio, ".mks" subtitles, timestamps and delay kept), one
+  // mkvmerge command per track before the one mkvextract command for the
+  // rest.
+  enum class TrackContainer { Raw, Matroska };
+  TrackContainer container = TrackContainer::Raw;
   // The file-name rules the names are made for.
   NameRules rules = platform::NativeNameRules();
 };
@@ -149,6 +156,12 @@ struct FilePlan {
   std::string folder;  // this file's output folder, ending in a separator
   // The subfolders the outputs need, full paths, each after its parent.
   std::vector<std::string> subfolders;
+  // With TrackContainer::Matroska, first one mkvmerge command (Mode
+  // "tracks") per selected video, audio and subtitle track:
+  //   mkvmerge --ui-language L --output OUT --audio-tracks ID --no-video
+  //            --no-subtitles --no-buttons --no-attachments --no-chapters
+  //            --no-global-tags SOURCE
+  // then the command below for the other items.
   // One command (Mode "batch") writing every output in one pass:
   //   mkvextract --ui-language L SOURCE tracks ID:OUT ... attachments ID:OUT ...
   //              chapters [--simple] OUT tags OUT timestamps_v2 ID:OUT ...

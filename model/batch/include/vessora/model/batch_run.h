@@ -57,6 +57,10 @@ struct BatchOptions {
   bool skipExisting = false;
   // The tools' folder, ending in a separator; empty: platform::FindToolFolder.
   std::string toolFolder;
+  // Text subtitles written without the UTF-8 byte-order mark
+  // (RemoveByteOrderMarks once the file's tools are done); a file that
+  // cannot be rewritten makes the outcome Warnings at best.
+  bool noBom = false;
 };
 
 // A file handed to the run: its path, and its items when they were read
