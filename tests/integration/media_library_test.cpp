@@ -3,10 +3,13 @@
 // starts 120 ms late), taken out for a media server with one vessora-cli
 // line each, with the real tools.
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "integration_util.h"
+#include "vessora/model/batch.h"
+#include "vessora/platform/system.h"
 
 namespace vessora::testing {
 namespace {
@@ -123,6 +126,37 @@ TEST(MediaLibrary, ListJsonShowsTheDetailsOfEveryTrack) {
   EXPECT_EQ(items[2]["flags"]["hearing_impaired"], false);
   EXPECT_EQ(document[0]["container"]["duration_ns"],
             Identify(Library() + "/ep1.mkv")["container"]["properties"]["duration"]);
+}
+
+// The sizes a rule picks by are counted by reading the file once; the
+// reading reports its progress and stops when told to.
+TEST(MediaLibrary, TrackSizesAreCountedOnceWithProgressAndCanBeStopped) {
+  const LoadedFile loaded = LoadBatchFile(Media("big.mkv"));
+  ASSERT_TRUE(loaded.contents);
+  ASSERT_TRUE(LacksTrackSizes(*loaded.contents)) << "ffmpeg writes no NUMBER_OF_BYTES";
+
+  FileContents stopped = *loaded.contents;
+  int calls = 0;
+  EXPECT_FALSE(ReadTrackSizes(stopped, platform::FindToolFolder(), [&](int) {
+    ++calls;
+    return false;
+  }));
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(LacksTrackSizes(stopped)) << "a stopped read changes nothing";
+
+  FileContents counted = *loaded.contents;
+  std::vector<int> seen;
+  ASSERT_TRUE(ReadTrackSizes(counted, platform::FindToolFolder(), [&](int percent) {
+    seen.push_back(percent);
+    return true;
+  }));
+  EXPECT_FALSE(LacksTrackSizes(counted));
+  const TrackStatistics& audio = counted.items.front().details.statistics;
+  // 256 MiB of PCM went in; the blocks hold every byte of it.
+  EXPECT_EQ(audio.bytes, 256u * 1024 * 1024);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), 100);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
 }
 
 }  // namespace

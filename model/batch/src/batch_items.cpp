@@ -173,16 +173,60 @@ bool LacksTrackSizes(const FileContents& contents) {
   });
 }
 
-bool ReadTrackSizes(FileContents& contents, const std::string& toolFolder) {
+bool ReadTrackSizes(FileContents& contents, const std::string& toolFolder,
+                    const std::function<bool(int)>& progress) {
   if (!LacksTrackSizes(contents)) return true;
   const std::string command =
       platform::QuoteArgument(toolFolder + platform::ExecutableName("mkvinfo")) +
       " --ui-language " + platform::EnglishUiLanguage() + " --summary --track-info " +
       platform::QuoteArgument(platform::ToolPath(platform::AbsolutePath(contents.path)));
-  const platform::CaptureResult run = platform::ExecuteAndCapture(command);
+  platform::ChildProcess child;
+  if (child.Start(command, platform::ChildProcess::Streams::SeparateNoInput) !=
+      platform::StartResult::Started)
+    return false;
+  // One line per frame: only the counts at the end are kept, and the last
+  // timestamp read for the progress.
+  std::string counts, line;
+  int percent = 0;
+  char buffer[65536];
+  auto take = [&](std::string_view piece) {
+    for (char c : piece) {
+      if (c != '\n') {
+        line += c;
+        continue;
+      }
+      if (line.starts_with("Statistics for track number ")) {
+        counts.append(line).push_back('\n');
+      } else if (const std::size_t at = line.find(", timestamp ");
+                 at != std::string::npos && contents.durationNs && *contents.durationNs > 0) {
+        if (const auto ns = ParseReportDuration(
+                std::string_view(line).substr(at + 12, line.find(',', at + 12) - at - 12)))
+          percent = static_cast<int>(std::min<std::uint64_t>(*ns * 100 / *contents.durationNs, 99));
+      }
+      line.clear();
+    }
+  };
+  bool ended = false;
+  while (child.WaitReadable(100)) {
+    while (const std::size_t n = child.Read(buffer, sizeof buffer))
+      take(std::string_view(buffer, n));
+    // Standard error is only drained, so that the tool never blocks on it.
+    while (child.Read(buffer, sizeof buffer, platform::ChildProcess::Pipe::Error) > 0) {
+    }
+    if (progress && !progress(percent)) {
+      child.Kill();
+      ended = true;
+      break;
+    }
+    if (child.AtEnd(platform::ChildProcess::Pipe::Output) &&
+        child.AtEnd(platform::ChildProcess::Pipe::Error))
+      break;
+  }
+  if (!line.empty()) take("\n");
+  const platform::ExitInfo exit = child.WaitExit();
   // Exit status 1 is a warning (a file cut short): its counts still hold.
-  if (!run.startError.empty() || run.exit.exitStatus < 0 || run.exit.exitStatus > 1) return false;
-  const std::map<std::uint64_t, TrackStatistics> counted = ParseTrackInfoStatistics(run.output);
+  if (ended || exit.exitStatus < 0 || exit.exitStatus > 1) return false;
+  const std::map<std::uint64_t, TrackStatistics> counted = ParseTrackInfoStatistics(counts);
   if (counted.empty()) return false;
   for (BatchItem& item : contents.items) {
     if (!IsTrackKind(item.kind) || item.details.statistics.bytes || !item.details.trackNumber)
@@ -190,6 +234,7 @@ bool ReadTrackSizes(FileContents& contents, const std::string& toolFolder) {
     if (auto found = counted.find(*item.details.trackNumber); found != counted.end())
       item.details.statistics = found->second;
   }
+  if (progress) progress(100);
   return true;
 }
 

@@ -259,9 +259,20 @@ void TBatchRun::Work() {
         state.snapshot.files[i].readingSizes = true;
         state.Touch();
       }
-      const bool read = ReadTrackSizes(*contents, options.toolFolder);
+      // The reading step shows its progress as the file's; an abort ends it.
+      const bool read = ReadTrackSizes(*contents, options.toolFolder, [&](int percent) {
+        std::lock_guard guard(state.lock);
+        BatchFileStatus& file = state.snapshot.files[i];
+        if (file.progress != percent) {
+          file.progress = percent;
+          state.Touch();
+        }
+        return !state.abortRequested;
+      });
       std::lock_guard guard(state.lock);
       state.snapshot.files[i].readingSizes = false;
+      state.snapshot.files[i].progress = 0;
+      if (state.abortRequested) break;
       if (!read) {
         finish(i, BatchFileOutcome::SizesUnread, {});
         continue;

@@ -9,6 +9,7 @@
 // Everything here may be used from any thread.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -108,10 +109,14 @@ FileContents ReadContents(const TMkvExtractor& loaded);
 // Completes the statistics of the tracks of `contents` that have no size,
 // by reading the whole file once with `mkvinfo --track-info --summary` (the
 // tools in `toolFolder`; it counts what the clusters hold, so it takes as
-// long as reading the file does). Blocks the caller. False when the tool
-// could not run or failed, or counted no track of the file; `contents` is
-// then as it was. Nothing to complete is true at once.
-bool ReadTrackSizes(FileContents& contents, const std::string& toolFolder);
+// long as reading the file does). Blocks the caller. `progress`, when
+// given, is called now and then with how far the tool has read (0..100, by
+// the timestamps it reports against contents.durationNs; 0 while that is
+// unknown); returning false ends the tool at once. False when the tool
+// could not run, failed or was ended, or counted no track of the file;
+// `contents` is then as it was. Nothing to complete is true at once.
+bool ReadTrackSizes(FileContents& contents, const std::string& toolFolder,
+                    const std::function<bool(int)>& progress = {});
 
 // Whether some track of `contents` has no size.
 bool LacksTrackSizes(const FileContents& contents);
