@@ -270,26 +270,8 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   if (ContainerOf(o) == BatchNaming::TrackContainer::Matroska) {
     // Tracks in their own Matroska files: the batch's plan of this one file
     // and the checked items, under the same default names.
-    const FileContents contents = ReadContents(extractor);
-    const std::set<std::string> wanted(checked.begin(), checked.end());
-    std::vector<std::size_t> selected;
-    for (std::size_t i = 0; i < contents.items.size(); ++i) {
-      const BatchItem& item = contents.items[i];
-      const std::string key = IsTrackKind(item.kind) && item.kind != ItemKind::Timestamps
-                                  ? "tracks=" + std::to_string(item.number)
-                              : item.kind == ItemKind::Attachment
-                                  ? "attachments=" + std::to_string(item.number)
-                              : item.kind == ItemKind::Chapters ? "chapters"
-                                                                : std::string();
-      if (!key.empty() && wanted.count(key)) selected.push_back(i);
-    }
-    BatchNaming naming;
-    naming.outFolder = folder;
-    naming.ogmChapters = o.ogm;
-    naming.container = BatchNaming::TrackContainer::Matroska;
-    naming.rules = extractor.OutputNameRules;
-    plan = TBatchNamer(naming, extractor.ToolFolder).PlanFile(contents, selected, o.skipExisting)
-               .run;
+    plan = PlanMatroskaRun(ReadContents(extractor), checked, folder, o.ogm,
+                           extractor.OutputNameRules, extractor.ToolFolder, o.skipExisting);
   } else {
     plan = extractor.PlanRun(GroupCheckedKeys(checked), folder, o.skipExisting);
   }

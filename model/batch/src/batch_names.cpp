@@ -510,4 +510,29 @@ std::vector<FilePlan> PlanBatch(const std::vector<FileContents>& files,
   return plans;
 }
 
+RunPlan PlanMatroskaRun(const FileContents& contents, const std::vector<std::string>& checkedKeys,
+                        const std::string& folder, bool ogmChapters, NameRules rules,
+                        const std::string& toolFolder, bool skipExisting) {
+  const std::set<std::string> wanted(checkedKeys.begin(), checkedKeys.end());
+  std::vector<std::size_t> selected;
+  for (std::size_t i = 0; i < contents.items.size(); ++i) {
+    const BatchItem& item = contents.items[i];
+    std::string key;
+    if (item.kind == ItemKind::Video || item.kind == ItemKind::Audio ||
+        item.kind == ItemKind::Subtitles)
+      key = "tracks=" + std::to_string(item.number);
+    else if (item.kind == ItemKind::Attachment)
+      key = "attachments=" + std::to_string(item.number);
+    else if (item.kind == ItemKind::Chapters)
+      key = "chapters";
+    if (!key.empty() && wanted.count(key)) selected.push_back(i);
+  }
+  BatchNaming naming;
+  naming.outFolder = folder;
+  naming.ogmChapters = ogmChapters;
+  naming.container = BatchNaming::TrackContainer::Matroska;
+  naming.rules = rules;
+  return TBatchNamer(naming, toolFolder).PlanFile(contents, selected, skipExisting).run;
+}
+
 }  // namespace vessora

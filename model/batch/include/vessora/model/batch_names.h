@@ -216,4 +216,14 @@ std::vector<FilePlan> PlanBatch(const std::vector<FileContents>& files,
                                 const BatchNaming& naming, const std::string& toolFolder,
                                 const std::vector<std::string>& otherInputs = {});
 
+// The single-file extraction of the item list's `checkedKeys` ("tracks=N",
+// "attachments=N", "chapters") with every track in a one-track Matroska
+// file of its own (TrackContainer::Matroska), under the single-file names
+// (the default template) in `folder`: what the window and the CLI run
+// instead of TMkvExtractor::PlanRun when tracks are to be remuxed. Keys
+// that name no item of `contents` are ignored.
+RunPlan PlanMatroskaRun(const FileContents& contents, const std::vector<std::string>& checkedKeys,
+                        const std::string& folder, bool ogmChapters, NameRules rules,
+                        const std::string& toolFolder, bool skipExisting = false);
+
 }  // namespace vessora
