@@ -10,6 +10,7 @@
 
 #include "vessora/model/report_names.h"
 #include "vessora/model/segment.h"
+#include "texts.h"
 #include "vessora/model/track_details.h"
 
 namespace vessora {
@@ -175,10 +176,10 @@ TEST(SelectionRules, TheTextFormReadsAndWritesBack) {
     const ParsedRule parsed = ParseRule(c.text);
     if (!c.canonical) {
       EXPECT_FALSE(parsed.rule.has_value());
-      EXPECT_FALSE(parsed.error.empty());
+      EXPECT_TRUE(parsed.problem.has_value());
       continue;
     }
-    ASSERT_TRUE(parsed.rule.has_value()) << parsed.error;
+    ASSERT_TRUE(parsed.rule.has_value()) << cli::texts::RuleProblem(*parsed.problem);
     EXPECT_EQ(FormatRule(*parsed.rule), c.canonical);
     EXPECT_EQ(ParseRule(FormatRule(*parsed.rule)).rule, parsed.rule) << "stored and read back";
   }
@@ -397,7 +398,7 @@ TEST(SelectionRules, TheAccessibilityFlagsAndTheSizePickTakeWhatTheySay) {
     for (const char* text : c.rules) {
       label.append(text).append(" | ");
       const ParsedRule parsed = ParseRule(text);
-      ASSERT_TRUE(parsed.rule) << text << ": " << parsed.error;
+      ASSERT_TRUE(parsed.rule) << text << ": " << cli::texts::RuleProblem(*parsed.problem);
       rules.push_back(*parsed.rule);
     }
     SCOPED_TRACE(label);

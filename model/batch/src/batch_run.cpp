@@ -38,6 +38,26 @@ BatchFileOutcome FromRunOutcome(RunOutcomeKind kind) {
   }
 }
 
+// The details a file can end with.
+BatchDetail Detail(BatchDetail::Code code, std::string path = {}) {
+  BatchDetail detail;
+  detail.code = code;
+  detail.path = std::move(path);
+  return detail;
+}
+
+BatchDetail LoadDetail(const LoadResult& load) {
+  BatchDetail detail = Detail(BatchDetail::Code::LoadFailed);
+  detail.load = load;
+  return detail;
+}
+
+BatchDetail RunDetail(RunOutcome run) {
+  BatchDetail detail = Detail(BatchDetail::Code::Run);
+  detail.run = std::move(run);
+  return detail;
+}
+
 // The run's poll period: the end of a file waits for the next poll, so it
 // is short (24 files would otherwise lose a noticeable part of a second);
 // a poll only copies the output's last bytes.
@@ -67,36 +87,6 @@ int OutcomeSeverity(BatchFileOutcome outcome) {
     case BatchFileOutcome::NothingSelected: return 1;
     default: return 2;
   }
-}
-
-std::string BatchOutcomeText(BatchFileOutcome outcome, const std::string& detail) {
-  auto with = [&](std::string text) {
-    if (!detail.empty()) text.append(": ").append(detail);
-    return text;
-  };
-  switch (outcome) {
-    case BatchFileOutcome::Pending: return "等待中";
-    case BatchFileOutcome::Succeeded: return "成功";
-    case BatchFileOutcome::Warnings: return with("完成，但有警告");
-    case BatchFileOutcome::NothingSelected: return "没有符合规则的项目";
-    case BatchFileOutcome::LoadFailed: return with("无法读取");
-    case BatchFileOutcome::OutputsExist: return "输出文件已存在";
-    case BatchFileOutcome::Failed: return with("失败");
-    case BatchFileOutcome::Aborted: return "已中止";
-    case BatchFileOutcome::NotRun: return "未开始";
-    case BatchFileOutcome::Skipped: return "已跳过 (输出文件已存在)";
-    case BatchFileOutcome::SizesUnread: return "无法读取轨道大小";
-  }
-  return {};
-}
-
-std::string BatchSummaryText(const BatchSnapshot& snapshot) {
-  std::string text = std::to_string(snapshot.succeeded) + " 个文件成功";
-  if (snapshot.warned > 0) text += ", " + std::to_string(snapshot.warned) + " 个有警告";
-  if (snapshot.skipped > 0) text += ", " + std::to_string(snapshot.skipped) + " 个已跳过";
-  if (snapshot.failed > 0) text += ", " + std::to_string(snapshot.failed) + " 个失败";
-  if (snapshot.notRun > 0) text += ", " + std::to_string(snapshot.notRun) + " 个未开始";
-  return text;
 }
 
 TBatchRun::TBatchRun() : FState(std::make_unique<State>()) {}
@@ -195,11 +185,12 @@ void TBatchRun::Work() {
   std::size_t done = 0;
 
   // Records a file's end; under the lock.
-  auto finish = [&](std::size_t i, BatchFileOutcome outcome, std::string detail) {
+  // A finish without a detail keeps the note the file has.
+  auto finish = [&](std::size_t i, BatchFileOutcome outcome, BatchDetail detail) {
     BatchFileStatus& file = state.snapshot.files[i];
     file.state = BatchFileState::Finished;
     file.outcome = outcome;
-    if (!detail.empty()) file.detail = std::move(detail);
+    if (detail.code != BatchDetail::Code::None) file.detail = std::move(detail);
     if (OutcomeSeverity(outcome) == 0) file.progress = 100;
     switch (outcome == BatchFileOutcome::NotRun    ? -1
             : outcome == BatchFileOutcome::Skipped ? -2
@@ -236,21 +227,22 @@ void TBatchRun::Work() {
 
     // Read (unless it was), select, plan: no lock held while the tools run.
     std::optional<FileContents> contents = state.inputs[i].contents;
-    std::string note;
+    BatchDetail note;
     if (!contents) {
       LoadedFile loaded = nextIndex == i
                               ? next.get()
                               : LoadBatchFile(state.inputs[i].path, options.toolFolder);
       if (!loaded.contents) {
         std::lock_guard guard(state.lock);
-        finish(i, BatchFileOutcome::LoadFailed, LoadFailureMessage(loaded.result));
+        finish(i, BatchFileOutcome::LoadFailed,
+               LoadDetail(loaded.result));
         continue;
       }
       contents = std::move(loaded.contents);
-      if (loaded.listedFromIdentification) note = kListedFromIdentificationNote;
+      if (loaded.listedFromIdentification) note.code = BatchDetail::Code::ListedFromIdentification;
     }
     // A file cut short gives only what the tools read: never a plain success.
-    if (contents->incomplete) note = kIncompleteFileNote;
+    if (contents->incomplete) note.code = BatchDetail::Code::Incomplete;
     // Sizes are counted, never guessed: a rule that picks by size has the
     // whole file read once when its statistics tags are missing.
     if (RulesNeedSizes(options.rules) && LacksTrackSizes(*contents)) {
@@ -286,20 +278,17 @@ void TBatchRun::Work() {
       BatchFileStatus& file = state.snapshot.files[i];
       file.contents = contents;
       file.selected = selected;
-      file.selectedCaptions.clear();
-      for (std::size_t index : selected)
-        file.selectedCaptions.push_back(DescribeItem(contents->items[index]));
       file.outputs = plan.outputs;
       file.relativeNames = plan.relativeNames;
       file.skipped = plan.run.Skipped;
       file.detail = note;
       state.Touch();
       if (selected.empty()) {
-        finish(i, BatchFileOutcome::NothingSelected, {});
+        finish(i, BatchFileOutcome::NothingSelected, BatchDetail{});
         continue;
       }
       if (plan.run.Commands.empty()) {
-        finish(i, BatchFileOutcome::Skipped, {});
+        finish(i, BatchFileOutcome::Skipped, BatchDetail{});
         continue;
       }
     }
@@ -308,7 +297,12 @@ void TBatchRun::Work() {
       const std::vector<std::string> existing = ExistingOutputs(plan.run);
       if (!existing.empty()) {
         std::lock_guard guard(state.lock);
-        finish(i, BatchFileOutcome::OutputsExist, DescribeFiles(existing));
+        finish(i, BatchFileOutcome::OutputsExist,
+               [&] {
+                 BatchDetail detail = Detail(BatchDetail::Code::OutputsExist);
+                 detail.files = existing;
+                 return detail;
+               }());
         continue;
       }
     }
@@ -320,8 +314,8 @@ void TBatchRun::Work() {
       if (denied || !error.empty()) {
         std::lock_guard guard(state.lock);
         finish(i, BatchFileOutcome::Failed,
-               denied ? "没有访问输出文件夹的权限: " + plan.folder
-                      : "无法创建文件夹: " + plan.folder + ": " + error);
+               denied ? Detail(BatchDetail::Code::OutputFolderDenied, plan.folder)
+                      : Detail(BatchDetail::Code::FolderNotMade, plan.folder + ": " + error));
         continue;
       }
     }
@@ -343,7 +337,8 @@ void TBatchRun::Work() {
     if (!folderError.empty()) {
       removeEmptyFolders();
       std::lock_guard guard(state.lock);
-      finish(i, BatchFileOutcome::Failed, "无法创建文件夹: " + folderError);
+      finish(i, BatchFileOutcome::Failed,
+             Detail(BatchDetail::Code::FolderNotMade, folderError));
       continue;
     }
 
@@ -353,7 +348,8 @@ void TBatchRun::Work() {
     if (std::string error = outputGuard.Stage(); !error.empty()) {
       removeEmptyFolders();
       std::lock_guard guard(state.lock);
-      finish(i, BatchFileOutcome::Failed, std::move(error));
+      finish(i, BatchFileOutcome::Failed,
+             RunDetail({RunOutcomeKind::Failed, RunFailure::NotStaged, std::move(error)}));
       continue;
     }
     {
@@ -400,14 +396,16 @@ void TBatchRun::Work() {
       file.removed = run.Removed;
       for (const auto& result : run.Results)
         file.toolOutput.append(ReadableToolOutput(result.output));
-      std::string detail = run.Outcome.detail;
-      if (run.Outcome.diskFull) detail = "磁盘已满: " + detail;
-      if (detail.empty()) detail = note;
+      // What the tool said, else the note on the file.
+      BatchDetail detail =
+          run.Outcome.cause != RunFailure::None ? RunDetail(run.Outcome) : note;
       BatchFileOutcome outcome = FromRunOutcome(run.Outcome.kind);
       if (options.noBom) {
         const BomRemoval removal = RemoveByteOrderMarks(run.Written);
         if (!removal.failed.empty()) {
-          detail = "无法去除字节顺序标记: " + removal.failed.front();
+          detail = BatchDetail();
+          detail.code = BatchDetail::Code::ByteOrderMarkKept;
+          detail.files = removal.failed;
           if (outcome == BatchFileOutcome::Succeeded) outcome = BatchFileOutcome::Warnings;
         }
       }
@@ -424,7 +422,7 @@ void TBatchRun::Work() {
       finish(i,
              state.snapshot.files[i].state == BatchFileState::Running ? BatchFileOutcome::Aborted
                                                                        : BatchFileOutcome::NotRun,
-             {});
+             BatchDetail{});
   state.snapshot.current.reset();
   state.snapshot.finished = true;
   state.pauseRequested = false;
