@@ -45,12 +45,12 @@ bool Load(TMkvExtractor& extractor, const std::string& file, std::ostream& err) 
   const std::string shownName = EscapePathText(file);
   if (!extractor.LoadFromFile(file)) {
     err << "vessora-cli: " << shownName << ": "
-        << EscapePathText(texts::LoadFailure(extractor.FLoadResult)) << '\n';
+        << EscapePathText(texts::LoadFailure(extractor.LoadResult())) << '\n';
     return false;
   }
-  if (extractor.ListedFromIdentification)
+  if (extractor.ListedFromIdentification())
     err << "vessora-cli: " << shownName << ": " << texts::ListedFromIdentificationNote() << '\n';
-  if (extractor.FLoadResult.incomplete)
+  if (extractor.LoadResult().incomplete)
     err << "vessora-cli: " << shownName << ": " << texts::IncompleteFileNote() << '\n';
   return true;
 }
@@ -71,12 +71,12 @@ std::vector<std::string> SplitKeys(const std::string& text) {
 int List(const std::string& file, std::ostream& out, std::ostream& err) {
   TMkvExtractor extractor;
   if (!Load(extractor, file, err)) return kExitFailure;
-  TrackItems items = ComposeTrackItems(extractor.info);
+  TrackItems items = extractor.ItemList();
   // A caption holds names from the file: escaped, one line stays one item.
   for (std::size_t i = 0; i < items.Keys.size(); ++i)
     out << items.Keys[i] << '\t' << EscapeControlCharacters(texts::ItemCaption(items.Items[i]))
         << '\n';
-  return extractor.FLoadResult.incomplete ? kExitWarnings : kExitOk;
+  return extractor.LoadResult().incomplete ? kExitWarnings : kExitOk;
 }
 
 // `list --json`: every file in one document; a file that cannot be opened
@@ -92,9 +92,9 @@ int ListJson(const std::vector<std::string>& files, std::ostream& out, std::ostr
     }
     ListedFile entry;
     entry.contents = ReadContents(extractor);
-    if (const TSegment* head = extractor.info.Get("EBML head"))
+    if (const TSegment* head = extractor.Report().Get("EBML head"))
       entry.documentType = head->GetValue("Document type");
-    if (extractor.FLoadResult.incomplete && status == kExitOk) status = kExitWarnings;
+    if (extractor.LoadResult().incomplete && status == kExitOk) status = kExitWarnings;
     listed.push_back(std::move(entry));
   }
   out << ListingJson(listed);
@@ -230,7 +230,7 @@ bool RemoveMarks(const std::vector<std::string>& written, std::ostream& err) {
 int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostream& err) {
   TMkvExtractor extractor;
   if (!Load(extractor, o.file, err)) return kExitFailure;
-  TrackItems list = ComposeTrackItems(extractor.info);
+  TrackItems list = extractor.ItemList();
 
   std::vector<std::string> checked;
   if (o.all) {
@@ -256,8 +256,8 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   }
 
   // The output folder defaults to the source file's folder.
-  std::string folder = o.outDir.empty() ? extractor.FMKVFileName.substr(
-                                              0, extractor.FMKVFileName.rfind(platform::PathSeparator()) + 1)
+  std::string folder = o.outDir.empty() ? extractor.FileName().substr(
+                                              0, extractor.FileName().rfind(platform::PathSeparator()) + 1)
                                         : platform::AbsolutePath(o.outDir);
   if (const std::string problem = o.dryRun ? std::string() : OutputFolderProblem(folder);
       !problem.empty()) {
@@ -326,7 +326,7 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   if (!run.Removed.empty()) err << texts::RemovedPartialOutputs(run.Removed.size()) << '\n';
   switch (outcome.kind) {
     case RunOutcomeKind::Success:
-      return extractor.FLoadResult.incomplete || !marksRemoved ? kExitWarnings : kExitOk;
+      return extractor.LoadResult().incomplete || !marksRemoved ? kExitWarnings : kExitOk;
     case RunOutcomeKind::Warnings: return kExitWarnings;
     default: return kExitFailure;
   }
