@@ -11,17 +11,20 @@
 
 #include "texts.h"
 #include "vessora/model/batch.h"
+#include "vessora/model/byte_order_mark.h"
 #include "vessora/model/escape.h"
 #include "vessora/model/extract_run.h"
 #include "vessora/model/extractor.h"
 #include "vessora/model/item_list.h"
 #include "vessora/model/load_result.h"
 #include "vessora/platform/command_line.h"
+#include "vessora/platform/folders.h"
 #include "vessora/platform/system.h"
 #include "vessora/platform/termination.h"
 #include "vessora/model/output_files.h"
 #include "vessora/runner/run_outcome.h"
 #include "vessora/version.h"
+#include "list_json.h"
 
 namespace vessora::cli {
 namespace {
@@ -75,6 +78,28 @@ int List(const std::string& file, std::ostream& out, std::ostream& err) {
     out << items.Keys[i] << '\t' << EscapeControlCharacters(texts::ItemCaption(items.Items[i]))
         << '\n';
   return extractor.LoadResult().incomplete ? kExitWarnings : kExitOk;
+}
+
+// `list --json`: every file in one document; a file that cannot be opened
+// is named on `err`, left out, and makes the exit status kExitFailure.
+int ListJson(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
+  std::vector<ListedFile> listed;
+  int status = kExitOk;
+  for (const std::string& file : files) {
+    TMkvExtractor extractor;
+    if (!Load(extractor, file, err)) {
+      status = kExitFailure;
+      continue;
+    }
+    ListedFile entry;
+    entry.contents = ReadContents(extractor);
+    if (const TSegment* head = extractor.Report().Get("EBML head"))
+      entry.documentType = head->GetValue("Document type");
+    if (extractor.LoadResult().incomplete && status == kExitOk) status = kExitWarnings;
+    listed.push_back(std::move(entry));
+  }
+  out << ListingJson(listed);
+  return status;
 }
 
 // The columns `text` takes on a terminal, near enough: a character of the
@@ -157,10 +182,15 @@ void PrintKept(const std::vector<std::string>& skipped, std::ostream& err) {
         << " output file(s) exist already and are kept (--skip-existing)\n";
 }
 
-// Why `folder` cannot take the outputs, for a message; "" when it can.
+// Why `folder` cannot take the outputs, for a message; "" when it can. A
+// missing folder is made (with the folders above it), as mkvextract makes
+// the folders of its outputs.
 std::string OutputFolderProblem(const std::string& folder) {
   if (platform::DirectoryExists(folder)) return {};
-  return platform::LookUpDenied(folder) ? "no permission to reach this folder" : "no such folder";
+  if (platform::LookUpDenied(folder)) return "no permission to reach this folder";
+  if (const auto error = platform::CreateFolders(folder))
+    return "cannot make this folder: " + error->message;
+  return {};
 }
 
 // Says, for a dry run, which outputs got another name than meant, and why.
@@ -178,7 +208,24 @@ struct ExtractOptions {
   std::vector<std::string> selects;
   bool all = false, ogm = false, dryRun = false, overwrite = false, recursive = false;
   bool skipExisting = false;
+  std::string container = "raw";  // "raw" or "mka"
+  bool noBom = false;
 };
+
+BatchNaming::TrackContainer ContainerOf(const ExtractOptions& o) {
+  return o.container == "mka" ? BatchNaming::TrackContainer::Matroska
+                              : BatchNaming::TrackContainer::Raw;
+}
+
+// Takes the byte-order mark off the text subtitles a run wrote; says on
+// `err` which could not be rewritten. False when any could not.
+bool RemoveMarks(const std::vector<std::string>& written, std::ostream& err) {
+  const BomRemoval removal = RemoveByteOrderMarks(written);
+  for (const std::string& failure : removal.failed)
+    err << "vessora-cli: " << EscapePathText(failure)
+        << " (the byte-order mark stays: the file could not be rewritten)\n";
+  return removal.failed.empty();
+}
 
 int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostream& err) {
   TMkvExtractor extractor;
@@ -221,7 +268,15 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
     folder += platform::PathSeparator();
 
   extractor.OGM_Chapters = o.ogm;
-  const RunPlan plan = extractor.PlanRun(GroupCheckedKeys(checked), folder, o.skipExisting);
+  RunPlan plan;
+  if (ContainerOf(o) == BatchNaming::TrackContainer::Matroska) {
+    // Tracks in their own Matroska files: the batch's plan of this one file
+    // and the checked items, under the same default names.
+    plan = PlanMatroskaRun(ReadContents(extractor), checked, folder, o.ogm,
+                           extractor.OutputNameRules, extractor.ToolFolder, o.skipExisting);
+  } else {
+    plan = extractor.PlanRun(GroupCheckedKeys(checked), folder, o.skipExisting);
+  }
   if (o.dryRun) {
     for (const PlannedCommand& command : plan.Commands) {
       out << platform::ScriptLine(command.CommandLine) << '\n';
@@ -266,10 +321,11 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   line.End();
   for (const std::string& path : ended.written) out << path << '\n';
   err << texts::RunStatus(outcome) << '\n';
+  const bool marksRemoved = !o.noBom || RemoveMarks(ended.written, err);
   if (!ended.removed.empty()) err << texts::RemovedPartialOutputs(ended.removed.size()) << '\n';
   switch (outcome.kind) {
     case RunOutcomeKind::Success:
-      return extractor.LoadResult().incomplete ? kExitWarnings : kExitOk;
+      return extractor.LoadResult().incomplete || !marksRemoved ? kExitWarnings : kExitOk;
     case RunOutcomeKind::Warnings: return kExitWarnings;
     default: return kExitFailure;
   }
@@ -305,6 +361,8 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
   }
   options.naming.nameTemplate = o.nameTemplate;
   options.naming.ogmChapters = o.ogm;
+  options.naming.container = ContainerOf(o);
+  options.noBom = o.noBom;
   options.overwrite = o.overwrite;
   options.skipExisting = o.skipExisting;
   options.toolFolder = platform::FindToolFolder();
@@ -345,7 +403,11 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
     for (const std::string& path : inputs.files) namer.AddInput(path);
     for (const std::string& path : inputs.files) {
       LoadedFile loaded = LoadBatchFile(path, options.toolFolder);
-      if (!loaded.contents) {
+      if (loaded.contents && RulesNeedSizes(options.rules) &&
+          !ReadTrackSizes(*loaded.contents, options.toolFolder)) {
+        PrintFileLine(out, path, texts::BatchOutcome(BatchFileOutcome::SizesUnread, {}));
+        worst = std::max(worst, 2);
+      } else if (!loaded.contents) {
         PrintFileLine(out, path, texts::BatchOutcome(BatchFileOutcome::LoadFailed,
                                                      texts::LoadFailure(loaded.result)));
         worst = std::max(worst, 2);
@@ -358,7 +420,8 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
         if (plan.run.Commands.empty())
           PrintFileLine(out, path, texts::BatchOutcome(BatchFileOutcome::Skipped, {}));
         else
-          out << platform::ScriptLine(plan.run.Commands.front().CommandLine) << '\n';
+          for (const PlannedCommand& command : plan.run.Commands)
+            out << platform::ScriptLine(command.CommandLine) << '\n';
         PrintRenamed(plan.run.Renamed, err);
       }
       // A reader that has gone (`| head`) wants no more: the files left
@@ -439,9 +502,13 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   app.set_version_flag("--version", std::string("vessora-cli ") + VESSORA_VERSION_STRING);
   app.require_subcommand(1, 1);
 
-  std::string listFile;
+  std::vector<std::string> listFiles;
+  bool listJson = false;
   CLI::App* list = app.add_subcommand("list", "Print one line per item: its key, a tab, its caption.");
-  list->add_option("FILE", listFile, "The Matroska file")->required();
+  list->add_option("FILE", listFiles, "The Matroska file (with --json: files)")->required();
+  list->add_flag("--json", listJson,
+                 "One JSON document for all files: each file's path, container and items "
+                 "with every detail (see the README for the fields)");
 
   ExtractOptions x;
   CLI::App* extract = app.add_subcommand(
@@ -460,12 +527,18 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       "A selection rule; several rules add up (an item is taken when any rule takes it, and a "
       "rule takes it when all its conditions hold):\n"
       "  KIND[,KIND...][:LANG[,LANG...]][;codec=PREFIX[,...]][;name=WORDS]\n"
-      "       [;default|;!default][;forced|;!forced]\n"
+      "       [;default|;!default][;forced|;!forced][;sdh|;!sdh][;commentary|;!commentary]\n"
+      "       [;original|;!original][;visual|;!visual][;descriptions|;!descriptions]\n"
+      "       [;largest|;smallest]\n"
       "KIND: video audio subtitles attachments chapters tags timestamps cuesheet, or * for any "
       "item the file holds (timestamps and the cue sheet only when named); "
       "LANG: ISO 639-2 (chi, und) or BCP 47 (zh-Hans; zh also takes zh-Hans); codec=: codec ID "
       "prefixes (S_TEXT/, A_AAC); name=: words that must all occur in the track name; "
-      "default/forced: the track's flag set (! not set).\n"
+      "default/forced: the track's flag set (! not set); sdh (hearing impaired), commentary, "
+      "original (original language), visual (visual impaired), descriptions (text "
+      "descriptions) likewise; largest/smallest: of what the rule takes in a file, only the "
+      "track with the most/fewest bytes (one per language the rule names), sizes from the "
+      "statistics tags or, without them, from reading the whole file once.\n"
       "Examples: --select subtitles:chi,zh-Hans --select chapters; "
       "--select 'audio:jpn;codec=A_AAC'; --select 'subs:eng;forced'");
   all->excludes(items);
@@ -473,7 +546,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   CLI::Option* name = extract->add_option(
       "--name", x.nameTemplate,
       "Output name template (with --select): {name} {track} {id} {lang} {bcp47} {type} {codec} "
-      "{title} {forced} {default} {ext}; / makes a subfolder. A placeholder without a value "
+      "{title} {forced} {default} {ext} {sdh} {commentary} {original} {delay} {lang2} {channels} "
+      "{resolution}; / makes a subfolder. @media names subtitles and audio as media servers "
+      "read them ({name}.{lang2}[.forced][.sdh].{ext}; the same name twice in a file: the "
+      "title or a number added). A placeholder without a value "
       "drops the separator before it ({name}.{lang}.{ext} gives ep1.fre.srt, and ep1.xml for "
       "chapters). Default: the single-file names ({name}_track{track}_{lang}.{ext}, "
       "attachments by their stored name, {name}_chapters.xml, {name}_tags.xml, "
@@ -484,6 +560,15 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   recursive->needs(select);
   extract->add_option("--out", x.outDir, "Output folder (default: each file's folder)");
   extract->add_flag("--ogm", x.ogm, "Chapters in the simple OGM form instead of XML");
+  extract
+      ->add_option("--container", x.container,
+                   "How tracks are written: raw (the stream as mkvextract gives it; the "
+                   "default) or mka (each track its own one-track Matroska file made with "
+                   "mkvmerge: .mkv video, .mka audio, .mks subtitles, timestamps and delay kept)")
+      ->check(CLI::IsMember({"raw", "mka"}));
+  extract->add_flag("--no-bom", x.noBom,
+                    "Write SRT, SSA/ASS, WebVTT and USF subtitles without the UTF-8 byte-order "
+                    "mark (taken off once the tool is done)");
   extract->add_flag("--dry-run", x.dryRun,
                     std::string("Print the command lines; run nothing. The lines are for a ") +
                         platform::ScriptExtension() +
@@ -513,6 +598,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       throw CLI::ValidationError(
           "extract: --all and --items take one file; not expected: " + x.paths[1] +
           " (--select RULE takes several files or folders)");
+    if (list->parsed() && !listJson && listFiles.size() > 1)
+      throw CLI::ValidationError("list: one file (list --json takes several); not expected: " +
+                                 listFiles[1]);
   } catch (const CLI::CallForHelp&) {
     out << app.help();
     return kExitOk;
@@ -530,7 +618,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
            "or on PATH; install MKVToolNix.\n";
     return kExitFailure;
   }
-  if (list->parsed()) return List(listFile, out, err);
+  if (list->parsed())
+    return listJson ? ListJson(listFiles, out, err) : List(listFiles.front(), out, err);
   if (!x.selects.empty()) return ExtractBatch(x, options.progress, out, err);
   x.file = x.paths.front();
   return Extract(x, options.progress, out, err);

@@ -3,11 +3,14 @@
 // vessora-cli: the item list and the extraction of the window, for scripts.
 //
 //   vessora-cli list FILE
+//   vessora-cli list --json FILE...
 //   vessora-cli extract FILE (--all | --items KEY[,KEY...]) [--out DIR]
-//                            [--ogm] [--dry-run] [--overwrite | --skip-existing]
+//                            [--ogm] [--container raw|mka] [--no-bom]
+//                            [--dry-run] [--overwrite | --skip-existing]
 //   vessora-cli extract FILE|FOLDER... --select RULE [--select RULE...]
-//                            [--name TEMPLATE] [--out DIR] [--recursive]
-//                            [--ogm] [--dry-run] [--overwrite | --skip-existing]
+//                            [--name TEMPLATE|@media] [--out DIR] [--recursive]
+//                            [--ogm] [--container raw|mka] [--no-bom]
+//                            [--dry-run] [--overwrite | --skip-existing]
 //
 // The second form extracts what the rules take from every file (a folder
 // stands for its Matroska files), one mkvextract call per file, and prints

@@ -225,8 +225,12 @@ std::string RuleProblem(const vessora::RuleProblem& problem) {
     case RuleError::DefaultTwice: return "规则中 default 条件重复";
     case RuleError::ForcedTwice: return "规则中 forced 条件重复";
     case RuleError::UnknownCondition:
-      return Fill("未知的规则条件“%1”（可用: codec=前缀, name=词, default, !default, forced, !forced）",
+      return Fill("未知的规则条件“%1”（可用: codec=前缀, name=词, default, !default, forced, !forced, "
+                  "sdh, !sdh, commentary, !commentary, original, !original, visual, !visual, "
+                  "descriptions, !descriptions, largest, smallest）",
                   {problem.word});
+    case RuleError::ConditionTwice: return Fill("规则中 %1 条件重复", {problem.word});
+    case RuleError::SizeTwice: return "规则中 largest/smallest 条件重复";
   }
   return {};
 }
@@ -269,6 +273,7 @@ std::string BatchOutcome(BatchFileOutcome outcome, std::string_view detail) {
     case BatchFileOutcome::Aborted: return "已中止";
     case BatchFileOutcome::NotRun: return "未开始";
     case BatchFileOutcome::Skipped: return "已跳过 (输出文件已存在)";
+    case BatchFileOutcome::SizesUnread: return "无法读取轨道大小";
   }
   return {};
 }
@@ -287,6 +292,8 @@ std::string BatchDetailText(const BatchDetail& detail) {
     case BatchDetail::Code::Run:
       if (detail.run.diskFull) return Fill("磁盘已满: %1", {RunDetail(detail.run)});
       return RunDetail(detail.run);
+    case BatchDetail::Code::ByteOrderMarkKept:
+      return Fill("无法去除字节顺序标记: %1", {detail.files.empty() ? std::string() : detail.files.front()});
   }
   return {};
 }

@@ -203,6 +203,25 @@ cp season/ep2.mkv season/extra/ep3.MKV
 head -c 2048 season/ep1.mkv > season/ep5.mkv
 printf 'not an episode\n' > season/notes.txt
 
+# A season as a media library holds it: English subtitles full, SDH
+# (hearing impaired), forced and a commentary, the full track the largest;
+# English audio that starts 120 ms late; video.
+printf '1\n00:00:00,000 --> 00:00:01,000\nThe full English dialogue, every word of it.\n\n2\n00:00:01,000 --> 00:00:02,000\nAnd the rest of what is said, in full.\n' > "$src/full.srt"
+printf '1\n00:00:00,000 --> 00:00:01,000\n[door] Every word.\n\n2\n00:00:01,000 --> 00:00:02,000\n[music] The rest.\n' > "$src/sdh.srt"
+printf '1\n00:00:00,500 --> 00:00:01,000\nSIGN\n' > "$src/forced.srt"
+printf '1\n00:00:00,000 --> 00:00:02,000\nWe shot this in June.\n' > "$src/commentary.srt"
+rm -rf library
+mkdir -p library
+for ep in 1 2; do
+  mm -o "library/ep$ep.mkv" "$src/video.mkv" \
+    --language 0:eng --sync 0:120 "$src/audio_aac.mka" \
+    --language 0:eng "$src/full.srt" \
+    --language 0:eng --hearing-impaired-flag 0:1 --default-track-flag 0:0 "$src/sdh.srt" \
+    --language 0:eng --forced-display-flag 0:1 --default-track-flag 0:0 "$src/forced.srt" \
+    --language 0:eng --commentary-flag 0:1 --track-name 0:Commentary --default-track-flag 0:0 \
+    "$src/commentary.srt"
+done
+
 printf 'this is not a Matroska file\n' > not_matroska.mkv
 : > empty.mkv
 echo "media ready in $out"

@@ -15,6 +15,8 @@ packages=(
   clang libclang-rt-14-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # the test of vessora-cli list --json checks it against its JSON schema
+  python3-jsonschema
   # the tools the program drives, and ffmpeg to make test media
   mkvtoolnix ffmpeg
   # vessora-cli's option parser

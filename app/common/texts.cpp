@@ -189,8 +189,12 @@ QString RuleProblem(const vessora::RuleProblem& problem) {
     case RuleError::ForcedTwice: return QStringLiteral("规则中 forced 条件重复");
     case RuleError::UnknownCondition:
       return QStringLiteral(
-                 "未知的规则条件“%1”（可用: codec=前缀, name=词, default, !default, forced, !forced）")
+                 "未知的规则条件“%1”（可用: codec=前缀, name=词, default, !default, forced, !forced, "
+                 "sdh, !sdh, commentary, !commentary, original, !original, visual, !visual, "
+                 "descriptions, !descriptions, largest, smallest）")
           .arg(word);
+    case RuleError::ConditionTwice: return QStringLiteral("规则中 %1 条件重复").arg(word);
+    case RuleError::SizeTwice: return QStringLiteral("规则中 largest/smallest 条件重复");
   }
   return {};
 }
@@ -252,6 +256,7 @@ QString BatchOutcome(BatchFileOutcome outcome, const QString& detail) {
     case BatchFileOutcome::Aborted: return QStringLiteral("已中止");
     case BatchFileOutcome::NotRun: return QStringLiteral("未开始");
     case BatchFileOutcome::Skipped: return QStringLiteral("已跳过 (输出文件已存在)");
+    case BatchFileOutcome::SizesUnread: return QStringLiteral("无法读取轨道大小");
   }
   return {};
 }
@@ -272,6 +277,9 @@ QString BatchDetailText(const BatchDetail& detail) {
     case BatchDetail::Code::Run:
       if (detail.run.diskFull) return QStringLiteral("磁盘已满: %1").arg(RunDetail(detail.run));
       return RunDetail(detail.run);
+    case BatchDetail::Code::ByteOrderMarkKept:
+      return QStringLiteral("无法去除字节顺序标记: %1")
+          .arg(detail.files.empty() ? QString() : Utf8(detail.files.front()));
   }
   return {};
 }

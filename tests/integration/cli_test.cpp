@@ -64,7 +64,9 @@ TEST(Cli, BadInputFailsWithAMessage) {
       {{"extract", Media("basic.mkv"), "--all", "--items", "chapters"}, "--all excludes --items"},
       {{"extract", Media("basic.mkv"), "--all", "extra"}, "not expected: extra"},
       {{"extract", "--all"}, "FILE is required"},
-      {{"extract", Media("basic.mkv"), "--all", "--out", Media("nowhere")}, "no such folder"},
+      // A missing output folder is made; one that cannot be made is refused.
+      {{"extract", Media("basic.mkv"), "--all", "--out", Media("basic.mkv/inside")},
+       "cannot make this folder"},
       {{"frobnicate"}, "unknown command 'frobnicate'"},
       {{}, "A subcommand is required"},
   };

@@ -468,3 +468,90 @@ TEST(SinglePass, EveryItemOfAFileGoesIntoOneCommandInModeOrder) {
 
 }  // namespace
 }  // namespace vessora
+
+namespace vessora {
+namespace {
+
+// Tracks a media library keeps: English subtitles full, forced, SDH and a
+// commentary, a second full English one without a title, a delayed
+// original-language 5.1 audio track, a video track, chapters.
+FileContents LibraryEpisode() {
+  FileContents contents;
+  contents.path = "/season/ep1.mkv";
+  BatchItem video = Track(ItemKind::Video, 1, "und", "V_MPEG4/ISO/AVC");
+  video.details.pixelWidth = 1920;
+  video.details.pixelHeight = 1080;
+  BatchItem audio = Track(ItemKind::Audio, 2, "ger", "A_AC3");
+  audio.details.channels = 6;
+  audio.details.delayNs = 120000000;
+  audio.details.original = true;
+  BatchItem full = Track(ItemKind::Subtitles, 3, "eng", "S_TEXT/UTF8");
+  full.details.delayNs = -17000000;
+  BatchItem forced = Track(ItemKind::Subtitles, 4, "eng", "S_TEXT/UTF8");
+  forced.isForced = forced.details.isForced = true;
+  BatchItem sdh = Track(ItemKind::Subtitles, 5, "eng", "S_TEXT/UTF8");
+  sdh.details.hearingImpaired = true;
+  BatchItem commentary = Track(ItemKind::Subtitles, 6, "eng", "S_TEXT/UTF8", "Commentary");
+  commentary.details.commentary = true;
+  BatchItem again = Track(ItemKind::Subtitles, 7, "eng", "S_TEXT/UTF8");
+  BatchItem local = Track(ItemKind::Subtitles, 8, "qaa", "S_TEXT/UTF8");
+  contents.items = {video, audio, full, forced, sdh, commentary, again, local,
+                    Whole(ItemKind::Chapters)};
+  return contents;
+}
+
+TEST(NameTemplates, TrackDetailsHaveTheirPlaceholders) {
+  struct Case {
+    const char* nameTemplate;
+    std::size_t item;
+    const char* expected;
+  } cases[] = {
+      {"{name}.{delay}.{ext}", 1, "ep1.120ms.ac3"},
+      {"{name}.{delay}.{ext}", 2, "ep1.-17ms.srt"},
+      {"{name}.{delay}.{ext}", 0, "ep1.h264"},  // unknown delay: nothing
+      {"{name}.{lang2}.{channels}.{original}.{ext}", 1, "ep1.de.6ch.original.ac3"},
+      {"{name}.{lang2}.{ext}", 7, "ep1.qaa.srt"},  // no ISO 639-1 code
+      {"{name}.{resolution}.{ext}", 0, "ep1.1920x1080.h264"},
+      {"{name}.{lang2}.{sdh}.{commentary}.{ext}", 4, "ep1.en.sdh.srt"},
+      {"{name}.{lang2}.{sdh}.{commentary}.{ext}", 5, "ep1.en.commentary.srt"},
+      {"{name}.{lang2}.{sdh}.{commentary}.{resolution}.{ext}", 2, "ep1.en.srt"},
+      {"{name}.{sdh}.{delay}.{ext}", 8, "ep1.xml"},
+      {"@media", 2, "ep1.en.srt"},
+      {"@media", 3, "ep1.en.forced.srt"},
+      {"@media", 4, "ep1.en.sdh.srt"},
+      {"@media", 1, "ep1.de.ac3"},
+      {"@media", 0, "ep1_track1_und.h264"},
+      {"@media", 8, "ep1_chapters.xml"},
+  };
+  const FileContents contents = LibraryEpisode();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.nameTemplate) + " / " + std::to_string(c.item));
+    EXPECT_FALSE(CheckNameTemplate(c.nameTemplate).has_value());
+    EXPECT_EQ(ExpandOutputName(c.nameTemplate, contents, contents.items[c.item], false),
+              c.expected);
+  }
+}
+
+TEST(NameTemplates, TheMediaPresetTellsSameNamedTracksApartByTitleThenNumber) {
+  SelectionRule tracks;
+  tracks.kinds = {ItemKind::Video, ItemKind::Audio, ItemKind::Subtitles, ItemKind::Chapters};
+  BatchNaming naming;
+  naming.nameTemplate = std::string(kMediaServerNames);
+  naming.outFolder = "/out";
+  FileContents second = LibraryEpisode();
+  second.path = "/season/ep2.mkv";
+  std::vector<std::string> names;
+  for (const FilePlan& plan : PlanBatch({LibraryEpisode(), second}, {tracks}, naming, kNoTools))
+    names.insert(names.end(), plan.relativeNames.begin(), plan.relativeNames.end());
+  const std::vector<std::string> expected = {
+      "ep1_track1_und.h264", "ep1.de.ac3", "ep1.en.srt", "ep1.en.forced.srt",
+      "ep1.en.sdh.srt", "ep1.en.Commentary.srt", "ep1.en.2.srt", "ep1.qaa.srt",
+      "ep1_chapters.xml",
+      "ep2_track1_und.h264", "ep2.de.ac3", "ep2.en.srt", "ep2.en.forced.srt",
+      "ep2.en.sdh.srt", "ep2.en.Commentary.srt", "ep2.en.2.srt", "ep2.qaa.srt",
+      "ep2_chapters.xml"};
+  EXPECT_EQ(names, expected);
+}
+
+}  // namespace
+}  // namespace vessora

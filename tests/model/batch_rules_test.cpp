@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "vessora/model/report_names.h"
 #include "vessora/model/segment.h"
 #include "texts.h"
+#include "vessora/model/track_details.h"
 
 namespace vessora {
 namespace {
@@ -161,6 +163,13 @@ TEST(SelectionRules, TheTextFormReadsAndWritesBack) {
       {"audio:zh-", nullptr},
       {"audio:zh-Hans-", nullptr},
       {"audio:zh-H", nullptr},
+      {"subs:eng; SDH ;!commentary;original;!visual;descriptions;largest",
+       "subtitles:eng;sdh;!commentary;original;!visual;descriptions;largest"},
+      {"subs;smallest;!sdh", "subtitles;!sdh;smallest"},
+      {"subs;sdh;!sdh", nullptr},
+      {"subs;largest;smallest", nullptr},
+      {"subs;largest=1", nullptr},
+      {"subs;!largest", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -227,6 +236,211 @@ TEST(SelectionRules, AnyRuleTakesAnItemAndEveryConditionOfARuleMustHold) {
     SCOPED_TRACE(label);
     EXPECT_EQ(Picked(contents, Select(contents, rules)), c.picked);
   }
+}
+
+// English subtitles as a media library has them: full, forced, SDH and a
+// commentary; French full and forced; an English original-language audio
+// track. Sizes come from the statistics tags (which target track UIDs);
+// the last subtitle track has none.
+const std::string kLibraryReport = R"(+ EBML head
++ Segment: size 1000
+|+ Tracks
+| + Track
+|  + Track number: 1 (track ID for mkvmerge & mkvextract: 0)
+|  + Track UID: 101
+|  + Track type: audio
+|  + Codec ID: A_AC3
+|  + Language: eng
+|  + "Original language" flag: 1
+| + Track
+|  + Track number: 2 (track ID for mkvmerge & mkvextract: 1)
+|  + Track UID: 102
+|  + Track type: subtitles
+|  + Codec ID: S_TEXT/UTF8
+|  + Language: eng
+| + Track
+|  + Track number: 3 (track ID for mkvmerge & mkvextract: 2)
+|  + Track UID: 103
+|  + Track type: subtitles
+|  + Codec ID: S_TEXT/UTF8
+|  + Language: eng
+|  + "Forced display" flag: 1
+| + Track
+|  + Track number: 4 (track ID for mkvmerge & mkvextract: 3)
+|  + Track UID: 104
+|  + Track type: subtitles
+|  + Codec ID: S_TEXT/UTF8
+|  + Language: eng
+|  + "Hearing impaired" flag: 1
+| + Track
+|  + Track number: 5 (track ID for mkvmerge & mkvextract: 4)
+|  + Track UID: 105
+|  + Track type: subtitles
+|  + Codec ID: S_TEXT/UTF8
+|  + Language: eng
+|  + Name: Commentary
+|  + "Commentary" flag: 1
+| + Track
+|  + Track number: 6 (track ID for mkvmerge & mkvextract: 5)
+|  + Track UID: 106
+|  + Track type: subtitles
+|  + Codec ID: S_TEXT/UTF8
+|  + Language: fre
+| + Track
+|  + Track number: 7 (track ID for mkvmerge & mkvextract: 6)
+|  + Track UID: 107
+|  + Track type: subtitles
+|  + Codec ID: S_TEXT/UTF8
+|  + Language: fre
+|  + "Forced display" flag: 1
+|  + "Visual impaired" flag: 1
+|  + "Text descriptions" flag: 1
+| + Track
+|  + Track number: 8 (track ID for mkvmerge & mkvextract: 7)
+|  + Track UID: 108
+|  + Track type: subtitles
+|  + Codec ID: S_TEXT/UTF8
+|  + Language: ger
+|+ Tags
+| + Tag
+|  + Targets
+|  + Simple
+|   + Name: NUMBER_OF_BYTES
+|   + String: 999999
+| + Tag
+|  + Targets
+|   + Track UID: 101
+|  + Simple
+|   + Name: NUMBER_OF_BYTES
+|   + String: 9000000
+| + Tag
+|  + Targets
+|   + Track UID: 102
+|  + Simple
+|   + Name: BPS
+|   + String: 40
+|  + Simple
+|   + Name: NUMBER_OF_BYTES
+|   + String: 40000
+|  + Simple
+|   + Name: DURATION
+|   + String: 00:23:40.020000000
+| + Tag
+|  + Targets
+|   + Track UID: 103
+|  + Simple
+|   + Name: NUMBER_OF_BYTES
+|   + String: 2000
+| + Tag
+|  + Targets
+|   + Track UID: 104
+|  + Simple
+|   + Name: NUMBER_OF_BYTES
+|   + String: 42000
+| + Tag
+|  + Targets
+|   + Track UID: 105
+|  + Simple
+|   + Name: NUMBER_OF_BYTES
+|   + String: 30000
+| + Tag
+|  + Targets
+|   + Track UID: 106
+|  + Simple
+|   + Name: NUMBER_OF_BYTES
+|   + String: 35000
+| + Tag
+|  + Targets
+|   + Track UID: 107
+|  + Simple
+|   + Name: NUMBER_OF_BYTES
+|   + String: 1000
+)";
+
+FileContents LibraryEpisode() {
+  TMkvInfo info;
+  EXPECT_TRUE(info.ParseFromText(NormalizeReportNames(kLibraryReport)));
+  return ReadContents(info, "/season/ep1.mkv", 0);
+}
+
+TEST(SelectionRules, TheAccessibilityFlagsAndTheSizePickTakeWhatTheySay) {
+  const FileContents contents = LibraryEpisode();
+  struct Case {
+    std::vector<const char*> rules;
+    std::vector<std::string> picked;
+  } cases[] = {
+      {{"subtitles;sdh"}, {"subtitles 4"}},
+      {{"subtitles:eng;!sdh;!forced;!commentary"}, {"subtitles 2"}},
+      {{"subtitles;commentary"}, {"subtitles 5"}},
+      {{"*;original"}, {"audio 1"}},
+      {{"subtitles;visual"}, {"subtitles 7"}},
+      {{"subtitles;descriptions"}, {"subtitles 7"}},
+      {{"subtitles;!visual;!descriptions;forced"}, {"subtitles 3"}},
+      // The full English track, not the forced one nor SDH or commentary.
+      {{"subtitles:eng;largest;!sdh"}, {"subtitles 2"}},
+      {{"subtitles:eng;largest"}, {"subtitles 4"}},
+      {{"subtitles:eng;smallest"}, {"subtitles 3"}},
+      // One per language the rule names; one in all when it names none.
+      {{"subtitles:eng,fre;largest"}, {"subtitles 4", "subtitles 6"}},
+      {{"subtitles:fre,fra;largest"}, {"subtitles 6"}},
+      {{"subtitles;smallest"}, {"subtitles 7"}},
+      // A track of unknown size is never picked by size.
+      {{"subtitles:ger;largest"}, {}},
+      {{"subtitles:ger"}, {"subtitles 8"}},
+      // Each rule picks in its own set; the picks add up.
+      {{"subtitles:eng;largest", "subtitles:eng;smallest"}, {"subtitles 3", "subtitles 4"}},
+      {{"attachments;largest"}, {}},
+      {{"chapters;sdh"}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<SelectionRule> rules;
+    std::string label;
+    for (const char* text : c.rules) {
+      label.append(text).append(" | ");
+      const ParsedRule parsed = ParseRule(text);
+      ASSERT_TRUE(parsed.rule) << text << ": " << cli::texts::RuleProblem(*parsed.problem);
+      rules.push_back(*parsed.rule);
+    }
+    SCOPED_TRACE(label);
+    EXPECT_EQ(Picked(contents, Select(contents, rules)), c.picked);
+  }
+  const BatchItem& full = contents.items[1];
+  EXPECT_EQ(full.details.statistics.bitRate, 40u);
+  EXPECT_EQ(full.details.statistics.durationNs, 1420020000000u);
+  EXPECT_FALSE(contents.items.back().details.statistics.bytes) << "no tag: unknown, not 0";
+  EXPECT_TRUE(RulesNeedSizes({*ParseRule("chapters").rule, *ParseRule("subs;smallest").rule}));
+  EXPECT_FALSE(RulesNeedSizes({*ParseRule("subs;sdh").rule}));
+}
+
+TEST(TrackDetails, TheCountsOfAWholeReadAreReadByTrackNumber) {
+  const std::map<std::uint64_t, TrackStatistics> counted = ParseTrackInfoStatistics(
+      "I frame, track 1, timestamp 00:00:00.000000000, size 1725, adler 0x5b17e355\n"
+      "Statistics for track number 1: number of blocks: 20; size in bytes: 3811; duration in "
+      "seconds: 2.5; approximate bitrate in bits/second: 15244\r\n"
+      "Statistics for track number 3: number of blocks: 1; size in bytes: 5; duration in "
+      "seconds: 1; approximate bitrate in bits/second: 40\n"
+      "Statistics for track number x: size in bytes: 5\n");
+  ASSERT_EQ(counted.size(), 2u);
+  EXPECT_EQ(counted.at(1).bytes, 3811u);
+  EXPECT_EQ(counted.at(1).frames, 20u);
+  EXPECT_EQ(counted.at(1).bitRate, 15244u);
+  EXPECT_EQ(counted.at(1).durationNs, 2500000000u);
+  EXPECT_EQ(counted.at(3).bytes, 5u);
+
+  struct Case {
+    const char* text;
+    std::optional<std::uint64_t> ns;
+  } durations[] = {
+      {"00:23:40.020000000", 1420020000000u},
+      {"01:00:00.5", 3600500000000u},
+      {"1420.020s (00:23:40.020)", 1420020000000u},
+      {"00:00:02", 2000000000u},
+      {"", std::nullopt},
+      {"soon", std::nullopt},
+      {"00:xx:01.0", std::nullopt},
+      {"00:00:01.0000000001", std::nullopt},
+  };
+  for (const Case& c : durations) EXPECT_EQ(ParseReportDuration(c.text), c.ns) << c.text;
 }
 
 }  // namespace

@@ -46,5 +46,24 @@ TEST(Languages, ARuleMayNameCodesAndWellFormedTags) {
     EXPECT_FALSE(IsLanguageCode(bad)) << bad;
 }
 
+// The rule editor offers each language once, by the names people read:
+// the Chinese one from iso-codes' translations, then the English one.
+TEST(Languages, ALanguageIsLabelledWithItsChineseAndEnglishNames) {
+  struct Case {
+    const char* value;
+    const char* label;
+  } cases[] = {
+      {"fre", "法语 / French"},
+      {"fr", "法语 / French"},
+      {"FRA", "法语 / French"},
+      {"jpn", "日语 / Japanese"},
+      {"zh-Hans", "汉语 / Chinese (zh-Hans)"},
+      {"yue", "Yue Chinese"},  // no Chinese name in the translations
+      {"qaa", "qaa"},          // local use: no row
+      {"xx", "xx"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LanguageLabel(c.value), c.label) << c.value;
+}
+
 }  // namespace
 }  // namespace vessora

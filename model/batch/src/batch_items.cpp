@@ -1,12 +1,17 @@
 #include "vessora/model/batch_items.h"
 
 #include <algorithm>
+#include <charconv>
+#include <map>
 #include <set>
 
 #include "vessora/model/escape.h"
 #include "vessora/model/extractor.h"
 #include "vessora/model/languages.h"
 #include "vessora/model/segment.h"
+#include "vessora/platform/command_line.h"
+#include "vessora/platform/process.h"
+#include "vessora/platform/system.h"
 
 namespace vessora {
 namespace {
@@ -48,14 +53,6 @@ std::optional<ItemKind> KindOfTrackType(std::string_view type) {
   return std::nullopt;
 }
 
-// Matroska's defaults apply where the report leaves a flag out.
-bool Flag(const TSegment& track, std::string_view label, bool fallback) {
-  const std::string value = track.GetValue(label);
-  if (value == "0") return false;
-  if (value == "1") return true;
-  return fallback;
-}
-
 std::string FoldAscii(std::string_view text) {
   std::string out(text);
   for (char& c : out)
@@ -92,6 +89,8 @@ FileContents ReadContents(const TMkvInfo& info, const std::string& path, int tra
   const TSegment* segment = info.Segments();
   if (!segment) return contents;
 
+  contents.durationNs = ReadSegmentDuration(info);
+  const std::map<std::uint64_t, TrackStatistics> statistics = ReadStatisticsTags(*segment);
   std::vector<BatchItem> timestamps;
   if (const TSegment* tracks = segment->Get("Segment tracks")) {
     for (int i = 0; i < tracks->Count(); ++i) {
@@ -107,8 +106,12 @@ FileContents ReadContents(const TMkvInfo& info, const std::string& path, int tra
       item.languageBcp47 = track.GetValue("Language (IETF BCP 47)");
       item.codecId = track.GetValue("Codec ID");
       item.trackName = track.GetValue("Name");
-      item.isDefault = Flag(track, "\"Default track\" flag", true);
-      item.isForced = Flag(track, "\"Forced display\" flag", false);
+      item.details = ReadTrackDetails(track);
+      item.isDefault = item.details.isDefault;
+      item.isForced = item.details.isForced;
+      if (item.details.uid)
+        if (auto found = statistics.find(*item.details.uid); found != statistics.end())
+          item.details.statistics = found->second;
       contents.items.push_back(item);
       item.kind = ItemKind::Timestamps;
       timestamps.push_back(std::move(item));
@@ -128,6 +131,12 @@ FileContents ReadContents(const TMkvInfo& info, const std::string& path, int tra
       item.toolId = i + 1;
       item.storedName = attachment.GetValue("File name");
       item.mimeType = attachment.GetValue("Mime type");
+      item.description = attachment.GetValue("File description");
+      const std::string size = attachment.GetValue("File data, size");
+      std::uint64_t bytes = 0;
+      if (auto [end, ec] = std::from_chars(size.data(), size.data() + size.size(), bytes);
+          ec == std::errc() && end == size.data() + size.size() && !size.empty())
+        item.size = bytes;
       contents.items.push_back(std::move(item));
     }
   }
@@ -149,6 +158,77 @@ FileContents ReadContents(const TMkvExtractor& loaded) {
       ReadContents(loaded.Report(), loaded.FileName(), loaded.TrackIndexBase, loaded.HasTags());
   contents.incomplete = loaded.LoadResult().incomplete;
   return contents;
+}
+
+bool LacksTrackSizes(const FileContents& contents) {
+  return std::any_of(contents.items.begin(), contents.items.end(), [](const BatchItem& item) {
+    return IsTrackKind(item.kind) && !item.details.statistics.bytes;
+  });
+}
+
+bool ReadTrackSizes(FileContents& contents, const std::string& toolFolder,
+                    const std::function<bool(int)>& progress) {
+  if (!LacksTrackSizes(contents)) return true;
+  const std::string command =
+      platform::QuoteArgument(toolFolder + platform::ExecutableName("mkvinfo")) +
+      " --ui-language " + platform::EnglishUiLanguage() + " --summary --track-info " +
+      platform::QuoteArgument(platform::ToolPath(platform::AbsolutePath(contents.path)));
+  platform::ChildProcess child;
+  if (child.Start(command, platform::ChildProcess::Streams::SeparateNoInput) !=
+      platform::StartResult::Started)
+    return false;
+  // One line per frame: only the counts at the end are kept, and the last
+  // timestamp read for the progress.
+  std::string counts, line;
+  int percent = 0;
+  char buffer[65536];
+  auto take = [&](std::string_view piece) {
+    for (char c : piece) {
+      if (c != '\n') {
+        line += c;
+        continue;
+      }
+      if (line.starts_with("Statistics for track number ")) {
+        counts.append(line).push_back('\n');
+      } else if (const std::size_t at = line.find(", timestamp ");
+                 at != std::string::npos && contents.durationNs && *contents.durationNs > 0) {
+        if (const auto ns = ParseReportDuration(
+                std::string_view(line).substr(at + 12, line.find(',', at + 12) - at - 12)))
+          percent = static_cast<int>(std::min<std::uint64_t>(*ns * 100 / *contents.durationNs, 99));
+      }
+      line.clear();
+    }
+  };
+  bool ended = false;
+  while (child.WaitReadable(100)) {
+    while (const std::size_t n = child.Read(buffer, sizeof buffer))
+      take(std::string_view(buffer, n));
+    // Standard error is only drained, so that the tool never blocks on it.
+    while (child.Read(buffer, sizeof buffer, platform::ChildProcess::Pipe::Error) > 0) {
+    }
+    if (progress && !progress(percent)) {
+      child.Kill();
+      ended = true;
+      break;
+    }
+    if (child.AtEnd(platform::ChildProcess::Pipe::Output) &&
+        child.AtEnd(platform::ChildProcess::Pipe::Error))
+      break;
+  }
+  if (!line.empty()) take("\n");
+  const platform::ExitInfo exit = child.WaitExit();
+  // Exit status 1 is a warning (a file cut short): its counts still hold.
+  if (ended || exit.exitStatus < 0 || exit.exitStatus > 1) return false;
+  const std::map<std::uint64_t, TrackStatistics> counted = ParseTrackInfoStatistics(counts);
+  if (counted.empty()) return false;
+  for (BatchItem& item : contents.items) {
+    if (!IsTrackKind(item.kind) || item.details.statistics.bytes || !item.details.trackNumber)
+      continue;
+    if (auto found = counted.find(*item.details.trackNumber); found != counted.end())
+      item.details.statistics = found->second;
+  }
+  if (progress) progress(100);
+  return true;
 }
 
 std::vector<std::string> LanguagesOf(const std::vector<FileContents>& files) {

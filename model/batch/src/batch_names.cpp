@@ -6,6 +6,7 @@
 
 #include "vessora/model/codec_table.h"
 #include "vessora/model/extractor.h"
+#include "vessora/model/languages.h"
 #include "vessora/platform/command_line.h"
 #include "vessora/platform/system.h"
 
@@ -130,6 +131,24 @@ std::string Value(std::string_view placeholder, const FileContents& contents,
   if (placeholder == "forced") return track && item.isForced ? "forced" : "";
   if (placeholder == "default") return track && item.isDefault ? "default" : "";
   if (placeholder == "ext") return Extension(item, ogmChapters);
+  const TrackDetails& details = item.details;
+  if (placeholder == "sdh") return track && details.hearingImpaired ? "sdh" : "";
+  if (placeholder == "commentary") return track && details.commentary ? "commentary" : "";
+  if (placeholder == "original") return track && details.original ? "original" : "";
+  if (placeholder == "delay")
+    return track && details.delayNs ? std::to_string(*details.delayNs / 1000000) + "ms" : "";
+  if (placeholder == "lang2") {
+    if (!track) return {};
+    const LanguageCode* row = FindLanguage(item.language);
+    return row && !row->alpha2.empty() ? std::string(row->alpha2)
+                                       : SafeLanguagePart(item.language, rules);
+  }
+  if (placeholder == "channels")
+    return track && details.channels ? std::to_string(*details.channels) + "ch" : "";
+  if (placeholder == "resolution")
+    return track && details.pixelWidth && details.pixelHeight
+               ? std::to_string(*details.pixelWidth) + "x" + std::to_string(*details.pixelHeight)
+               : "";
   return {};
 }
 
@@ -141,6 +160,9 @@ struct ExpandedName {
   std::string head, tail, extension;
   // The default track name of an unknown codec ends in "." as it always has.
   bool bareDot = false;
+  // The extension is the {ext} that ends the template (or the default
+  // name's); otherwise it is whatever followed the name's last dot.
+  bool extensionFromPlaceholder = false;
   NameRules rules = NameRules::Posix;
 
   // The file name with `suffix` ("_2") before the extension.
@@ -216,6 +238,7 @@ ExpandedName Expand(const ParsedTemplate& parsed, const FileContents& contents,
     name.head = text.substr(0, headEnd);
     name.tail = text.substr(headEnd);
     name.extension = extension;
+    name.extensionFromPlaceholder = extensionAtEnd;
   }
   return name;
 }
@@ -239,8 +262,26 @@ bool IsDefaultTemplate(std::string_view nameTemplate) {
   return nameTemplate.empty() || nameTemplate == kDefaultNameTemplate;
 }
 
+bool IsMediaServerNamed(std::string_view nameTemplate, const BatchItem& item) {
+  return nameTemplate == kMediaServerNames &&
+         (item.kind == ItemKind::Audio || item.kind == ItemKind::Subtitles);
+}
+
+// The media-server name of a subtitle or audio track: `variant` 0 is the
+// plain name, 1 adds the title, 2 and above the number.
+std::string MediaServerTemplate(int variant) {
+  if (variant == 0) return "{name}.{lang2}.{forced}.{sdh}.{ext}";
+  if (variant == 1) return "{name}.{lang2}.{title}.{forced}.{sdh}.{ext}";
+  return "{name}.{lang2}." + std::to_string(variant) + ".{forced}.{sdh}.{ext}";
+}
+
 ExpandedName ExpandItem(std::string_view nameTemplate, const FileContents& contents,
-                        const BatchItem& item, bool ogmChapters, NameRules rules) {
+                        const BatchItem& item, bool ogmChapters, NameRules rules,
+                        int variant = 0) {
+  if (IsMediaServerNamed(nameTemplate, item))
+    return Expand(ParseTemplate(MediaServerTemplate(variant)), contents, item, ogmChapters, rules);
+  // Every other kind keeps the default names under the preset.
+  if (nameTemplate == kMediaServerNames) nameTemplate = {};
   const bool byDefault = IsDefaultTemplate(nameTemplate);
   if (byDefault && item.kind == ItemKind::Attachment) {
     ExpandedName name;
@@ -266,7 +307,7 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 std::optional<TemplateProblem> CheckNameTemplate(std::string_view nameTemplate) {
-  if (nameTemplate.empty()) return std::nullopt;
+  if (nameTemplate.empty() || nameTemplate == kMediaServerNames) return std::nullopt;
   const ParsedTemplate parsed = ParseTemplate(nameTemplate);
   if (parsed.problem) return parsed.problem;
   if (nameTemplate.size() >= 2 && nameTemplate[1] == ':')
@@ -319,14 +360,43 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
         others.insert(ComparableName(ExpandItem({}, contents, item, false, rules).FileName(), rules));
   }
 
+  const bool matroska = FNaming.container == BatchNaming::TrackContainer::Matroska;
+  std::vector<PlannedCommand> remuxes;
+  std::set<std::string> remuxOutputs;
+  // The media-server names given to this file's tracks so far.
+  std::set<std::string> mediaNames;
   // Modes in command order; the items come sorted by kind, so the outputs
   // follow the same order.
   std::string tracks, attachments, chapters, tags, timestamps, cuesheet;
   for (std::size_t index : selected) {
     if (index >= contents.items.size()) continue;
     const BatchItem& item = contents.items[index];
-    const ExpandedName name =
+    ExpandedName name =
         ExpandItem(FNaming.nameTemplate, contents, item, FNaming.ogmChapters, rules);
+    if (IsMediaServerNamed(FNaming.nameTemplate, item)) {
+      // Two tracks of this file with one name: the later one is told apart
+      // by its title, else by a number.
+      for (int variant = 1; mediaNames.count(ComparableName(name.Relative(), rules)); ++variant) {
+        if (variant == 1 && item.trackName.empty()) continue;
+        name = ExpandItem(FNaming.nameTemplate, contents, item, FNaming.ogmChapters, rules,
+                          variant);
+      }
+      mediaNames.insert(ComparableName(name.Relative(), rules));
+    }
+    const bool remux = matroska && (item.kind == ItemKind::Video ||
+                                     item.kind == ItemKind::Audio ||
+                                     item.kind == ItemKind::Subtitles);
+    if (remux) {
+      // A Matroska file's own extension: in place of the stream's, or after
+      // a name whose last dot was not an {ext}.
+      const char* extension = item.kind == ItemKind::Video   ? "mkv"
+                              : item.kind == ItemKind::Audio ? "mka"
+                                                             : "mks";
+      if (!name.extensionFromPlaceholder && !name.extension.empty() && !name.bareDot)
+        name.tail.append(".").append(name.extension);
+      name.extension = extension;
+      name.bareDot = false;
+    }
     std::string folder = plan.folder;
     for (const std::string& sub : name.folders) {
       folder.append(sub).push_back(separator);
@@ -356,6 +426,31 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
     plan.relativeNames.push_back(relative + fileName);
 
     const std::string quoted = QuoteArgument(platform::ToolPath(path));
+    if (remux) {
+      const char* selection = item.kind == ItemKind::Video
+                                  ? " --video-tracks %1 --no-audio --no-subtitles"
+                                  : item.kind == ItemKind::Audio
+                                        ? " --audio-tracks %1 --no-video --no-subtitles"
+                                        : " --subtitle-tracks %1 --no-video --no-audio";
+      std::string chosen = selection;
+      chosen.replace(chosen.find("%1"), 2, std::to_string(item.toolId));
+      PlannedCommand command;
+      command.Mode = "tracks";
+      command.CommandLine = QuoteArgument(FToolFolder + platform::ExecutableName("mkvmerge"))
+                                .append(" --ui-language ")
+                                .append(platform::EnglishUiLanguage())
+                                .append(" --output ")
+                                .append(quoted)
+                                .append(chosen)
+                                .append(" --no-buttons --no-attachments --no-chapters "
+                                        "--no-global-tags ")
+                                .append(QuoteArgument(
+                                    platform::ToolPath(platform::AbsolutePath(source))));
+      command.Outputs = {path};
+      remuxOutputs.insert(path);
+      remuxes.push_back(std::move(command));
+      continue;
+    }
     switch (item.kind) {
       case ItemKind::Video:
       case ItemKind::Audio:
@@ -376,6 +471,11 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
     }
   }
   if (plan.outputs.empty()) return plan;
+  for (PlannedCommand& remuxed : remuxes) plan.run.Commands.push_back(std::move(remuxed));
+  // Nothing left for mkvextract when every item was a remuxed track.
+  if (tracks.empty() && attachments.empty() && chapters.empty() && tags.empty() &&
+      timestamps.empty() && cuesheet.empty())
+    return plan;
 
   PlannedCommand command;
   command.Mode = "batch";
@@ -389,7 +489,8 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
   command.CommandLine.append(chapters).append(tags);
   if (!timestamps.empty()) command.CommandLine.append(" timestamps_v2").append(timestamps);
   command.CommandLine.append(cuesheet);
-  command.Outputs = plan.outputs;
+  for (const std::string& output : plan.outputs)
+    if (!remuxOutputs.count(output)) command.Outputs.push_back(output);
   plan.run.Commands.push_back(std::move(command));
   return plan;
 }
@@ -404,6 +505,31 @@ std::vector<FilePlan> PlanBatch(const std::vector<FileContents>& files,
   std::vector<FilePlan> plans;
   for (const FileContents& file : files) plans.push_back(namer.PlanFile(file, Select(file, rules)));
   return plans;
+}
+
+RunPlan PlanMatroskaRun(const FileContents& contents, const std::vector<std::string>& checkedKeys,
+                        const std::string& folder, bool ogmChapters, NameRules rules,
+                        const std::string& toolFolder, bool skipExisting) {
+  const std::set<std::string> wanted(checkedKeys.begin(), checkedKeys.end());
+  std::vector<std::size_t> selected;
+  for (std::size_t i = 0; i < contents.items.size(); ++i) {
+    const BatchItem& item = contents.items[i];
+    std::string key;
+    if (item.kind == ItemKind::Video || item.kind == ItemKind::Audio ||
+        item.kind == ItemKind::Subtitles)
+      key = "tracks=" + std::to_string(item.number);
+    else if (item.kind == ItemKind::Attachment)
+      key = "attachments=" + std::to_string(item.number);
+    else if (item.kind == ItemKind::Chapters)
+      key = "chapters";
+    if (!key.empty() && wanted.count(key)) selected.push_back(i);
+  }
+  BatchNaming naming;
+  naming.outFolder = folder;
+  naming.ogmChapters = ogmChapters;
+  naming.container = BatchNaming::TrackContainer::Matroska;
+  naming.rules = rules;
+  return TBatchNamer(naming, toolFolder).PlanFile(contents, selected, skipExisting).run;
 }
 
 }  // namespace vessora

@@ -73,6 +73,31 @@ ParsedRule Error(RuleError code, std::string word = {}) {
   return {std::nullopt, RuleProblem{code, std::move(word)}};
 }
 
+// The words of the track flags beyond default and forced, in their text
+// order, with the rule's condition and the item's value for each.
+struct FlagWord {
+  std::string_view word;
+  std::optional<bool> SelectionRule::*condition;
+  bool TrackDetails::*value;
+};
+
+constexpr FlagWord kFlagWords[] = {
+    {"sdh", &SelectionRule::hearingImpaired, &TrackDetails::hearingImpaired},
+    {"commentary", &SelectionRule::commentary, &TrackDetails::commentary},
+    {"original", &SelectionRule::original, &TrackDetails::original},
+    {"visual", &SelectionRule::visualImpaired, &TrackDetails::visualImpaired},
+    {"descriptions", &SelectionRule::textDescriptions, &TrackDetails::textDescriptions},
+};
+
+// The rule's condition that `word` ("sdh", "!sdh", ...) sets; nullptr when
+// it names none of these flags.
+std::optional<bool>* FlagCondition(SelectionRule& rule, std::string_view word) {
+  if (word.starts_with('!')) word.remove_prefix(1);
+  for (const FlagWord& flag : kFlagWords)
+    if (word == flag.word) return &(rule.*flag.condition);
+  return nullptr;
+}
+
 }  // namespace
 
 ParsedRule ParseRule(std::string_view text) {
@@ -127,6 +152,17 @@ ParsedRule ParseRule(std::string_view text) {
     } else if ((folded == "forced" || folded == "!forced") && eq == std::string_view::npos) {
       if (rule.isForced) return Error(RuleError::ForcedTwice);
       rule.isForced = folded == "forced";
+    } else if (std::optional<bool>* flag = eq == std::string_view::npos
+                                               ? FlagCondition(rule, folded)
+                                               : nullptr) {
+      const bool wanted = folded.front() != '!';
+      if (*flag) return Error(RuleError::ConditionTwice, folded.substr(wanted ? 0 : 1));
+      *flag = wanted;
+    } else if ((folded == "largest" || folded == "smallest") && eq == std::string_view::npos) {
+      if (rule.size != SelectionRule::SizePick::Any)
+        return Error(RuleError::SizeTwice);
+      rule.size = folded == "largest" ? SelectionRule::SizePick::Largest
+                                      : SelectionRule::SizePick::Smallest;
     } else {
       return Error(RuleError::UnknownCondition, std::string(part));
     }
@@ -149,6 +185,11 @@ std::string FormatRule(const SelectionRule& rule) {
   if (!rule.nameWords.empty()) text.append(";name=").append(Joined(rule.nameWords, " "));
   if (rule.isDefault) text.append(*rule.isDefault ? ";default" : ";!default");
   if (rule.isForced) text.append(*rule.isForced ? ";forced" : ";!forced");
+  for (const FlagWord& flag : kFlagWords)
+    if (const std::optional<bool>& wanted = rule.*flag.condition)
+      text.append(*wanted ? ";" : ";!").append(flag.word);
+  if (rule.size == SelectionRule::SizePick::Largest) text.append(";largest");
+  if (rule.size == SelectionRule::SizePick::Smallest) text.append(";smallest");
   return text;
 }
 
@@ -195,17 +236,63 @@ bool RuleTakes(const SelectionRule& rule, const BatchItem& item) {
   }
   if (rule.isDefault && (!track || item.isDefault != *rule.isDefault)) return false;
   if (rule.isForced && (!track || item.isForced != *rule.isForced)) return false;
+  for (const FlagWord& flag : kFlagWords)
+    if (const std::optional<bool>& wanted = rule.*flag.condition;
+        wanted && (!track || item.details.*flag.value != *wanted))
+      return false;
   return true;
 }
 
-std::vector<std::size_t> Select(const FileContents& contents,
-                                const std::vector<SelectionRule>& rules) {
+namespace {
+
+// The indexes `rule` takes in `contents`, its size condition applied.
+std::vector<std::size_t> TakenBy(const SelectionRule& rule, const FileContents& contents) {
   std::vector<std::size_t> taken;
   for (std::size_t i = 0; i < contents.items.size(); ++i)
-    if (std::any_of(rules.begin(), rules.end(),
-                    [&](const SelectionRule& rule) { return RuleTakes(rule, contents.items[i]); }))
-      taken.push_back(i);
-  return taken;
+    if (RuleTakes(rule, contents.items[i])) taken.push_back(i);
+  if (rule.size == SelectionRule::SizePick::Any) return taken;
+  // One group per language the rule names (the first that names the item),
+  // or one group in all.
+  const std::size_t groups = std::max<std::size_t>(rule.languages.size(), 1);
+  std::vector<std::optional<std::size_t>> best(groups);
+  const bool largest = rule.size == SelectionRule::SizePick::Largest;
+  for (std::size_t index : taken) {
+    const BatchItem& item = contents.items[index];
+    const std::optional<std::uint64_t>& bytes = item.details.statistics.bytes;
+    if (!IsTrackKind(item.kind) || !bytes) continue;
+    std::size_t group = 0;
+    while (group < rule.languages.size() && !LanguageMatches(rule.languages[group], item))
+      ++group;
+    if (group == groups) continue;
+    std::optional<std::size_t>& kept = best[group];
+    const auto keptBytes = [&] { return *contents.items[*kept].details.statistics.bytes; };
+    if (!kept || (largest ? *bytes > keptBytes() : *bytes < keptBytes())) kept = index;
+  }
+  std::vector<std::size_t> picked;
+  for (const std::optional<std::size_t>& index : best)
+    if (index) picked.push_back(*index);
+  std::sort(picked.begin(), picked.end());
+  picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+  return picked;
+}
+
+}  // namespace
+
+std::vector<std::size_t> Select(const FileContents& contents,
+                                const std::vector<SelectionRule>& rules) {
+  std::vector<bool> taken(contents.items.size());
+  for (const SelectionRule& rule : rules)
+    for (std::size_t index : TakenBy(rule, contents)) taken[index] = true;
+  std::vector<std::size_t> indexes;
+  for (std::size_t i = 0; i < taken.size(); ++i)
+    if (taken[i]) indexes.push_back(i);
+  return indexes;
+}
+
+bool RulesNeedSizes(const std::vector<SelectionRule>& rules) {
+  return std::any_of(rules.begin(), rules.end(), [](const SelectionRule& rule) {
+    return rule.size != SelectionRule::SizePick::Any;
+  });
 }
 
 }  // namespace vessora

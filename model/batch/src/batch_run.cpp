@@ -3,6 +3,7 @@
 #include <chrono>
 #include <future>
 
+#include "vessora/model/byte_order_mark.h"
 #include "vessora/model/extract_run.h"
 #include "vessora/model/extractor.h"
 #include "vessora/platform/folders.h"
@@ -243,6 +244,33 @@ void TBatchRun::Work() {
     }
     // A file cut short gives only what the tools read: never a plain success.
     if (contents->incomplete) note.code = BatchDetail::Code::Incomplete;
+    // Sizes are counted, never guessed: a rule that picks by size has the
+    // whole file read once when its statistics tags are missing.
+    if (RulesNeedSizes(options.rules) && LacksTrackSizes(*contents)) {
+      {
+        std::lock_guard guard(state.lock);
+        state.snapshot.files[i].readingSizes = true;
+        state.Touch();
+      }
+      // The reading step shows its progress as the file's; an abort ends it.
+      const bool read = ReadTrackSizes(*contents, options.toolFolder, [&](int percent) {
+        std::lock_guard guard(state.lock);
+        BatchFileStatus& file = state.snapshot.files[i];
+        if (file.progress != percent) {
+          file.progress = percent;
+          state.Touch();
+        }
+        return !state.abortRequested;
+      });
+      std::lock_guard guard(state.lock);
+      state.snapshot.files[i].readingSizes = false;
+      state.snapshot.files[i].progress = 0;
+      if (state.abortRequested) break;
+      if (!read) {
+        finish(i, BatchFileOutcome::SizesUnread, {});
+        continue;
+      }
+    }
     const std::vector<std::size_t> selected = Select(*contents, options.rules);
     FilePlan plan;
     if (!selected.empty()) plan = namer.PlanFile(*contents, selected, options.skipExisting);
@@ -279,13 +307,21 @@ void TBatchRun::Work() {
       finish(i, BatchFileOutcome::OutputsExist, std::move(detail));
       continue;
     }
+    // A missing output folder is made, as mkvextract makes the folders of
+    // its outputs; one that cannot be reached or made fails the file.
     if (!options.naming.outFolder.empty() && !platform::DirectoryExists(plan.folder)) {
-      std::lock_guard guard(state.lock);
-      finish(i, BatchFileOutcome::Failed,
-             Detail(platform::LookUpDenied(plan.folder) ? BatchDetail::Code::OutputFolderDenied
-                                                        : BatchDetail::Code::OutputFolderMissing,
-                    plan.folder));
-      continue;
+      const bool denied = platform::LookUpDenied(plan.folder);
+      const std::optional<platform::Error> error =
+          denied ? std::nullopt : platform::CreateFolders(plan.folder);
+      if (denied || error) {
+        std::lock_guard guard(state.lock);
+        finish(i, BatchFileOutcome::Failed,
+               denied ? Detail(BatchDetail::Code::OutputFolderDenied, plan.folder)
+                      : Detail(BatchDetail::Code::FolderNotMade,
+                               error->path.empty() ? plan.folder + ": " + error->message
+                                                   : error->Text()));
+        continue;
+      }
     }
     std::string folderError;
     // The subfolders made for this file, parents first: a file that fails
@@ -327,7 +363,10 @@ void TBatchRun::Work() {
       if (state.pauseRequested) run.Pause();
       BatchFileStatus& file = state.snapshot.files[i];
       file.state = BatchFileState::Running;
-      file.commandLine = plan.run.Commands.front().CommandLine;
+      // One line per command (more than one where tracks are remuxed).
+      file.commandLine.clear();
+      for (const PlannedCommand& command : plan.run.Commands)
+        file.commandLine.append(file.commandLine.empty() ? "" : "\n").append(command.CommandLine);
       state.Touch();
     }
     if (prefetch && i + 1 < count && !state.inputs[i + 1].contents) {
@@ -358,11 +397,21 @@ void TBatchRun::Work() {
       BatchFileStatus& file = state.snapshot.files[i];
       file.written = ended.written;
       file.removed = ended.removed;
-      if (!ended.results.empty()) file.toolOutput = ReadableToolOutput(ended.results.front().output);
+      for (const auto& result : ended.results)
+        file.toolOutput.append(ReadableToolOutput(result.output));
       // What the tool said, else the note on the file.
-      const BatchDetail detail =
+      BatchDetail detail =
           ended.outcome.cause != RunFailure::None ? RunDetail(ended.outcome) : note;
       BatchFileOutcome outcome = FromRunOutcome(ended.outcome.kind);
+      if (options.noBom) {
+        const BomRemoval removal = RemoveByteOrderMarks(ended.written);
+        if (!removal.failed.empty()) {
+          detail = BatchDetail();
+          detail.code = BatchDetail::Code::ByteOrderMarkKept;
+          detail.files = removal.failed;
+          if (outcome == BatchFileOutcome::Succeeded) outcome = BatchFileOutcome::Warnings;
+        }
+      }
       if (contents->incomplete && outcome == BatchFileOutcome::Succeeded)
         outcome = BatchFileOutcome::Warnings;
       finish(i, outcome, detail);

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "vessora/model/segment.h"
+#include "vessora/model/track_details.h"
 
 namespace vessora {
 
@@ -49,6 +53,33 @@ std::optional<std::uint64_t> NumberMember(const json& object, const char* key) {
   return std::nullopt;
 }
 
+std::optional<std::int64_t> SignedMember(const json& object, const char* key) {
+  const json* value = Member(object, key);
+  if (!value) return std::nullopt;
+  if (value->is_number_unsigned()) {
+    const std::uint64_t n = value->get<std::uint64_t>();
+    if (n <= static_cast<std::uint64_t>(INT64_MAX)) return static_cast<std::int64_t>(n);
+  } else if (value->is_number_integer()) {
+    return value->get<std::int64_t>();
+  }
+  return std::nullopt;
+}
+
+// "1920x1080" as two whole numbers.
+void ReadDimensions(const std::optional<std::string>& text, IdentifiedTrack& track) {
+  if (!text) return;
+  const std::size_t x = text->find('x');
+  if (x == std::string::npos) return;
+  std::uint64_t width = 0, height = 0;
+  const char* begin = text->data();
+  const char* end = begin + text->size();
+  auto [wend, wec] = std::from_chars(begin, begin + x, width);
+  auto [hend, hec] = std::from_chars(begin + x + 1, end, height);
+  if (wec != std::errc() || wend != begin + x || hec != std::errc() || hend != end) return;
+  track.pixelWidth = width;
+  track.pixelHeight = height;
+}
+
 std::optional<bool> BoolMember(const json& object, const char* key) {
   const json* value = Member(object, key);
   if (!value || !value->is_boolean()) return std::nullopt;
@@ -77,6 +108,15 @@ IdentifiedTrack ReadTrack(const json& entry, std::uint64_t position) {
   track.isForced = BoolMember(properties, "forced_track");
   track.channels = NumberMember(properties, "audio_channels");
   track.samplingFrequency = NumberMember(properties, "audio_sampling_frequency");
+  track.uid = NumberMember(properties, "uid");
+  track.isEnabled = BoolMember(properties, "enabled_track");
+  track.hearingImpaired = BoolMember(properties, "flag_hearing_impaired");
+  track.visualImpaired = BoolMember(properties, "flag_visual_impaired");
+  track.textDescriptions = BoolMember(properties, "flag_text_descriptions");
+  track.original = BoolMember(properties, "flag_original");
+  track.commentary = BoolMember(properties, "flag_commentary");
+  track.minimumTimestamp = SignedMember(properties, "minimum_timestamp");
+  ReadDimensions(StringMember(properties, "pixel_dimensions"), track);
   return track;
 }
 
@@ -242,6 +282,24 @@ void AddTrack(TSegment& tracks, const IdentifiedTrack* track) {
     node.AddChild(std::string(kDefaultLabel) + ": " + (*track->isDefault ? "1" : "0"));
   if (track->isForced)
     node.AddChild(std::string(kForcedLabel) + ": " + (*track->isForced ? "1" : "0"));
+  const std::pair<const std::optional<bool>*, const char*> flags[] = {
+      {&track->isEnabled, "\"Enabled\" flag"},
+      {&track->hearingImpaired, "\"Hearing impaired\" flag"},
+      {&track->visualImpaired, "\"Visual impaired\" flag"},
+      {&track->textDescriptions, "\"Text descriptions\" flag"},
+      {&track->original, "\"Original language\" flag"},
+      {&track->commentary, "\"Commentary\" flag"}};
+  for (const auto& [flag, label] : flags)
+    if (*flag) node.AddChild(std::string(label) + ": " + (**flag ? "1" : "0"));
+  if (track->uid) node.AddChild("Track UID: " + Number(*track->uid));
+  if (track->minimumTimestamp)
+    node.AddChild(std::string(kMinimumTimestampLabel) + ": " +
+                  std::to_string(*track->minimumTimestamp));
+  if (track->pixelWidth && track->pixelHeight) {
+    TSegment& video = node.AddChild("Video track");
+    video.AddChild("Pixel width: " + Number(*track->pixelWidth));
+    video.AddChild("Pixel height: " + Number(*track->pixelHeight));
+  }
   if (track->channels || track->samplingFrequency) {
     TSegment& audio = node.AddChild("Audio track");
     if (track->samplingFrequency)
@@ -270,6 +328,8 @@ std::optional<Identification> ParseIdentification(std::string_view text) {
     const json* recognized = Member(*container, "recognized");
     result.recognized = recognized && recognized->is_boolean() && recognized->get<bool>();
     result.containerType = StringMember(*container, "type").value_or("");
+    if (const json* properties = Member(*container, "properties"))
+      result.durationNs = NumberMember(*properties, "duration");
   }
   for (const json& error : ArrayMember(root, "errors"))
     if (error.is_string()) result.errors.push_back(error.get<std::string>());
@@ -335,6 +395,9 @@ bool ReconcileReport(TMkvInfo& info, const Identification& identification) {
     if (track.languageIetf && node.GetValue(kIetfLabel).empty() &&
         !HasLineBreak(*track.languageIetf))
       node.AddChild(std::string(kIetfLabel) + ": " + *track.languageIetf);
+    if (track.minimumTimestamp && node.GetValue(kMinimumTimestampLabel).empty())
+      node.AddChild(std::string(kMinimumTimestampLabel) + ": " +
+                    std::to_string(*track.minimumTimestamp));
   }
   for (std::size_t i = 0; i < attachmentCount; ++i)
     if (attachmentNameCut[i])
@@ -347,6 +410,16 @@ void BuildTreeFromIdentification(const Identification& identification, TMkvInfo&
   info.Clear();
   info.AddChild("EBML head");
   TSegment& segment = info.AddChild("Segment");
+  if (identification.durationNs) {
+    const std::uint64_t ns = *identification.durationNs;
+    char text[48];
+    std::snprintf(text, sizeof text, "%02llu:%02llu:%02llu.%09llu",
+                  static_cast<unsigned long long>(ns / 3600000000000ULL),
+                  static_cast<unsigned long long>(ns / 60000000000ULL % 60),
+                  static_cast<unsigned long long>(ns / 1000000000ULL % 60),
+                  static_cast<unsigned long long>(ns % 1000000000ULL));
+    segment.AddChild("Segment information").AddChild(std::string("Duration: ") + text);
+  }
   if (!identification.tracks.empty()) {
     TSegment& tracks = segment.AddChild("Segment tracks");
     for (const IdentifiedTrack* track : ByPosition(identification.tracks, 0))

@@ -128,3 +128,19 @@ bool IsLanguageCode(std::string_view text) {
 }
 
 }  // namespace vessora
+
+namespace vessora {
+
+std::string LanguageLabel(std::string_view value) {
+  const std::size_t dash = value.find('-');
+  const std::string_view language = value.substr(0, dash);
+  const LanguageCode* row = FindLanguage(language);
+  if (!row || row->name.empty()) return std::string(value);
+  std::string label;
+  if (!row->chineseName.empty()) label.append(row->chineseName).append(" / ");
+  label.append(row->name);
+  if (dash != std::string_view::npos) label.append(" (").append(value).append(")");
+  return label;
+}
+
+}  // namespace vessora

@@ -9,10 +9,13 @@
 // Everything here may be used from any thread.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "vessora/model/track_details.h"
 
 namespace vessora {
 
@@ -65,10 +68,15 @@ struct BatchItem {
   std::string trackName;      // empty when the track has none
   bool isDefault = false;     // the "default track" flag (Matroska's default: set)
   bool isForced = false;      // the "forced display" flag (default: not set)
+  // Everything else known about the track (its flags again among them);
+  // its statistics from the file's statistics tags, or from ReadTrackSizes.
+  TrackDetails details;
   // Attachments only: the name stored in the file (as it is: it may hold
   // separators, control characters or be empty) and its MIME type.
   std::string storedName;
   std::string mimeType;
+  std::string description;      // empty when there is none
+  std::optional<std::uint64_t> size;  // bytes
 };
 
 struct FileContents {
@@ -77,6 +85,7 @@ struct FileContents {
   // The file is cut short: the items are those the tools read before the
   // break (LoadResult::incomplete).
   bool incomplete = false;
+  std::optional<std::uint64_t> durationNs;  // the segment's duration
 };
 
 // Reads the items of a loaded file. Tracks of a type other than video, audio
@@ -92,6 +101,21 @@ FileContents ReadContents(const TMkvInfo& info, const std::string& path, int tra
 // The same for an extractor whose LoadFromFile or LoadFromIdentification
 // succeeded.
 FileContents ReadContents(const TMkvExtractor& loaded);
+
+// Completes the statistics of the tracks of `contents` that have no size,
+// by reading the whole file once with `mkvinfo --track-info --summary` (the
+// tools in `toolFolder`; it counts what the clusters hold, so it takes as
+// long as reading the file does). Blocks the caller. `progress`, when
+// given, is called now and then with how far the tool has read (0..100, by
+// the timestamps it reports against contents.durationNs; 0 while that is
+// unknown); returning false ends the tool at once. False when the tool
+// could not run, failed or was ended, or counted no track of the file;
+// `contents` is then as it was. Nothing to complete is true at once.
+bool ReadTrackSizes(FileContents& contents, const std::string& toolFolder,
+                    const std::function<bool(int)>& progress = {});
+
+// Whether some track of `contents` has no size.
+bool LacksTrackSizes(const FileContents& contents);
 
 // The language values found in the track items of `files`: each language
 // once, however it is spelt (CanonicalLanguage: "fre", "fra" and "fr" are

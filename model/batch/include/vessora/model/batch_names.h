@@ -16,6 +16,15 @@
 //             component without the extension
 //   {forced}  "forced" when the track's forced flag is set, else nothing
 //   {default} "default" when the track's default flag is set, else nothing
+//   {sdh}, {commentary}, {original}: the word when the track's hearing
+//             impaired / commentary / original language flag is set, else
+//             nothing
+//   {delay}   the track's first timestamp in whole milliseconds: "0ms",
+//             "120ms", "-17ms" (nothing when mkvmerge did not give it)
+//   {lang2}   the ISO 639-1 code of the track's language where it has one
+//             ("en"), else {lang} ("und")
+//   {channels} the audio track's channels: "6ch"
+//   {resolution} the video track's pixel size: "1920x1080"
 //   {ext}     the extension: the codec table's for tracks, the stored name's
 //             for attachments, "xml" (or "ogm" with OGM chapters) for
 //             chapters, "xml" for tags, "txt" for timestamps, "cue" for the
@@ -30,6 +39,14 @@
 // gives "ep1.fre.srt" for a track and "ep1.xml" for the chapters, and
 // "{name}.{lang}.{forced}.{ext}" gives "ep1.eng.srt" or "ep1.eng.forced.srt".
 // A name part left empty becomes "_".
+//
+// The preset kMediaServerNames ("@media") names subtitles and audio as
+// media servers read sidecar files: "{name}.{lang2}.{forced}.{sdh}.{ext}"
+// ("ep1.en.srt", "ep1.en.forced.srt", "ep1.en.sdh.srt", "ep1.de.ac3"). Of
+// two tracks of one file that would get the same name, the later one has
+// its title after the language ("ep1.en.Commentary.srt"), or, without a
+// title or when that is taken too, a number ("ep1.en.2.srt"). Every other
+// kind keeps the default names.
 //
 // Every template applies to every kind. The default template
 // (kDefaultNameTemplate, or an empty one) keeps the names of the single-file
@@ -79,7 +96,21 @@ inline constexpr std::string_view kDefaultNameTemplate = "{name}_track{track}_{l
 // The placeholders a template may use, without braces, in the order listed
 // above.
 inline constexpr std::string_view kNamePlaceholders[] = {
-    "name", "track", "id", "lang", "bcp47", "type", "codec", "title", "forced", "default", "ext"};
+    "name",  "track", "id",      "lang",       "bcp47",    "type",    "codec",
+    "title", "forced", "default", "ext",       "sdh",      "commentary", "original",
+    "delay", "lang2", "channels", "resolution"};
+
+// The media-server preset (see above): a template value of its own. The
+// servers' rules for sidecar files it follows:
+//   Jellyfin  https://jellyfin.org/docs/general/server/media/external-files
+//             (the video's name, then a language, then flags such as
+//             "forced" and "sdh", each after a ".")
+//   Plex      https://support.plex.tv/articles/200471133-adding-local-subtitles-to-your-media/
+//             ("Movie (Year).en.srt", ".en.forced.srt", ".en.sdh.srt";
+//             ISO 639-1 codes)
+//   Kodi      https://kodi.wiki/view/Subtitles (the video's name, a ".",
+//             the language, the subtitle extension)
+inline constexpr std::string_view kMediaServerNames = "@media";
 
 // Why a name template cannot be used; the front ends word it.
 enum class TemplateError {
@@ -112,6 +143,13 @@ struct BatchNaming {
   std::string outFolder;
   // Chapters in the simple OGM form (mkvextract chapters --simple).
   bool ogmChapters = false;
+  // How tracks are written: as the raw streams mkvextract gives, or each
+  // as a one-track Matroska file that mkvmerge writes (".mkv" video,
+  // ".mka" audio, ".mks" subtitles, timestamps and delay kept), one
+  // mkvmerge command per track before the one mkvextract command for the
+  // rest.
+  enum class TrackContainer { Raw, Matroska };
+  TrackContainer container = TrackContainer::Raw;
   // The file-name rules the names are made for.
   NameRules rules = platform::NativeNameRules();
 };
@@ -133,6 +171,12 @@ struct FilePlan {
   std::string folder;  // this file's output folder, ending in a separator
   // The subfolders the outputs need, full paths, each after its parent.
   std::vector<std::string> subfolders;
+  // With TrackContainer::Matroska, first one mkvmerge command (Mode
+  // "tracks") per selected video, audio and subtitle track:
+  //   mkvmerge --ui-language L --output OUT --audio-tracks ID --no-video
+  //            --no-subtitles --no-buttons --no-attachments --no-chapters
+  //            --no-global-tags SOURCE
+  // then the command below for the other items.
   // One command (Mode "batch") writing every output in one pass:
   //   mkvextract --ui-language L SOURCE tracks ID:OUT ... attachments ID:OUT ...
   //              chapters [--simple] OUT tags OUT timestamps_v2 ID:OUT ...
@@ -186,5 +230,15 @@ std::vector<FilePlan> PlanBatch(const std::vector<FileContents>& files,
                                 const std::vector<SelectionRule>& rules,
                                 const BatchNaming& naming, const std::string& toolFolder,
                                 const std::vector<std::string>& otherInputs = {});
+
+// The single-file extraction of the item list's `checkedKeys` ("tracks=N",
+// "attachments=N", "chapters") with every track in a one-track Matroska
+// file of its own (TrackContainer::Matroska), under the single-file names
+// (the default template) in `folder`: what the window and the CLI run
+// instead of TMkvExtractor::PlanRun when tracks are to be remuxed. Keys
+// that name no item of `contents` are ignored.
+RunPlan PlanMatroskaRun(const FileContents& contents, const std::vector<std::string>& checkedKeys,
+                        const std::string& folder, bool ogmChapters, NameRules rules,
+                        const std::string& toolFolder, bool skipExisting = false);
 
 }  // namespace vessora

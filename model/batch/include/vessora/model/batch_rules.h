@@ -10,7 +10,10 @@
 // in the settings file, one rule per entry):
 //
 //   KIND[,KIND...][:LANG[,LANG...]][;codec=PREFIX[,PREFIX...]][;name=WORDS]
-//                 [;default|;!default][;forced|;!forced]
+//                 [;default|;!default][;forced|;!forced][;sdh|;!sdh]
+//                 [;commentary|;!commentary][;original|;!original]
+//                 [;visual|;!visual][;descriptions|;!descriptions]
+//                 [;largest|;smallest]
 //
 //   KIND    a kind word (see ParseKindName), or "*" / "all" for any kind
 //   LANG    ISO 639-2 ("chi", "und") or BCP 47 ("zh-Hans"); see LanguageMatches
@@ -18,10 +21,18 @@
 //   name=   words separated by blanks, every one of which must occur in the
 //           track name (attachments: the stored name), ASCII case ignored
 //   default / !default, forced / !forced: the track's flag must be set / not set
+//   sdh (hearing impaired), commentary, original (original language),
+//   visual (visual impaired), descriptions (text descriptions): likewise
+//   largest / smallest: of the items the rule's other conditions take in one
+//           file, only the one with the most / fewest bytes, one per
+//           language the rule names (one in all when it names none); ties go
+//           to the first. Items whose size is unknown are never taken (see
+//           ReadTrackSizes).
 //
 // Blanks around the parts are ignored. Examples: "subtitles:chi,zh-Hans",
 // "chapters", "audio:jpn;codec=A_AAC", "subs:eng;forced",
-// "subtitles;name=signs songs", "*:fre".
+// "subtitles;name=signs songs", "*:fre", "subtitles:eng;largest",
+// "subs:eng;!sdh;!forced".
 //
 // Conditions about tracks (languages, codec, flags) never hold for the items
 // that have none of them (attachments, chapters, tags, the cue sheet), so
@@ -46,6 +57,13 @@ struct SelectionRule {
   std::vector<std::string> nameWords;      // empty: any name
   std::optional<bool> isDefault;           // nullopt: either
   std::optional<bool> isForced;            // nullopt: either
+  std::optional<bool> hearingImpaired;     // the flags below likewise
+  std::optional<bool> commentary;
+  std::optional<bool> original;
+  std::optional<bool> visualImpaired;
+  std::optional<bool> textDescriptions;
+  enum class SizePick { Any, Largest, Smallest };
+  SizePick size = SizePick::Any;
 
   bool operator==(const SelectionRule&) const = default;
 };
@@ -66,6 +84,8 @@ enum class RuleError {
   DefaultTwice,
   ForcedTwice,
   UnknownCondition,  // word: the condition as written
+  ConditionTwice,    // word: a flag condition given twice ("sdh", "commentary", ...)
+  SizeTwice,         // largest / smallest given twice
 };
 
 struct RuleProblem {
@@ -94,12 +114,17 @@ std::string FormatRule(const SelectionRule& rule);
 // names "zh-Hans", "zh-Hans" names "zh-Hans-CN"; "zh-H" names nothing).
 bool LanguageMatches(std::string_view wanted, const BatchItem& item);
 
-// Whether `rule` takes `item` (all its conditions hold).
+// Whether `rule` takes `item` (all its conditions hold), leaving its size
+// condition aside (that one compares the items of a file: see Select).
 bool RuleTakes(const SelectionRule& rule, const BatchItem& item);
 
 // The indexes (into contents.items, ascending) of the items that any of
-// `rules` takes. No rules: nothing.
+// `rules` takes, with each rule's size condition applied among that file's
+// items. No rules: nothing.
 std::vector<std::size_t> Select(const FileContents& contents,
                                 const std::vector<SelectionRule>& rules);
+
+// Whether any of `rules` picks by size.
+bool RulesNeedSizes(const std::vector<SelectionRule>& rules);
 
 }  // namespace vessora

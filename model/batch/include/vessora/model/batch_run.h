@@ -55,6 +55,10 @@ struct BatchOptions {
   bool skipExisting = false;
   // The tools' folder, ending in a separator; empty: platform::FindToolFolder.
   std::string toolFolder;
+  // Text subtitles written without the UTF-8 byte-order mark
+  // (RemoveByteOrderMarks once the file's tools are done); a file that
+  // cannot be rewritten makes the outcome Warnings at best.
+  bool noBom = false;
 };
 
 // A file handed to the run: its path, and its items when they were read
@@ -82,6 +86,7 @@ enum class BatchFileOutcome {
   Aborted,          // aborted while its tool ran
   NotRun,           // never started: the run was aborted before its turn
   Skipped,          // skipExisting, and every output it would write exists
+  SizesUnread,      // a rule picks by size and the track sizes could not be read
 };
 
 // 0 for Succeeded, Skipped (and Pending), 1 for Warnings and NothingSelected, 2 for
@@ -103,6 +108,8 @@ struct BatchDetail {
     OutputFolderDenied,        // `path`: the output folder, which may not be looked into
     FolderNotMade,             // `path`: the system's reason, naming the folder
     Run,                       // `run`: how the tool's run went (its cause is set)
+    ByteOrderMarkKept,         // `files`: "PATH: reason" of the text subtitles that
+                               // could not be rewritten without their mark
   };
   Code code = Code::None;
   LoadResult load;
@@ -121,6 +128,9 @@ struct BatchFileStatus {
   // Everything the tool printed, as a person reads it (ReadableToolOutput);
   // empty until it ran.
   std::string toolOutput;
+  // While Reading: the whole file is being read for its track sizes (a rule
+  // picks by size and the file has no statistics tags; ReadTrackSizes).
+  bool readingSizes = false;
   // Once read: its items; the selected ones (indexes into contents->items);
   // the plan (output names and the command line).
   std::optional<FileContents> contents;

@@ -31,6 +31,15 @@ struct IdentifiedTrack {
   std::optional<bool> isForced;             // the "forced display" flag
   std::optional<std::uint64_t> channels;
   std::optional<std::uint64_t> samplingFrequency;  // whole hertz
+  std::optional<std::uint64_t> uid;
+  std::optional<bool> isEnabled;           // the "enabled" flag
+  std::optional<bool> hearingImpaired;     // flag_hearing_impaired
+  std::optional<bool> visualImpaired;      // flag_visual_impaired
+  std::optional<bool> textDescriptions;    // flag_text_descriptions
+  std::optional<bool> original;            // flag_original
+  std::optional<bool> commentary;          // flag_commentary
+  std::optional<std::int64_t> minimumTimestamp;  // nanoseconds: the track's delay
+  std::optional<std::uint64_t> pixelWidth, pixelHeight;  // from pixel_dimensions "WxH"
 };
 
 struct IdentifiedAttachment {
@@ -44,6 +53,7 @@ struct IdentifiedAttachment {
 struct Identification {
   bool recognized = false;          // mkvmerge knows the container
   std::string containerType;        // its name for it: "Matroska" (WebM too), "QuickTime/MP4", ...
+  std::optional<std::uint64_t> durationNs;  // the container's duration
   std::vector<std::string> errors;  // what mkvmerge could not read
   std::vector<IdentifiedTrack> tracks;            // ordered by id
   std::vector<IdentifiedAttachment> attachments;  // ordered by id
@@ -78,14 +88,20 @@ std::optional<Identification> ParseIdentification(std::string_view json);
 // that the line limit cut its full text, so that a long attachment name
 // keeps its extension, and every track whose report shows no BCP 47
 // language the identification's (mkvmerge derives one from the ISO 639-2
-// value), as a node of its own.
+// value), as a node of its own; likewise every track's first timestamp
+// (kMinimumTimestampLabel), which the report never shows.
 bool ReconcileReport(TMkvInfo& info, const Identification& identification);
 
 // Replaces the tree with one built from the identification alone, in the
 // shape the item list and the extraction read: the EBML head node, then the
-// segment with "Segment tracks" (one "A track" per track: "Track number",
+// segment with "Segment information" ("Duration", when mkvmerge gives one),
+// "Segment tracks" (one "A track" per track: "Track number", "Track UID",
 // "Track type", "Codec ID", "Language", "Language (IETF BCP 47)", "Name",
-// "\"Default track\" flag", "\"Forced display\" flag", "Audio track" with
+// the flags under mkvinfo's labels ("\"Default track\" flag", "\"Forced
+// display\" flag", "\"Enabled\" flag", "\"Hearing impaired\" flag",
+// "\"Visual impaired\" flag", "\"Text descriptions\" flag", "\"Original
+// language\" flag", "\"Commentary\" flag"), kMinimumTimestampLabel, "Video
+// track" with "Pixel width" and "Pixel height", "Audio track" with
 // "Channels" and "Sampling frequency"), "Attachments" ("Attached": "File
 // name", "Mime type", "File data, size", "File description") and "Chapters"
 // (one edition holding chapterAtoms "ChapterAtom" nodes). Built node by node,

@@ -17,7 +17,14 @@ struct LanguageCode {
   std::string_view bibliographic;  // ISO 639-2/B where it differs: "fre"; else empty
   std::string_view alpha2;         // ISO 639-1: "fr"; empty when there is none
   std::string_view name;           // English name from iso-codes: "French"
+  std::string_view chineseName;    // Simplified Chinese from its translations: "法语"; may be empty
 };
+
+// How a rule editor names a language value: "法语 / French" for a code
+// (any spelling) or a BCP 47 tag whose language is known ("zh-Hans" gives
+// "汉语 / Chinese (zh-Hans)"), the English name alone where iso-codes has no
+// Chinese one; the value itself for anything else.
+std::string LanguageLabel(std::string_view value);
 
 // The row of the language that `code` names in any of its spellings, ASCII
 // case ignored; nullptr for an unknown code (and for the local-use range
