@@ -1,0 +1,149 @@
+// No text is cut off: every visible label, button, check box, radio button,
+// group box title and column header of the main window, the batch window
+// and the auxiliary windows (command list, picture window, about box, a
+// message box) gets at least the room its text asks for, in each language.
+// CTest runs it at QT_SCALE_FACTOR 1 and 1.5.
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+#include "batchwindow/frmbatch.h"
+#include "frmmain_harness.h"
+#include "vessora/auxwindows/about.h"
+#include "vessora/auxwindows/egg.h"
+#include "vessora/auxwindows/textview.h"
+#include "vessora/i18n/qt_language.h"
+
+namespace vessora {
+
+using testing::Harness;
+using testing::Media;
+
+namespace {
+
+QString Where(const QWidget* w) {
+  QString path = QString::fromLatin1(w->metaObject()->className());
+  if (!w->objectName().isEmpty()) path += QLatin1Char('#') + w->objectName();
+  return w->window()->objectName() + QLatin1Char('/') + path;
+}
+
+QString Show(QSize s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); }
+
+// The texts of `window` that do not fit, one line each.
+QStringList CutTexts(QWidget* window) {
+  QStringList cuts;
+  const auto report = [&cuts](const QWidget* w, const QString& text, QSize need, QSize room) {
+    cuts << QStringLiteral("%1 %2: needs %3, has %4").arg(Where(w), text, Show(need), Show(room));
+  };
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(window)) continue;
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+      if (label->text().isEmpty()) continue;
+      const QSize room = label->contentsRect().size();
+      if (label->wordWrap()) {
+        const int need = label->heightForWidth(label->width());
+        if (need > label->height()) report(label, label->text(), {label->width(), need}, label->size());
+      } else {
+        const QSize need = label->sizeHint();
+        if (need.width() > label->width() || label->fontMetrics().height() > room.height())
+          report(label, label->text(), need, label->size());
+      }
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+      if (button->text().isEmpty()) continue;
+      // Check boxes and radio buttons: the indicator, the gap and the text,
+      // as their size hint says. Push and tool buttons: the text and the
+      // style's margins around it (their size hint adds a minimum width of
+      // its own, which is no text's need).
+      QSize need = button->sizeHint();
+      if (qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)) {
+        const QStyle* style = button->style();
+        const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+        const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        const int margin = qobject_cast<QPushButton*>(button)
+                               ? style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button)
+                               : 0;
+        need = QSize(text.width() + margin + 2 * frame, text.height() + 2 * frame);
+      }
+      if (need.width() > button->width() || button->fontMetrics().height() > button->height())
+        report(button, button->text(), need, button->size());
+    } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+      if (group->title().isEmpty()) continue;
+      QStyleOptionGroupBox option;
+      option.initFrom(group);
+      option.text = group->title();
+      option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+      option.textAlignment = group->alignment();
+      const QRect title =
+          group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+      const int need = group->fontMetrics().horizontalAdvance(group->title().remove(QLatin1Char('&')));
+      if (title.right() > group->width() || need > title.width())
+        report(group, group->title(), {need, title.height()}, group->size());
+    } else if (auto* header = qobject_cast<QHeaderView*>(w)) {
+      for (int i = 0; i < header->count(); ++i) {
+        if (header->isSectionHidden(i)) continue;
+        const QString text = header->model()->headerData(i, header->orientation()).toString();
+        if (text.isEmpty()) continue;
+        const int need = header->sectionSizeHint(i);
+        if (need > header->sectionSize(i))
+          report(header, text, {need, header->height()}, {header->sectionSize(i), header->height()});
+      }
+    }
+  }
+  return cuts;
+}
+
+}  // namespace
+
+class FitTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void textsFit_data() {
+    QTest::addColumn<int>("language");
+    QTest::newRow("zh_CN") << int(i18n::Language::SimplifiedChinese);
+    QTest::newRow("zh_TW") << int(i18n::Language::TraditionalChinese);
+    QTest::newRow("en") << int(i18n::Language::English);
+  }
+
+  void textsFit() {
+    QFETCH(int, language);
+    QVERIFY(i18n::InstallTranslations(static_cast<i18n::Language>(language)));
+    Harness h(Media(QStringLiteral("basic.mkv")));
+    QVERIFY(!h.form->Terminated());
+    h.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
+    h.form->OpenBatch({Media(QStringLiteral("basic.mkv"))});
+    TfrmBatch* batch = h.form->BatchWindow();
+    QVERIFY(batch);
+    QVERIFY(QTest::qWaitForWindowExposed(batch));
+    TfrmTextView textView(h.form.get());
+    textView.show();
+    TfrmEgg egg(h.form.get());
+    egg.show();
+    QMessageBox about(QMessageBox::Information, QStringLiteral("Vessora"), AboutText(),
+                      QMessageBox::Ok, h.form.get());
+    about.show();
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Vessora"), AboutText(),
+                         QMessageBox::Ok | QMessageBox::Cancel, h.form.get());
+    question.show();
+    QStringList cuts;
+    for (QWidget* window : {static_cast<QWidget*>(h.form.get()), static_cast<QWidget*>(batch),
+                            static_cast<QWidget*>(&textView), static_cast<QWidget*>(&egg),
+                            static_cast<QWidget*>(&about), static_cast<QWidget*>(&question)})
+      cuts += CutTexts(window);
+    QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join(QLatin1Char('\n'))));
+  }
+};
+
+}  // namespace vessora
+
+QTEST_MAIN(vessora::FitTest)
+#include "fit_test.moc"

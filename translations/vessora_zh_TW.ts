@@ -1,0 +1,412 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW" sourcelanguage="en">
+<context>
+    <name>TfrmBatch</name>
+    <message>
+        <source>Batch extraction</source>
+        <translation>批次提取</translation>
+    </message>
+    <message>
+        <source>&amp;Files:</source>
+        <translation>檔案(&amp;F):</translation>
+    </message>
+    <message>
+        <source>Add f&amp;iles...</source>
+        <translation>新增檔案(&amp;I)...</translation>
+    </message>
+    <message>
+        <source>Add fol&amp;der...</source>
+        <translation>新增資料夾(&amp;D)...</translation>
+    </message>
+    <message>
+        <source>Include su&amp;bfolders</source>
+        <translation>包含子資料夾(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Adding a folder also adds the files of its subfolders</source>
+        <translation>新增資料夾時也收入其子資料夾中的檔案</translation>
+    </message>
+    <message>
+        <source>Re&amp;move</source>
+        <translation>移除(&amp;K)</translation>
+    </message>
+    <message>
+        <source>Remove the selected files from the list (Delete)</source>
+        <translation>從清單中移除選取的檔案 (Delete)</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>檔案</translation>
+    </message>
+    <message>
+        <source>Double-click a failed file to see the tool&apos;s messages</source>
+        <translation>按兩下失敗的檔案以檢視工具的訊息</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>檔案</translation>
+    </message>
+    <message>
+        <source>Selected items</source>
+        <translation>選取項目</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>進度</translation>
+    </message>
+    <message>
+        <source>Selection rules (an item is extracted when any rule selects it; a rule selects it when all its conditions hold)</source>
+        <translation>選擇規則 (任一規則選取即提取; 一條規則內的條件須同時滿足)</translation>
+    </message>
+    <message>
+        <source>&amp;Rules:</source>
+        <translation>規則(&amp;G):</translation>
+    </message>
+    <message>
+        <source>Rules</source>
+        <translation>規則</translation>
+    </message>
+    <message>
+        <source>&amp;New rule</source>
+        <translation>新增規則(&amp;N)</translation>
+    </message>
+    <message>
+        <source>D&amp;elete rule</source>
+        <translation>刪除規則(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Types:</source>
+        <translation>類型:</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>影片</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音訊</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Attachments</source>
+        <translation>附件</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>章節</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>標籤</translation>
+    </message>
+    <message>
+        <source>Timestamps</source>
+        <translation>時間碼</translation>
+    </message>
+    <message>
+        <source>Cue sheet</source>
+        <translation>提示表</translation>
+    </message>
+    <message>
+        <source>Chapters and tags as a cue sheet</source>
+        <translation>提示表 (cue sheet)</translation>
+    </message>
+    <message>
+        <source>&amp;Languages:</source>
+        <translation>語言(&amp;L):</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>語言</translation>
+    </message>
+    <message>
+        <source>Check the languages to extract (those found in the files); none checked: any language</source>
+        <translation>勾選要提取的語言 (列出檔案中出現的語言); 都不勾選: 不限語言</translation>
+    </message>
+    <message>
+        <source>&amp;Codec prefixes:</source>
+        <translation>編碼字首(&amp;C):</translation>
+    </message>
+    <message>
+        <source>Codec prefixes</source>
+        <translation>編碼字首</translation>
+    </message>
+    <message>
+        <source>e.g. S_TEXT/, A_AAC (separate several with commas)</source>
+        <translation>如 S_TEXT/, A_AAC (多個用逗號分隔)</translation>
+    </message>
+    <message>
+        <source>Trac&amp;k name contains:</source>
+        <translation>名稱包含(&amp;W):</translation>
+    </message>
+    <message>
+        <source>Track name contains</source>
+        <translation>名稱包含</translation>
+    </message>
+    <message>
+        <source>Words the track name must contain (separated by spaces)</source>
+        <translation>軌道名稱須包含的詞 (以空格分隔)</translation>
+    </message>
+    <message>
+        <source>Defaul&amp;t flag:</source>
+        <translation>預設標記(&amp;T):</translation>
+    </message>
+    <message>
+        <source>Default flag</source>
+        <translation>預設標記</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>不限</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>F&amp;orced flag:</source>
+        <translation>強制標記(&amp;O):</translation>
+    </message>
+    <message>
+        <source>Forced flag</source>
+        <translation>強制標記</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>輸出</translation>
+    </message>
+    <message>
+        <source>Namin&amp;g template:</source>
+        <translation>命名範本(&amp;M):</translation>
+    </message>
+    <message>
+        <source>Naming template</source>
+        <translation>命名範本</translation>
+    </message>
+    <message>
+        <source>{name} file name, {track} item number, {id} tool ID, {lang} language, {bcp47} BCP 47 language, {type} type, {codec} codec, {title} track name, {forced} forced, {default} default, {ext} extension; / makes a subfolder</source>
+        <translation>{name} 檔名, {track} 項目編號, {id} 工具編號, {lang} 語言, {bcp47} BCP 47 語言, {type} 類型, {codec} 編碼, {title} 軌道名稱, {forced} 強制, {default} 預設, {ext} 副檔名; / 表示子資料夾</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>預設(&amp;Z)</translation>
+    </message>
+    <message>
+        <source>Restore the default naming template</source>
+        <translation>還原預設的命名範本</translation>
+    </message>
+    <message>
+        <source>{name} {track} {id} {lang} {bcp47} {type} {codec} {title} {forced} {default} {ext}, / makes a subfolder</source>
+        <translation>{name} {track} {id} {lang} {bcp47} {type} {codec} {title} {forced} {default} {ext}, / 表示子資料夾</translation>
+    </message>
+    <message>
+        <source>Pre&amp;view:</source>
+        <translation>預覽(&amp;V):</translation>
+    </message>
+    <message>
+        <source>Output file name preview</source>
+        <translation>輸出檔名預覽</translation>
+    </message>
+    <message>
+        <source>Output to the source folder</source>
+        <translation>輸出至來源目錄(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>O&amp;utput to:</source>
+        <translation>輸出至(&amp;U):</translation>
+    </message>
+    <message>
+        <source>Output folder</source>
+        <translation>輸出目錄</translation>
+    </message>
+    <message>
+        <source>Bro&amp;wse...</source>
+        <translation>瀏覽(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>Choose the output folder</source>
+        <translation>選擇輸出目錄</translation>
+    </message>
+    <message>
+        <source>C&amp;hapter format:</source>
+        <translation>章節格式(&amp;H):</translation>
+    </message>
+    <message>
+        <source>Chapter format</source>
+        <translation>章節格式</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>開始(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Extract the items the rules select from all files</source>
+        <translation>提取所有檔案中規則選取的項目</translation>
+    </message>
+    <message>
+        <source>&amp;Pause</source>
+        <translation>暫停(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;Abort</source>
+        <translation>中止(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Abort the extraction (Esc)</source>
+        <translation>中止提取 (Esc)</translation>
+    </message>
+    <message>
+        <source>Failur&amp;e details...</source>
+        <translation>失敗詳情(&amp;X)...</translation>
+    </message>
+    <message>
+        <source>Show the tool&apos;s messages for the failed files</source>
+        <translation>顯示失敗檔案的工具訊息</translation>
+    </message>
+    <message>
+        <source>Batch extraction progress</source>
+        <translation>批次提取進度</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmEgg</name>
+    <message>
+        <source>Revive!</source>
+        <translation>復活!</translation>
+    </message>
+    <message>
+        <source>Pray!</source>
+        <translation>祈禱吧!</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmMain</name>
+    <message>
+        <source>Vessora</source>
+        <translation>Vessora 漢化版</translation>
+    </message>
+    <message>
+        <source>Input file:</source>
+        <translation>輸入檔案:</translation>
+    </message>
+    <message>
+        <source>Output folder:</source>
+        <translation>輸出目錄:</translation>
+    </message>
+    <message>
+        <source>Tracks:</source>
+        <translation>軌道:</translation>
+    </message>
+    <message>
+        <source>Choose input file</source>
+        <translation>選擇輸入檔案</translation>
+    </message>
+    <message>
+        <source>Choose output folder</source>
+        <translation>選擇輸出目錄</translation>
+    </message>
+    <message>
+        <source>Extract the checked items (Enter)</source>
+        <translation>提取已選項目 (Enter)</translation>
+    </message>
+    <message>
+        <source>Extract</source>
+        <translation>提取</translation>
+    </message>
+    <message>
+        <source>Output to source folder</source>
+        <translation>輸出至來源目錄</translation>
+    </message>
+    <message>
+        <source>Track list (Ctrl + # toggles a track)</source>
+        <translation>軌道清單 (按Ctrl + #切換軌道)</translation>
+    </message>
+    <message>
+        <source>About...</source>
+        <translation>關於...</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暫停</translation>
+    </message>
+    <message>
+        <source>Abort the extraction (Esc)</source>
+        <translation>中止提取 (Esc)</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>中止</translation>
+    </message>
+    <message>
+        <source>Uncheck all</source>
+        <translation>全不選</translation>
+    </message>
+    <message>
+        <source>Check all</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>Batch...</source>
+        <translation>批次處理?...</translation>
+    </message>
+    <message>
+        <source>Chapter format:</source>
+        <translation>章節格式:</translation>
+    </message>
+    <message>
+        <source>Chapter format</source>
+        <translation>章節格式</translation>
+    </message>
+    <message>
+        <source>Open the file to process</source>
+        <translation>開啟需處理的檔案</translation>
+    </message>
+    <message>
+        <source>Choose the output folder</source>
+        <translation>選擇儲存目錄</translation>
+    </message>
+    <message>
+        <source>Check all tracks</source>
+        <translation>全選軌道</translation>
+    </message>
+    <message>
+        <source>Uncheck all tracks</source>
+        <translation>不選軌道</translation>
+    </message>
+    <message>
+        <source>&amp;Batch extraction...</source>
+        <translation>批次提取(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>Open the current file in the batch window (Ctrl+B)</source>
+        <translation>在批次提取視窗中開啟目前檔案 (Ctrl+B)</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmTextView</name>
+    <message>
+        <source>Commands run to extract the tracks:</source>
+        <translation>提取軌道時執行的命令:</translation>
+    </message>
+    <message>
+        <source>Copy and close</source>
+        <translation>複製並關閉</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+</context>
+</TS>
