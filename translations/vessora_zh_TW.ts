@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="en">
 <context>
+    <name>LanguageChoice</name>
+    <message>
+        <source>System language</source>
+        <translation>跟隨系統</translation>
+    </message>
+</context>
+<context>
     <name>TfrmBatch</name>
     <message>
         <source>Batch extraction</source>

@@ -19,6 +19,7 @@
 #include "frmmain_harness.h"
 #include "vessora/auxwindows/about.h"
 #include "vessora/auxwindows/egg.h"
+#include "vessora/auxwindows/language_choice.h"
 #include "vessora/auxwindows/textview.h"
 #include "vessora/i18n/qt_language.h"
 
@@ -140,6 +141,35 @@ class FitTest : public QObject {
                             static_cast<QWidget*>(&about), static_cast<QWidget*>(&question)})
       cuts += CutTexts(window);
     QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join(QLatin1Char('\n'))));
+  }
+
+  // A language picked while the windows are open reaches them at once.
+  void windowsFollowALanguageSwitch() {
+    QVERIFY(i18n::InstallTranslations(i18n::Language::SimplifiedChinese));
+    TfrmTextView textView;
+    TfrmEgg egg;
+    LanguageChoice choice;
+    QCOMPARE(textView.Button1()->text(), QStringLiteral("关闭"));
+    QCOMPARE(choice.itemText(0), QStringLiteral("跟随系统"));
+    QVERIFY(i18n::InstallTranslations(i18n::Language::English));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(textView.Button1()->text(), QStringLiteral("Close"));
+    QCOMPARE(textView.windowTitle(), QStringLiteral("Commands run to extract the tracks:"));
+    QCOMPARE(egg.windowTitle(), QStringLiteral("Revive!"));
+    QCOMPARE(choice.itemText(0), QStringLiteral("System language"));
+    QVERIFY(i18n::InstallTranslations(i18n::Language::TraditionalChinese));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(textView.Button2()->text(), QStringLiteral("複製並關閉"));
+    QCOMPARE(choice.itemText(0), QStringLiteral("跟隨系統"));
+    // The languages keep their own names, and the codes are those of the
+    // settings file.
+    QCOMPARE(choice.itemText(3), QStringLiteral("繁體中文"));
+    for (const QString& code : {QStringLiteral("en"), QStringLiteral("zh_CN"), QStringLiteral("zh_TW")}) {
+      choice.SetCode(code);
+      QCOMPARE(choice.Code(), code);
+    }
+    choice.SetCode(QStringLiteral("fr"));
+    QCOMPARE(choice.Code(), QString());
   }
 };
 
