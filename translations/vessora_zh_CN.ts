@@ -2,10 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>About</name>
+    <message>
+        <source>Changes since Vessora 1.6.4.1:</source>
+        <translation>Vessora 1.6.4.1版后续更新概要:</translation>
+    </message>
+    <message>
+        <source>+ added .ogm chapter extraction</source>
+        <translation>+ 增加了 .ogm章节提取</translation>
+    </message>
+    <message>
+        <source>+ added command-line support</source>
+        <translation>+ 增加了 命令行支持</translation>
+    </message>
+    <message>
+        <source>+ added a progress indicator</source>
+        <translation>+ 增加了 进度指示器</translation>
+    </message>
+    <message>
+        <source>+ added process control</source>
+        <translation>+ 增加了 过程控制</translation>
+    </message>
+    <message>
+        <source>+ added chapter extraction</source>
+        <translation>+ 增加了 章节提取</translation>
+    </message>
+    <message>
+        <source>+ added language ID display</source>
+        <translation>+ 增加了 语言-ID显示</translation>
+    </message>
+    <message>
+        <source>Licence: GPL-3.0-or-later (GNU General Public License, version 3 or later)</source>
+        <translation>许可证: GPL-3.0-or-later (GNU 通用公共许可证第 3 版或更新版本)</translation>
+    </message>
+    <message>
+        <source>The Vessora contributors</source>
+        <translation>Vessora 开发者 (the Vessora contributors)</translation>
+    </message>
+</context>
+<context>
     <name>LanguageChoice</name>
     <message>
         <source>System language</source>
         <translation>跟随系统</translation>
+    </message>
+    <message>
+        <source>&amp;Language:</source>
+        <translation>语言(&amp;L):</translation>
     </message>
 </context>
 <context>

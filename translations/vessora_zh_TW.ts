@@ -2,10 +2,53 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="en">
 <context>
+    <name>About</name>
+    <message>
+        <source>Changes since Vessora 1.6.4.1:</source>
+        <translation>Vessora 1.6.4.1版後續更新概要:</translation>
+    </message>
+    <message>
+        <source>+ added .ogm chapter extraction</source>
+        <translation>+ 增加了 .ogm章節提取</translation>
+    </message>
+    <message>
+        <source>+ added command-line support</source>
+        <translation>+ 增加了 命令列支援</translation>
+    </message>
+    <message>
+        <source>+ added a progress indicator</source>
+        <translation>+ 增加了 進度指示器</translation>
+    </message>
+    <message>
+        <source>+ added process control</source>
+        <translation>+ 增加了 過程控制</translation>
+    </message>
+    <message>
+        <source>+ added chapter extraction</source>
+        <translation>+ 增加了 章節提取</translation>
+    </message>
+    <message>
+        <source>+ added language ID display</source>
+        <translation>+ 增加了 語言-ID顯示</translation>
+    </message>
+    <message>
+        <source>Licence: GPL-3.0-or-later (GNU General Public License, version 3 or later)</source>
+        <translation>授權: GPL-3.0-or-later (GNU 通用公共授權條款第 3 版或更新版本)</translation>
+    </message>
+    <message>
+        <source>The Vessora contributors</source>
+        <translation>Vessora 開發者 (the Vessora contributors)</translation>
+    </message>
+</context>
+<context>
     <name>LanguageChoice</name>
     <message>
         <source>System language</source>
         <translation>跟隨系統</translation>
+    </message>
+    <message>
+        <source>&amp;Language:</source>
+        <translation>語言(&amp;L):</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,11 @@
 // CTest runs it at QT_SCALE_FACTOR 1 and 1.5.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -131,6 +136,7 @@ class FitTest : public QObject {
     egg.show();
     QMessageBox about(QMessageBox::Information, QStringLiteral("Vessora"), AboutText(),
                       QMessageBox::Ok, h.form.get());
+    AddLanguageChoice(&about, QString(), [](const QString&) {});
     about.show();
     QMessageBox question(QMessageBox::Question, QStringLiteral("Vessora"), AboutText(),
                          QMessageBox::Ok | QMessageBox::Cancel, h.form.get());
@@ -170,6 +176,30 @@ class FitTest : public QObject {
     }
     choice.SetCode(QStringLiteral("fr"));
     QCOMPARE(choice.Code(), QString());
+  }
+
+  // The about box's row: the current choice shown, each pick passed on.
+  void aboutBoxOffersTheLanguages() {
+    QMessageBox about(QMessageBox::Information, QStringLiteral("Vessora"), AboutText());
+    QStringList picked;
+    LanguageChoice* choice =
+        AddLanguageChoice(&about, QStringLiteral("zh_TW"), [&picked](const QString& code) { picked << code; });
+    QVERIFY(choice);
+    QCOMPARE(choice->Code(), QStringLiteral("zh_TW"));
+    about.show();
+    QVERIFY(choice->isVisibleTo(&about));
+    // below the text, above the buttons
+    const auto* text = about.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const auto* buttons = about.findChild<QDialogButtonBox*>();
+    QVERIFY(text && buttons);
+    const int y = choice->mapTo(&about, QPoint(0, 0)).y();
+    QVERIFY(y > text->mapTo(&about, QPoint(0, 0)).y());
+    QVERIFY(y < buttons->mapTo(&about, QPoint(0, 0)).y());
+    choice->setCurrentIndex(choice->findData(QStringLiteral("en")));
+    emit choice->activated(choice->currentIndex());
+    choice->setCurrentIndex(0);
+    emit choice->activated(0);
+    QCOMPARE(picked, (QStringList{QStringLiteral("en"), QString()}));
   }
 };
 

@@ -3,6 +3,9 @@
 // The choice of the interface language, as the about box offers it.
 
 #include <QComboBox>
+#include <functional>
+
+class QMessageBox;
 
 namespace vessora {
 
@@ -26,5 +29,11 @@ class LanguageChoice : public QComboBox {
  private:
   void NameSystemEntry();
 };
+
+// Adds a row "Language:" with a LanguageChoice showing `code` under the
+// text of `box` (the about box). `chosen` is called with the code of each
+// entry the user picks.
+LanguageChoice* AddLanguageChoice(QMessageBox* box, const QString& code,
+                                  std::function<void(const QString&)> chosen);
 
 }  // namespace vessora
