@@ -9,6 +9,7 @@
 #include <string_view>
 #include <thread>
 
+#include "texts.h"
 #include "vessora/model/batch.h"
 #include "vessora/model/escape.h"
 #include "vessora/model/extractor.h"
@@ -41,13 +42,13 @@ bool Load(TMkvExtractor& extractor, const std::string& file, std::ostream& err) 
   const std::string shownName = EscapePathText(file);
   if (!extractor.LoadFromFile(file)) {
     err << "vessora-cli: " << shownName << ": "
-        << EscapePathText(LoadFailureMessage(extractor.FLoadResult)) << '\n';
+        << EscapePathText(texts::LoadFailure(extractor.FLoadResult)) << '\n';
     return false;
   }
   if (extractor.ListedFromIdentification)
-    err << "vessora-cli: " << shownName << ": " << kListedFromIdentificationNote << '\n';
+    err << "vessora-cli: " << shownName << ": " << texts::ListedFromIdentificationNote() << '\n';
   if (extractor.FLoadResult.incomplete)
-    err << "vessora-cli: " << shownName << ": " << kIncompleteFileNote << '\n';
+    err << "vessora-cli: " << shownName << ": " << texts::IncompleteFileNote() << '\n';
   return true;
 }
 
@@ -70,7 +71,8 @@ int List(const std::string& file, std::ostream& out, std::ostream& err) {
   TrackItems items = ComposeTrackItems(extractor.info);
   // A caption holds names from the file: escaped, one line stays one item.
   for (std::size_t i = 0; i < items.Keys.size(); ++i)
-    out << items.Keys[i] << '\t' << EscapeControlCharacters(items.Captions[i]) << '\n';
+    out << items.Keys[i] << '\t' << EscapeControlCharacters(texts::ItemCaption(items.Items[i]))
+        << '\n';
   return extractor.FLoadResult.incomplete ? kExitWarnings : kExitOk;
 }
 
@@ -128,7 +130,7 @@ std::string WaitForRun(TMkvExtractor& extractor, ProgressLine* line) {
       std::string name = extractor.Console->CurrentQueueItemName();
       if (!name.empty()) {
         lastName = name;
-        line->Show("提取 " + name + ": " + std::to_string(extractor.Progress()) + "% ");
+        line->Show(texts::RunProgress(name, extractor.Progress()));
       }
     }
     // Frequent enough that the end of the run costs next to nothing.
@@ -202,7 +204,7 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
       if (wanted.count(key)) checked.push_back(key);
   }
   if (checked.empty()) {
-    err << "vessora-cli: 轨道列表中无提取项目!\n";
+    err << "vessora-cli: " << texts::NothingToExtract() << '\n';
     return kExitFailure;
   }
 
@@ -248,7 +250,7 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
 
   OutputGuard guard(plan);
   if (const std::string error = guard.Stage(); !error.empty()) {
-    err << OutcomeStatusText({RunOutcomeKind::Failed, error, -1}) << '\n';
+    err << texts::RunStatus({RunOutcomeKind::Failed, RunFailure::NotStaged, error}) << '\n';
     return kExitFailure;
   }
   platform::OnTerminationRequest(OnInterrupt);
@@ -261,12 +263,11 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   // at 100 %.
   if (!shownName.empty() &&
       (outcome.kind == RunOutcomeKind::Success || outcome.kind == RunOutcomeKind::Warnings))
-    line.Show("提取 " + shownName + ": 100% ");
+    line.Show(texts::RunProgress(shownName, 100));
   line.End();
   for (const std::string& path : run.Written) out << path << '\n';
-  err << OutcomeStatusText(outcome) << '\n';
-  if (!run.Removed.empty())
-    err << "已删除 " << run.Removed.size() << " 个不完整的输出文件。\n";
+  err << texts::RunStatus(outcome) << '\n';
+  if (!run.Removed.empty()) err << texts::RemovedPartialOutputs(run.Removed.size()) << '\n';
   switch (outcome.kind) {
     case RunOutcomeKind::Success:
       return extractor.FLoadResult.incomplete ? kExitWarnings : kExitOk;
@@ -292,16 +293,15 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
   for (const std::string& text : o.selects) {
     ParsedRule parsed = ParseRule(text);
     if (!parsed.rule) {
-      err << "vessora-cli: --select '" << EscapeControlCharacters(text) << "': " << parsed.error
-          << '\n';
+      err << "vessora-cli: --select '" << EscapeControlCharacters(text)
+          << "': " << texts::RuleProblem(*parsed.problem) << '\n';
       return kExitFailure;
     }
     options.rules.push_back(std::move(*parsed.rule));
   }
-  const std::string templateError = CheckNameTemplate(o.nameTemplate);
-  if (!templateError.empty()) {
+  if (const auto problem = CheckNameTemplate(o.nameTemplate)) {
     err << "vessora-cli: --name '" << EscapeControlCharacters(o.nameTemplate)
-        << "': " << templateError << '\n';
+        << "': " << texts::TemplateProblem(*problem) << '\n';
     return kExitFailure;
   }
   options.naming.nameTemplate = o.nameTemplate;
@@ -321,8 +321,8 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
 
   const InputList inputs = ListInputs(o.paths, o.recursive);
   int worst = 0;
-  for (const std::string& problem : inputs.problems) {
-    err << "vessora-cli: " << EscapePathText(problem) << '\n';
+  for (const InputProblem& problem : inputs.problems) {
+    err << "vessora-cli: " << EscapePathText(texts::InputProblem(problem)) << '\n';
     worst = 2;
   }
   if (inputs.files.empty()) {
@@ -335,8 +335,8 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
   for (const std::string& given : o.paths)
     if (platform::KindOfPath(platform::AbsolutePath(given)) == platform::PathKind::Missing) {
       PrintFileLine(out, platform::AbsolutePath(given),
-                    BatchOutcomeText(BatchFileOutcome::LoadFailed,
-                                     LoadFailureMessage(CheckSourceFile(platform::AbsolutePath(given)))));
+                    texts::BatchOutcome(BatchFileOutcome::LoadFailed,
+                                        texts::LoadFailure(CheckSourceFile(platform::AbsolutePath(given)))));
       ++missing;
     }
 
@@ -347,17 +347,17 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
     for (const std::string& path : inputs.files) {
       LoadedFile loaded = LoadBatchFile(path, options.toolFolder);
       if (!loaded.contents) {
-        PrintFileLine(out, path, BatchOutcomeText(BatchFileOutcome::LoadFailed,
-                                                  LoadFailureMessage(loaded.result)));
+        PrintFileLine(out, path, texts::BatchOutcome(BatchFileOutcome::LoadFailed,
+                                                     texts::LoadFailure(loaded.result)));
         worst = std::max(worst, 2);
       } else if (const std::vector<std::size_t> selected = Select(*loaded.contents, options.rules);
                  selected.empty()) {
-        PrintFileLine(out, path, BatchOutcomeText(BatchFileOutcome::NothingSelected, {}));
+        PrintFileLine(out, path, texts::BatchOutcome(BatchFileOutcome::NothingSelected, {}));
         worst = std::max(worst, 1);
       } else {
         const FilePlan plan = namer.PlanFile(*loaded.contents, selected, o.skipExisting);
         if (plan.run.Commands.empty())
-          PrintFileLine(out, path, BatchOutcomeText(BatchFileOutcome::Skipped, {}));
+          PrintFileLine(out, path, texts::BatchOutcome(BatchFileOutcome::Skipped, {}));
         else
           out << platform::ScriptLine(plan.run.Commands.front().CommandLine) << '\n';
         PrintRenamed(plan.run.Renamed, err);
@@ -395,16 +395,17 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
       if (line.Active() && OutcomeSeverity(file.outcome) < 2)
         line.Show(progressText(snapshot, printed, 100));
       line.End();
-      PrintFileLine(out, file.path, BatchOutcomeText(file.outcome, file.detail));
+      const std::string detail = texts::BatchDetailText(file.detail);
+      PrintFileLine(out, file.path, texts::BatchOutcome(file.outcome, detail));
       out.flush();
       if (file.outcome == BatchFileOutcome::OutputsExist)
         err << "vessora-cli: " << EscapePathText(file.path)
             << ": output file(s) exist already; nothing was extracted from it (--overwrite "
                "replaces them, --skip-existing keeps them and extracts the rest):\n"
-            << file.detail << '\n';
+            << detail << '\n';
       if (!file.removed.empty())
-        err << EscapePathText(file.path) << ": 已删除 " << file.removed.size()
-            << " 个不完整的输出文件。\n";
+        err << texts::RemovedPartialOutputsOf(EscapePathText(file.path), file.removed.size())
+            << '\n';
       if (!file.skipped.empty() && file.outcome != BatchFileOutcome::Skipped)
         err << EscapePathText(file.path) << ": " << file.skipped.size()
             << " output file(s) exist already and are kept (--skip-existing)\n";
@@ -426,7 +427,7 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
   report(last);
   line.End();
   last.failed += missing;
-  err << BatchSummaryText(last) << '\n';
+  err << texts::BatchSummary(last) << '\n';
   return ExitStatusFor(worst);
 }
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/texts.h"
 #include "mainwindow/qt_text.h"
 #include "ui_frmbatch.h"
 #include "vessora/app/profile_file.h"
@@ -98,7 +99,7 @@ QString StateText(const BatchFileStatus& file) {
     case BatchFileState::Finished:
       break;
   }
-  return FromUtf8(BatchOutcomeText(file.outcome, file.detail));
+  return texts::BatchOutcome(file.outcome, texts::BatchDetailText(file.detail));
 }
 
 // A flag condition in the editor's combo box: 不限 / 是 / 否.
@@ -227,7 +228,7 @@ bool TfrmBatch::AddInputs(const QStringList& paths) {
   std::vector<std::string> native;
   for (const QString& path : paths) native.push_back(ToNative(path));
   const InputList inputs = ListInputs(native, ui->cbRecursive->isChecked());
-  FInputProblems = FromStrings(inputs.problems);
+  FInputProblems = texts::InputProblems(inputs.problems);
   FLastSnapshot.reset();
   for (const std::string& file : inputs.files) {
     const bool known = std::any_of(FEntries.begin(), FEntries.end(),
@@ -269,7 +270,7 @@ void TfrmBatch::FileLoaded(const std::string& path, const LoadedFile& loaded) {
       it->listedFromIdentification = loaded.listedFromIdentification;
     } else {
       it->load = Entry::Load::Failed;
-      it->loadProblem = FromUtf8(LoadFailureMessage(loaded.result));
+      it->loadProblem = texts::LoadFailure(loaded.result);
     }
     RefreshRow(static_cast<int>(it - FEntries.begin()));
   }
@@ -380,10 +381,10 @@ void TfrmBatch::RefreshRow(int row) {
   // During a run the run's own picks; otherwise what the rules pick now.
   QStringList picked;
   if (run && (Running() || !entry.contents)) {
-    picked = FromStrings(run->selectedCaptions);
+    if (run->contents) picked = texts::DescribeItems(*run->contents, run->selected);
   } else if (entry.contents) {
     for (std::size_t index : Select(*entry.contents, FRules))
-      picked << FromUtf8(DescribeItem(entry.contents->items[index]));
+      picked << texts::DescribeItem(entry.contents->items[index]);
   }
   QTableWidgetItem* items = table->item(row, kColItems);
   const QString none = entry.contents ? QStringLiteral("(无)") : QString();
@@ -400,7 +401,7 @@ void TfrmBatch::RefreshRow(int row) {
   } else if (entry.load == Entry::Load::Reading) {
     status = QStringLiteral("读取中...");
   } else if (entry.load == Entry::Load::Failed) {
-    status = QStringLiteral("无法读取: ") + entry.loadProblem;
+    status = texts::CannotRead(entry.loadProblem);
   } else if (entry.contents && entry.contents->incomplete) {
     status = QStringLiteral("就绪（文件不完整）");
   } else {
@@ -410,9 +411,9 @@ void TfrmBatch::RefreshRow(int row) {
   state->setText(status);
   QString tip = status;
   if (entry.listedFromIdentification)
-    tip += QLatin1Char('\n') + QString::fromUtf8(kListedFromIdentificationNote);
+    tip += QLatin1Char('\n') + texts::ListedFromIdentificationNote();
   if (entry.contents && entry.contents->incomplete)
-    tip += QLatin1Char('\n') + QString::fromUtf8(kIncompleteFileNote);
+    tip += QLatin1Char('\n') + texts::IncompleteFileNote();
   state->setToolTip(tip);
 
   QTableWidgetItem* bar = table->item(row, kColProgress);
@@ -589,11 +590,11 @@ BatchNaming TfrmBatch::Naming() const {
 
 void TfrmBatch::RefreshPreview() {
   const BatchNaming naming = Naming();
-  const std::string problem = CheckNameTemplate(
+  const auto problem = CheckNameTemplate(
       naming.nameTemplate.empty() ? kDefaultNameTemplate : naming.nameTemplate);
   QString text;
-  if (!problem.empty()) {
-    text = QStringLiteral("命名模板有误: ") + FromUtf8(problem);
+  if (problem) {
+    text = texts::TemplateProblemMessage(*problem);
   } else {
     const std::vector<FileContents> files = LoadedContents(kPreviewFiles);
     // Every file of the batch is an input, also those not previewed.
@@ -671,10 +672,10 @@ void TfrmBatch::btnStartClick() {
     return;
   }
   const BatchNaming naming = Naming();
-  const std::string problem = CheckNameTemplate(
+  const auto problem = CheckNameTemplate(
       naming.nameTemplate.empty() ? kDefaultNameTemplate : naming.nameTemplate);
-  if (!problem.empty()) {
-    Message(QStringLiteral("命名模板"), QStringLiteral("命名模板有误: ") + FromUtf8(problem),
+  if (problem) {
+    Message(QStringLiteral("命名模板"), texts::TemplateProblemMessage(*problem),
              QMessageBox::Critical);
     ui->edTemplate->setFocus();
     return;
@@ -776,7 +777,7 @@ void TfrmBatch::Timer1Timer() {
   if (!target || !target->isEnabled() || target->isHidden()) target = ui->btnStart;
   target->setFocus(Qt::OtherFocusReason);
   TaskbarState(tbpsNone);
-  QString summary = FromUtf8(BatchSummaryText(snapshot));
+  QString summary = texts::BatchSummary(snapshot);
   if (snapshot.aborted) {
     summary = QStringLiteral("中止. ") + summary;
   } else {
@@ -838,7 +839,8 @@ void TfrmBatch::ShowDetailsOf(const std::vector<std::size_t>& rows) {
     const QString name = FileNameOf(entry.path);
     if (!RowFailed(row)) continue;
     if (run) {
-      lines << name + QStringLiteral(": ") + FromUtf8(BatchOutcomeText(run->outcome, run->detail));
+      lines << name + QStringLiteral(": ") +
+                   texts::BatchOutcome(run->outcome, texts::BatchDetailText(run->detail));
       QString block = FromNative(entry.path) + QLatin1Char('\n');
       if (!run->commandLine.empty()) block += FromUtf8(run->commandLine) + QLatin1Char('\n');
       block += FromUtf8(run->toolOutput);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "anchors.h"
+#include "common/texts.h"
 #include "batchwindow/frmbatch.h"
 #include "box_icons.h"
 #include "contrast_style.h"
@@ -90,7 +91,7 @@ MessageRequest OverwriteQuestion(const std::vector<std::string>& existing) {
   return MessageRequest{
       QStringLiteral("文件已存在"),
       QStringLiteral("以下文件已存在，提取将覆盖它们:\n\n%1\n\n是否覆盖？")
-          .arg(FromNative(DescribeFiles(existing))),
+          .arg(texts::DescribeFiles(existing)),
       QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Ignore | QMessageBox::Cancel,
       QStringLiteral("覆盖"), {},
       // Replacing files is never what a stray Enter should do.
@@ -521,8 +522,7 @@ void TfrmMain::OpenFile(const QString& fileName) {
   const LoadResult checked = CheckSourceFile(path);
   if (checked.status != LoadStatus::Loaded) {
     Status(QStringLiteral("打开文件时出错."));
-    Message(QStringLiteral("Error"), FromUtf8(LoadFailureMessage(checked)),
-            QMessageBox::Critical);
+    Message(QStringLiteral("Error"), texts::LoadFailure(checked), QMessageBox::Critical);
     return;
   }
 
@@ -534,19 +534,19 @@ void TfrmMain::OpenFile(const QString& fileName) {
   if (!FExtractor->LoadFromFile(path)) {
     Status(QStringLiteral("打开文件时出错."));
     TaskbarState(tbpsError);
-    Message(QStringLiteral("Error"), FromUtf8(LoadFailureMessage(FExtractor->FLoadResult)),
+    Message(QStringLiteral("Error"), texts::LoadFailure(FExtractor->FLoadResult),
             QMessageBox::Critical);
     return;
   }
   TaskbarState(tbpsNone);
 
   const TrackItems items = ComposeTrackItems(FExtractor->info);
-  for (const std::string& caption : items.Captions) FTrackCaptionList << FromUtf8(caption);
+  for (const ListedItem& item : items.Items) FTrackCaptionList << texts::ItemCaption(item);
   for (const std::string& key : items.Keys) FExtList << FromUtf8(key);
 
   QString note;
-  if (FExtractor->ListedFromIdentification) note = QString::fromUtf8(kListedFromIdentificationNote);
-  if (FExtractor->FLoadResult.incomplete) note += QString::fromUtf8(kIncompleteFileNote);
+  if (FExtractor->ListedFromIdentification) note = texts::ListedFromIdentificationNote();
+  if (FExtractor->FLoadResult.incomplete) note += texts::IncompleteFileNote();
   Status(note);
   RefreshTrackList();
   ui->CheckListBox1->setFocus();
@@ -794,7 +794,7 @@ void TfrmMain::DoExtract(bool simulate) {
   if (const std::string error = FRunGuard->Stage(); !error.empty()) {
     FRunGuard.reset();
     Beep();
-    Status(FromUtf8(OutcomeStatusText({RunOutcomeKind::Failed, error, -1})));
+    Status(texts::RunStatus({RunOutcomeKind::Failed, RunFailure::NotStaged, error}));
     return;
   }
   FKeepAwake.emplace();
@@ -852,7 +852,7 @@ void TfrmMain::Timer1Timer() {
     Status(QStringLiteral("中止."));
   } else {
     Beep();
-    Status(FromUtf8(OutcomeStatusText(outcome)));
+    Status(texts::RunStatus(outcome));
   }
   // Status let events through: the window may be gone.
   if (!FExtractor) return;
@@ -888,7 +888,7 @@ void TfrmMain::ShowFailure(const FinishedRun& run) {
               FromUtf8(ReadableToolOutput(failed.output));
   }
   MessageRequest request{QStringLiteral("提取失败"),
-                         FromUtf8(run.Outcome.detail),
+                         texts::RunDetail(run.Outcome),
                          QMessageBox::Warning,
                          QMessageBox::Ok,
                          {},

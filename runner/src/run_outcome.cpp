@@ -1,6 +1,5 @@
 #include "vessora/runner/run_outcome.h"
 
-#include <cstdio>
 #include <string>
 
 #include "vessora/runner/console_redirector.h"
@@ -23,36 +22,37 @@ int Severity(RunOutcomeKind kind) {
 }
 
 RunOutcome Judge(const CommandResult& r) {
+  using enum RunFailure;
   switch (r.errorCode) {
     case kRunnerPipeError:
-      return {RunOutcomeKind::PipeError, "Pipe Error."};
+      return {RunOutcomeKind::PipeError, PipeError, r.startError};
     case kRunnerProcessError:
-      return {RunOutcomeKind::ProcessError, "Process Error."};
+      return {RunOutcomeKind::ProcessError, ProcessError, r.startError};
     case kRunnerChildEnded:
-      if (r.signal != 0)
-        return {RunOutcomeKind::Failed,
-                r.lastErrorLine.empty()
-                    ? std::string("mkvextract ended by signal ").append(std::to_string(r.signal))
-                    : r.lastErrorLine};
-      if (r.exitStatus == 0) return {RunOutcomeKind::Success, {}};
-      if (r.EndedWithWarnings()) return {RunOutcomeKind::Warnings, r.lastErrorLine};
-      if (r.exitStatus < 0) {
-        // Only Windows gives a status that reads negative: the NTSTATUS of
-        // a crash (0xC0000005 and the like), which is known by its hex.
-        // Whatever the tool printed last was not the cause.
-        char code[16];
-        std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(r.exitStatus));
-        return {RunOutcomeKind::Failed, std::string("exit status ").append(code)};
+      // The tool finished, but its files could not be put in place.
+      if (r.placement != None) return {RunOutcomeKind::Failed, r.placement, r.placementDetail};
+      if (r.signal != 0) {
+        if (r.lastErrorLine.empty()) return {RunOutcomeKind::Failed, Signal, {}, r.signal};
+        return {RunOutcomeKind::Failed, ToolLine, r.lastErrorLine};
       }
+      if (r.exitStatus == 0) return {RunOutcomeKind::Success, None, {}};
+      if (r.EndedWithWarnings())
+        return {RunOutcomeKind::Warnings, r.lastErrorLine.empty() ? None : ToolLine,
+                r.lastErrorLine};
+      // Only Windows gives a status that reads negative: the NTSTATUS of
+      // a crash (0xC0000005 and the like). Whatever the tool printed last
+      // was not the cause.
+      if (r.exitStatus < 0)
+        return {RunOutcomeKind::Failed, CrashStatus, {},
+                static_cast<long long>(static_cast<unsigned>(r.exitStatus))};
       // An exit 1 that is no warning (the tool was ended from outside)
       // names its status unless the tool said what went wrong.
       if (r.lastErrorLine.empty() ||
           (r.exitStatus == 1 && r.lastErrorLine.rfind("Error:", 0) != 0))
-        return {RunOutcomeKind::Failed,
-                std::string("exit status ").append(std::to_string(r.exitStatus))};
-      return {RunOutcomeKind::Failed, r.lastErrorLine};
+        return {RunOutcomeKind::Failed, ExitStatus, {}, r.exitStatus};
+      return {RunOutcomeKind::Failed, ToolLine, r.lastErrorLine};
     default:
-      return {RunOutcomeKind::NoOutcome, {}};
+      return {RunOutcomeKind::NoOutcome, None, {}};
   }
 }
 
@@ -63,9 +63,9 @@ RunOutcome ClassifyRun(TConsoleRedirector& runner) {
 }
 
 RunOutcome ClassifyResults(bool aborted, const std::vector<CommandResult>& results) {
-  if (aborted) return {RunOutcomeKind::Aborted, {}};
-  if (results.empty()) return {RunOutcomeKind::NoOutcome, {}};
-  RunOutcome worst{RunOutcomeKind::Success, {}};
+  if (aborted) return {RunOutcomeKind::Aborted, RunFailure::None, {}};
+  if (results.empty()) return {RunOutcomeKind::NoOutcome, RunFailure::None, {}};
+  RunOutcome worst{RunOutcomeKind::Success, RunFailure::None, {}};
   for (std::size_t i = 0; i < results.size(); ++i) {
     RunOutcome judged = Judge(results[i]);
     // The first command of the worst kind names the fault.
@@ -76,21 +76,6 @@ RunOutcome ClassifyResults(bool aborted, const std::vector<CommandResult>& resul
   }
   if (worst.kind == RunOutcomeKind::Success) worst.command = -1;
   return worst;
-}
-
-std::string OutcomeStatusText(const RunOutcome& outcome) {
-  switch (outcome.kind) {
-    case RunOutcomeKind::Success: return "提取成功!";
-    case RunOutcomeKind::Warnings: return "提取完成，但有警告。";
-    case RunOutcomeKind::Failed:
-    case RunOutcomeKind::PipeError:
-    case RunOutcomeKind::ProcessError:
-      if (outcome.diskFull) return "提取失败 (磁盘已满): " + outcome.detail;
-      return "提取失败: " + outcome.detail;
-    case RunOutcomeKind::Aborted: return "中止.";
-    case RunOutcomeKind::NoOutcome: return "Error.";
-  }
-  return "Error.";
 }
 
 }  // namespace vessora

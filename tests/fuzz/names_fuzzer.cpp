@@ -135,7 +135,7 @@ std::string SourceName(std::string text) {
 
 void RunOnce(FuzzedDataProvider& in, NameRules rules) {
   const std::string nameTemplate = in.ConsumeRandomLengthString(120);
-  if (!CheckNameTemplate(nameTemplate).empty()) return;
+  if (CheckNameTemplate(nameTemplate)) return;
   BatchNaming naming;
   naming.nameTemplate = nameTemplate;
   naming.ogmChapters = in.ConsumeBool();

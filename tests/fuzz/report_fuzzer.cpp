@@ -227,7 +227,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   extractor.info.ParseFromText(vessora::NormalizeReportNames(report));
   extractor.FMKVFileName = std::string(kSource);
   const vessora::TrackItems items = vessora::ComposeTrackItems(extractor.info);
-  if (items.Captions.size() != items.Keys.size())
+  if (items.Items.size() != items.Keys.size())
     Violation(Rule::Other, "captions and keys differ in number", "");
 
   // A subset of the lines, chosen by the bits of the input's last bytes so

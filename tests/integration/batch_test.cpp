@@ -14,6 +14,7 @@
 #include "vessora/model/batch.h"
 #include "vessora/model/item_list.h"
 #include "vessora/platform/system.h"
+#include "texts.h"
 
 namespace vessora {
 namespace {
@@ -480,7 +481,10 @@ TEST(BatchRun, PausesResumesAbortsAndReportsEveryFile) {
   EXPECT_TRUE(paused.paused);
   EXPECT_EQ(paused.current, std::optional<std::size_t>(0));
   EXPECT_EQ(paused.files[0].state, BatchFileState::Running);
-  EXPECT_EQ(paused.files[0].selectedCaptions, std::vector<std::string>{"音频 1 [und]"});
+  ASSERT_TRUE(paused.files[0].contents.has_value());
+  ASSERT_EQ(paused.files[0].selected.size(), 1u);
+  EXPECT_EQ(cli::texts::DescribeItem(paused.files[0].contents->items[paused.files[0].selected[0]]),
+            "音频 1 [und]");
   EXPECT_EQ(paused.files[1].state, BatchFileState::Waiting);
   run.Resume();
   EXPECT_FALSE(run.Snapshot().paused);
@@ -492,7 +496,7 @@ TEST(BatchRun, PausesResumesAbortsAndReportsEveryFile) {
   EXPECT_EQ(last.files[0].outcome, BatchFileOutcome::Aborted);
   EXPECT_EQ(last.files[0].removed.size(), 1u);
   EXPECT_EQ(last.files[1].outcome, BatchFileOutcome::NotRun);
-  EXPECT_EQ(BatchSummaryText(last), "0 个文件成功, 1 个失败, 1 个未开始");
+  EXPECT_EQ(cli::texts::BatchSummary(last), "0 个文件成功, 1 个失败, 1 个未开始");
   EXPECT_TRUE(FilesBelow(out.path()).empty());
 
   // A run of its own for the rest, to the end.
@@ -502,14 +506,15 @@ TEST(BatchRun, PausesResumesAbortsAndReportsEveryFile) {
   const BatchSnapshot done = rest.Snapshot();
   ASSERT_EQ(done.files.size(), 1u);
   const BatchFileStatus& file = done.files[0];
-  EXPECT_EQ(file.outcome, BatchFileOutcome::Succeeded) << file.detail << file.toolOutput;
+  EXPECT_EQ(file.outcome, BatchFileOutcome::Succeeded)
+      << cli::texts::BatchDetailText(file.detail) << file.toolOutput;
   EXPECT_EQ(file.progress, 100);
   EXPECT_EQ(done.progress, 100);
   EXPECT_EQ(file.relativeNames,
             (std::vector<std::string>{"basic_track2_ger.ac3", "basic_track3_jpn.aac"}));
   EXPECT_EQ(file.written, file.outputs);
   EXPECT_NE(file.toolOutput.find("Extracting track 1"), std::string::npos) << file.toolOutput;
-  EXPECT_EQ(BatchSummaryText(done), "1 个文件成功");
+  EXPECT_EQ(cli::texts::BatchSummary(done), "1 个文件成功");
 }
 
 }  // namespace
@@ -545,7 +550,7 @@ TEST(BatchLoad, TheIdentificationAloneJudgesAndListsAsTheCheckedReportDoes) {
     const FileContents a = ReadContents(identified), b = ReadContents(checked);
     ASSERT_EQ(a.items.size(), b.items.size());
     for (std::size_t i = 0; i < a.items.size(); ++i) {
-      EXPECT_EQ(DescribeItem(a.items[i]), DescribeItem(b.items[i]));
+      EXPECT_EQ(cli::texts::DescribeItem(a.items[i]), cli::texts::DescribeItem(b.items[i]));
       EXPECT_EQ(a.items[i].languageBcp47, b.items[i].languageBcp47);
       EXPECT_EQ(a.items[i].isDefault, b.items[i].isDefault);
       EXPECT_EQ(a.items[i].isForced, b.items[i].isForced);

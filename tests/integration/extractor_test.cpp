@@ -19,6 +19,7 @@
 #include "vessora/platform/system.h"
 #include "vessora/platform/version.h"
 #include "vessora/runner/run_outcome.h"
+#include "texts.h"
 
 namespace vessora {
 namespace {
@@ -64,15 +65,15 @@ TEST(RealTools, ListsEveryItemOfARealFile) {
       "附件: notes.txt, text/plain, 21 字节 ",
       "章节: 2",
   };
-  EXPECT_EQ(items.Captions, captions);
+  EXPECT_EQ(cli::texts::ItemCaptions(items), captions);
 }
 
 TEST(RealTools, CountsEditionsWhenThereAreSeveral) {
   TMkvExtractor extractor;
   ASSERT_TRUE(extractor.LoadFromFile(Media("two_editions.mkv")));
   TrackItems items = ComposeTrackItems(extractor.info);
-  ASSERT_FALSE(items.Captions.empty());
-  EXPECT_EQ(items.Captions.back(), "章节: 2");
+  ASSERT_FALSE(cli::texts::ItemCaptions(items).empty());
+  EXPECT_EQ(cli::texts::ItemCaptions(items).back(), "章节: 2");
 }
 
 TEST(RealTools, AFileWithoutItemsOpensEmpty) {
@@ -124,7 +125,7 @@ TEST(RealTools, TheIdentificationOfARealFileListsWhatItsReportLists) {
     ASSERT_TRUE(identification) << name;
     TMkvInfo built;
     BuildTreeFromIdentification(*identification, built);
-    EXPECT_EQ(ComposeTrackItems(built).Captions, ComposeTrackItems(extractor.info).Captions)
+    EXPECT_EQ(cli::texts::ItemCaptions(ComposeTrackItems(built)), cli::texts::ItemCaptions(ComposeTrackItems(extractor.info)))
         << name;
   }
 }
@@ -167,9 +168,9 @@ TEST(RealTools, ForgedReportLinesAddAndHideNothing) {
     ASSERT_TRUE(extractor.LoadFromFile(Media(c.file)));
     EXPECT_TRUE(extractor.ListedFromIdentification);
     const TrackItems items = ComposeTrackItems(extractor.info);
-    ASSERT_EQ(items.Captions.size(), c.captionStarts.size());
-    for (std::size_t i = 0; i < items.Captions.size(); ++i)
-      EXPECT_EQ(items.Captions[i].rfind(c.captionStarts[i], 0), 0u) << items.Captions[i];
+    ASSERT_EQ(cli::texts::ItemCaptions(items).size(), c.captionStarts.size());
+    for (std::size_t i = 0; i < cli::texts::ItemCaptions(items).size(); ++i)
+      EXPECT_EQ(cli::texts::ItemCaptions(items)[i].rfind(c.captionStarts[i], 0), 0u) << cli::texts::ItemCaptions(items)[i];
 
     TempDir out;
     RunOutcome outcome = ExtractKeys(extractor, items.Keys, out.prefix());
@@ -245,8 +246,8 @@ TEST(RealTools, ALongAttachmentNameKeepsItsExtension) {
   ASSERT_TRUE(extractor.LoadFromFile(Media("long_name.mkv")));
   EXPECT_FALSE(extractor.ListedFromIdentification);
   const TrackItems items = ComposeTrackItems(extractor.info);
-  ASSERT_EQ(items.Captions.size(), 2u);
-  EXPECT_EQ(items.Captions[1], "附件: " + name + ", text/plain, 21 字节 ");
+  ASSERT_EQ(cli::texts::ItemCaptions(items).size(), 2u);
+  EXPECT_EQ(cli::texts::ItemCaptions(items)[1], "附件: " + name + ", text/plain, 21 字节 ");
   TempDir out;
   ASSERT_EQ(ExtractKeys(extractor, {"attachments=1"}, out.prefix()).kind,
             RunOutcomeKind::Success);
@@ -298,14 +299,18 @@ TEST(RealTools, AToolThatFailsIsBlamedNotTheFile) {
   struct Case {
     const char* body;
     const char* detail;
+    int signal;
+    const char* message;
   } cases[] = {
       {"echo \"terminate called after throwing an instance of 'std::runtime_error'\" >&2\n"
        "echo '  what():  locale::facet::_S_create_c_locale name not valid' >&2\n"
        "kill -ABRT $$\n",
-       "what():  locale::facet::_S_create_c_locale name not valid"},
+       "what():  locale::facet::_S_create_c_locale name not valid", 0,
+       "mkvinfo 出错: what():  locale::facet::_S_create_c_locale name not valid"},
       {"echo '+ EBML head'\necho '(MKVInfo) Error: reading failed (out of memory).'\nexit 2\n",
-       "(MKVInfo) Error: reading failed (out of memory)."},
-      {"kill -KILL $$\n", "被信号 9 终止"},
+       "(MKVInfo) Error: reading failed (out of memory).", 0,
+       "mkvinfo 出错: (MKVInfo) Error: reading failed (out of memory)."},
+      {"kill -KILL $$\n", "", 9, "mkvinfo 出错: 被信号 9 终止"},
   };
   for (const Case& c : cases) {
     TempDir tools;
@@ -316,7 +321,8 @@ TEST(RealTools, AToolThatFailsIsBlamedNotTheFile) {
     EXPECT_FALSE(extractor.LoadFromFile(Media("basic.mkv")));
     EXPECT_EQ(extractor.FLoadResult.status, LoadStatus::ToolFailed) << c.body;
     EXPECT_EQ(extractor.FLoadResult.detail, c.detail);
-    EXPECT_EQ(LoadFailureMessage(extractor.FLoadResult), std::string("mkvinfo 出错: ") + c.detail);
+    EXPECT_EQ(extractor.FLoadResult.signal, c.signal);
+    EXPECT_EQ(cli::texts::LoadFailure(extractor.FLoadResult), c.message);
   }
 }
 

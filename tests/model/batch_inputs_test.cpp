@@ -1,6 +1,7 @@
 // The files a batch takes from the paths a user gives.
 
 #include "vessora/model/batch_inputs.h"
+#include "texts.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -79,9 +80,12 @@ TEST_F(Folders, FilesComeAsGivenOnceEachAndBadPathsAreNamed) {
   EXPECT_EQ(Relative(list.files),
             (std::vector<std::string>{"notes.txt", "ep2.mkv", "ep1.MKV", "ep10.mkv"}));
   ASSERT_EQ(list.problems.size(), 2u);
-  EXPECT_NE(list.problems[0].find("missing.mkv: 文件不存在"), std::string::npos) << list.problems[0];
-  EXPECT_NE(list.problems[1].find("empty: 文件夹中没有 Matroska 文件"), std::string::npos)
-      << list.problems[1];
+  const std::string missing = cli::texts::InputProblem(list.problems[0]);
+  const std::string empty = cli::texts::InputProblem(list.problems[1]);
+  EXPECT_EQ(list.problems[0].load.status, LoadStatus::Missing);
+  EXPECT_NE(missing.find("missing.mkv: 文件不存在"), std::string::npos) << missing;
+  EXPECT_EQ(list.problems[1].code, InputProblem::Code::NoMatroskaFiles);
+  EXPECT_NE(empty.find("empty: 文件夹中没有 Matroska 文件"), std::string::npos) << empty;
 }
 
 }  // namespace

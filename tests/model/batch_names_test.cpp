@@ -12,6 +12,7 @@
 #include "vessora/model/item_list.h"
 #include "vessora/model/report_names.h"
 #include "vessora/platform/command_line.h"
+#include "texts.h"
 
 namespace vessora {
 namespace {
@@ -116,7 +117,7 @@ TEST(NameTemplates, PlaceholdersExpandAndEmptyOnesTakeTheirSeparator) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.nameTemplate) + " / " +
                  std::string(KindName(contents.items[c.item].kind)));
-    EXPECT_EQ(CheckNameTemplate(c.nameTemplate), "");
+    EXPECT_FALSE(CheckNameTemplate(c.nameTemplate).has_value());
     EXPECT_EQ(ExpandOutputName(c.nameTemplate, contents, contents.items[c.item], c.ogm),
               c.expected);
   }
@@ -183,11 +184,12 @@ TEST(NameTemplates, TemplatesThatCouldLeaveTheFolderOrNameNothingAreRefused) {
   for (const char* bad : {"{nope}.{ext}", "{name", "{name}}", "a}b", "/abs/{name}",
                           "\\\\server\\share\\{name}", "C:{name}", "c:\\{name}", "a//{name}",
                           "../{name}", "{name}/..", "./{name}", "{name}/", "{type}\\\\{name}"}) {
-    EXPECT_NE(CheckNameTemplate(bad), "") << bad;
+    EXPECT_TRUE(CheckNameTemplate(bad).has_value()) << bad;
   }
   for (const char* good : {"", "{name}.{lang}.{ext}", "{type}/{name}", ".hidden/{name}",
                            "{name}..{ext}", "Staffel 1/{name} - {title}.{ext}"}) {
-    EXPECT_EQ(CheckNameTemplate(good), "") << good;
+    const auto problem = CheckNameTemplate(good);
+    EXPECT_FALSE(problem.has_value()) << good << ": " << cli::texts::TemplateProblem(*problem);
   }
 }
 

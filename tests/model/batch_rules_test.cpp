@@ -9,6 +9,7 @@
 
 #include "vessora/model/report_names.h"
 #include "vessora/model/segment.h"
+#include "texts.h"
 
 namespace vessora {
 namespace {
@@ -166,10 +167,10 @@ TEST(SelectionRules, TheTextFormReadsAndWritesBack) {
     const ParsedRule parsed = ParseRule(c.text);
     if (!c.canonical) {
       EXPECT_FALSE(parsed.rule.has_value());
-      EXPECT_FALSE(parsed.error.empty());
+      EXPECT_TRUE(parsed.problem.has_value());
       continue;
     }
-    ASSERT_TRUE(parsed.rule.has_value()) << parsed.error;
+    ASSERT_TRUE(parsed.rule.has_value()) << cli::texts::RuleProblem(*parsed.problem);
     EXPECT_EQ(FormatRule(*parsed.rule), c.canonical);
     EXPECT_EQ(ParseRule(FormatRule(*parsed.rule)).rule, parsed.rule) << "stored and read back";
   }

@@ -13,6 +13,7 @@
 #include "vessora/model/item_list.h"
 #include "vessora/model/report_names.h"
 #include "vessora/model/segment.h"
+#include "texts.h"
 
 namespace vessora {
 namespace {
@@ -207,7 +208,7 @@ TEST(Identification, AReportMatchesOnlyWhenEveryListedValueIsTheSame) {
     const TrackItems before = ComposeTrackItems(info);
     EXPECT_EQ(ReconcileReport(info, id), c.matches);
     // The tree is left as it was either way (nothing here was cut).
-    EXPECT_EQ(ComposeTrackItems(info).Captions, before.Captions);
+    EXPECT_EQ(cli::texts::ItemCaptions(ComposeTrackItems(info)), cli::texts::ItemCaptions(before));
   }
 }
 
@@ -244,7 +245,7 @@ TEST(Identification, TheTreeBuiltFromItListsWhatTheReportLists) {
   BuildTreeFromIdentification(Identify(kJson), built);
   const TrackItems expected = ComposeTrackItems(fromReport);
   const TrackItems items = ComposeTrackItems(built);
-  EXPECT_EQ(items.Captions, expected.Captions);
+  EXPECT_EQ(cli::texts::ItemCaptions(items), cli::texts::ItemCaptions(expected));
   EXPECT_EQ(items.Keys, expected.Keys);
   EXPECT_EQ(built.Count(), 2);
   EXPECT_EQ(built.Head()->Name, "EBML head");
@@ -262,7 +263,7 @@ TEST(Identification, NoStringAddsStructureToTheBuiltTree) {
       built);
   const TrackItems items = ComposeTrackItems(built);
   EXPECT_EQ(items.Keys, (std::vector<std::string>{"tracks=1", "attachments=1", "chapters"}));
-  EXPECT_EQ(items.Captions[0],
+  EXPECT_EQ(cli::texts::ItemCaptions(items)[0],
             "轨道 1: audio, A_AC3 [eng] x\n| + Track\n|  + Track type: video\n+ Segment\n|+ "
             "Tracks (6ch, 48000hz)");
   EXPECT_EQ(built.Count(), 2);

@@ -5,6 +5,7 @@
 #include "fixtures.h"
 #include "vessora/model/report_names.h"
 #include "vessora/model/segment.h"
+#include "texts.h"
 
 namespace vessora {
 
@@ -56,7 +57,7 @@ TEST_P(FixtureItems, GiveSameCaptionsAndKeys) {
   std::string report = test::ReadFixture(GetParam().file);
   if (GetParam().crlf) report = test::WithCrLf(report);
   const TrackItems items = ItemsOf(report);
-  EXPECT_EQ(kFixtureCaptions, items.Captions);
+  EXPECT_EQ(kFixtureCaptions, cli::texts::ItemCaptions(items));
   EXPECT_EQ(kFixtureKeys, items.Keys);
 }
 
@@ -86,7 +87,7 @@ TEST_P(ComposeItems, Lists) {
   const ItemsCase& c = GetParam();
   const TrackItems items =
       ItemsOf(std::string("+ EBML head\n+ Segment: size 1\n") + c.segment);
-  EXPECT_EQ(c.captions, items.Captions);
+  EXPECT_EQ(c.captions, cli::texts::ItemCaptions(items));
   EXPECT_EQ(c.keys, items.Keys);
 }
 
@@ -180,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ComposeTrackItems, NoSegmentGivesEmptyList) {
   const TrackItems items = ItemsOf("+ EBML head\n|+ Segment tracks\n| + A track\n");
-  EXPECT_TRUE(items.Captions.empty());
+  EXPECT_TRUE(items.Items.empty());
   EXPECT_TRUE(items.Keys.empty());
 }
 

@@ -221,16 +221,6 @@ TEST(OutputNames, APlanMatchesWhatExtractAllRecords) {
                                                         "/out/movie_chapters.xml"}));
 }
 
-TEST(OutputNames, DescribeFilesListsAtMostTenNames) {
-  std::vector<std::string> paths;
-  for (int i = 1; i <= 3; ++i) paths.push_back("/o/f" + std::to_string(i));
-  EXPECT_EQ(DescribeFiles(paths), "f1\nf2\nf3");
-  for (int i = 4; i <= 12; ++i) paths.push_back("/o/f" + std::to_string(i));
-  const std::string text = DescribeFiles(paths);
-  EXPECT_NE(text.find("f10\n… 等 12 个文件"), std::string::npos) << text;
-  EXPECT_EQ(text.find("f11"), std::string::npos);
-}
-
 // A scratch folder with files the guard is asked about.
 class Guard : public ::testing::Test {
  protected:

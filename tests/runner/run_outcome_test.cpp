@@ -6,6 +6,7 @@
 
 #include "runner_test_util.h"
 #include "vessora/runner/console_redirector.h"
+#include "texts.h"
 
 namespace vessora {
 namespace {
@@ -54,7 +55,7 @@ TEST(RunOutcome, JudgesTheWholeRunByEveryCommandsExit) {
     ASSERT_TRUE(WaitTerminated(runner)) << c.label;
     RunOutcome outcome = ClassifyRun(runner);
     EXPECT_EQ(outcome.kind, c.kind) << c.label;
-    EXPECT_EQ(OutcomeStatusText(outcome), c.status) << c.label;
+    EXPECT_EQ(cli::texts::RunStatus(outcome), c.status) << c.label;
   }
 }
 
@@ -67,7 +68,8 @@ TEST(RunOutcome, ACrashCodeIsShownInHex) {
   crashed.lastErrorLine = "Progress: 40%";
   const RunOutcome outcome = ClassifyResults(false, {crashed});
   EXPECT_EQ(outcome.kind, RunOutcomeKind::Failed);
-  EXPECT_EQ(outcome.detail, "exit status 0xC0000005");
+  EXPECT_EQ(outcome.cause, RunFailure::CrashStatus);
+  EXPECT_EQ(cli::texts::RunDetail(outcome), "exit status 0xC0000005");
 }
 
 TEST(RunOutcome, AnAbortAfterTheEndChangesNothing) {
@@ -87,7 +89,7 @@ TEST(RunOutcome, AnAbortedRunIsAbortedWhateverRanBefore) {
   ASSERT_TRUE(WaitTerminated(runner));
   RunOutcome outcome = ClassifyRun(runner);
   EXPECT_EQ(outcome.kind, RunOutcomeKind::Aborted);
-  EXPECT_EQ(OutcomeStatusText(outcome), "中止.");
+  EXPECT_EQ(cli::texts::RunStatus(outcome), "中止.");
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ struct Lister {
     std::vector<platform::FolderEntry> entries;
     std::string error;
     if (!platform::ListFolder(folder, entries, error)) {
-      list.problems.push_back(folder + ": 无法读取文件夹（" + error + "）");
+      list.problems.push_back({InputProblem::Code::UnreadableFolder, folder, error, {}});
       return 0;
     }
     std::sort(entries.begin(), entries.end(),
@@ -116,10 +116,11 @@ InputList ListInputs(const std::vector<std::string>& paths, bool recursive) {
     switch (platform::KindOfPath(path)) {
       case platform::PathKind::Folder:
         if (lister.AddFolder(path) == 0)
-          lister.list.problems.push_back(given + ": 文件夹中没有 Matroska 文件");
+          lister.list.problems.push_back({InputProblem::Code::NoMatroskaFiles, given, {}, {}});
         break;
       case platform::PathKind::Missing:
-        lister.list.problems.push_back(given + ": " + LoadFailureMessage(CheckSourceFile(path)));
+        lister.list.problems.push_back(
+            {InputProblem::Code::CannotLoad, given, {}, CheckSourceFile(path)});
         break;
       default:
         // Checked (and refused with its reason) when it is loaded.

@@ -14,18 +14,17 @@ namespace {
 struct KindWords {
   ItemKind kind;
   std::string_view name;
-  std::string_view display;
 };
 
 constexpr KindWords kKindWords[] = {
-    {ItemKind::Video, "video", "视频"},
-    {ItemKind::Audio, "audio", "音频"},
-    {ItemKind::Subtitles, "subtitles", "字幕"},
-    {ItemKind::Attachment, "attachments", "附件"},
-    {ItemKind::Chapters, "chapters", "章节"},
-    {ItemKind::Tags, "tags", "标签"},
-    {ItemKind::Timestamps, "timestamps", "时间码"},
-    {ItemKind::CueSheet, "cuesheet", "CUE 表"},
+    {ItemKind::Video, "video"},
+    {ItemKind::Audio, "audio"},
+    {ItemKind::Subtitles, "subtitles"},
+    {ItemKind::Attachment, "attachments"},
+    {ItemKind::Chapters, "chapters"},
+    {ItemKind::Tags, "tags"},
+    {ItemKind::Timestamps, "timestamps"},
+    {ItemKind::CueSheet, "cuesheet"},
 };
 
 struct ShortWord {
@@ -69,12 +68,6 @@ std::string FoldAscii(std::string_view text) {
 std::string_view KindName(ItemKind kind) {
   for (const KindWords& words : kKindWords)
     if (words.kind == kind) return words.name;
-  return {};
-}
-
-std::string_view KindDisplayName(ItemKind kind) {
-  for (const KindWords& words : kKindWords)
-    if (words.kind == kind) return words.display;
   return {};
 }
 
@@ -178,19 +171,6 @@ std::vector<std::string> LanguagesOf(const std::vector<FileContents>& files) {
   std::vector<std::string> languages;
   for (auto& [folded, value] : found) languages.push_back(std::move(value));
   return languages;
-}
-
-std::string DescribeItem(const BatchItem& item) {
-  std::string text(KindDisplayName(item.kind));
-  if (IsTrackKind(item.kind)) {
-    text.append(" ").append(std::to_string(item.number)).append(" [");
-    text.append(item.languageBcp47.empty() ? item.language : item.languageBcp47).append("]");
-    if (!item.trackName.empty()) text.append(" ").append(EscapeControlCharacters(item.trackName));
-  } else if (item.kind == ItemKind::Attachment) {
-    text.append(" ").append(std::to_string(item.number));
-    if (!item.storedName.empty()) text.append(" ").append(EscapeControlCharacters(item.storedName));
-  }
-  return text;
 }
 
 }  // namespace vessora

@@ -27,7 +27,7 @@ using Part = std::vector<Token>;
 
 struct ParsedTemplate {
   std::vector<Part> parts;
-  std::string error;
+  std::optional<TemplateProblem> problem;
 };
 
 bool IsKnownPlaceholder(std::string_view name) {
@@ -59,21 +59,19 @@ ParsedTemplate ParseTemplate(std::string_view text) {
     } else if (c == '{') {
       const std::size_t close = text.find('}', i);
       if (close == std::string_view::npos) {
-        parsed.error = "模板中的“{”没有对应的“}”";
+        parsed.problem = TemplateProblem{TemplateError::UnclosedBrace, {}};
         return parsed;
       }
       const std::string name(text.substr(i + 1, close - i - 1));
       if (!IsKnownPlaceholder(name)) {
-        parsed.error = "未知的占位符 {" + name +
-                       "}（可用: {name} {track} {id} {lang} {bcp47} {type} {codec} {title} "
-                       "{forced} {default} {ext}）";
+        parsed.problem = TemplateProblem{TemplateError::UnknownPlaceholder, name};
         return parsed;
       }
       flushLiteral();
       part.push_back({true, name});
       i = close;
     } else if (c == '}') {
-      parsed.error = "模板中的“}”没有对应的“{”（字面的花括号写作 {{ 和 }}）";
+      parsed.problem = TemplateProblem{TemplateError::LoneClosingBrace, {}};
       return parsed;
     } else if (IsPartSeparator(c)) {
       endPart();
@@ -267,18 +265,18 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-std::string CheckNameTemplate(std::string_view nameTemplate) {
-  if (nameTemplate.empty()) return {};
+std::optional<TemplateProblem> CheckNameTemplate(std::string_view nameTemplate) {
+  if (nameTemplate.empty()) return std::nullopt;
   const ParsedTemplate parsed = ParseTemplate(nameTemplate);
-  if (!parsed.error.empty()) return parsed.error;
+  if (parsed.problem) return parsed.problem;
   if (nameTemplate.size() >= 2 && nameTemplate[1] == ':')
-    return "模板不能以盘符开头：输出只能在输出文件夹之内";
+    return TemplateProblem{TemplateError::DriveLetter, {}};
   for (const Part& part : parsed.parts) {
-    if (part.empty()) return "模板中有空的文件夹名（开头、结尾或连续的 /）";
+    if (part.empty()) return TemplateProblem{TemplateError::EmptyFolderName, {}};
     if (part.size() == 1 && !part[0].placeholder && (part[0].text == "." || part[0].text == ".."))
-      return "模板中不能有“.”或“..”：输出只能在输出文件夹之内";
+      return TemplateProblem{TemplateError::DotFolder, {}};
   }
-  return {};
+  return std::nullopt;
 }
 
 std::string ExpandOutputName(std::string_view nameTemplate, const FileContents& contents,

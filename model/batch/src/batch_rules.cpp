@@ -69,7 +69,9 @@ std::string Joined(const std::vector<T>& values, const char* separator) {
   return text;
 }
 
-ParsedRule Error(std::string text) { return {std::nullopt, std::move(text)}; }
+ParsedRule Error(RuleError code, std::string word = {}) {
+  return {std::nullopt, RuleProblem{code, std::move(word)}};
+}
 
 }  // namespace
 
@@ -77,36 +79,33 @@ ParsedRule ParseRule(std::string_view text) {
   const std::vector<std::string_view> parts = SplitTrimmed(text, ';');
   SelectionRule rule;
   const std::string_view head = parts.front();
-  if (head.empty()) return Error("规则为空：请写出项目类型，例如 subtitles:chi");
+  if (head.empty()) return Error(RuleError::Empty);
 
   const std::size_t colon = head.find(':');
   const std::string_view kinds = TrimBlanks(head.substr(0, colon));
-  if (kinds.empty()) return Error("规则缺少项目类型（任意类型写 *）");
+  if (kinds.empty()) return Error(RuleError::NoKind);
   if (kinds != "*" && kinds != "all") {
     for (std::string_view word : SplitTrimmed(kinds, ',')) {
-      if (word.empty()) return Error("规则中有空的项目类型");
+      if (word.empty()) return Error(RuleError::EmptyKind);
       const std::optional<ItemKind> kind = ParseKindName(word);
       if (!kind)
-        return Error("未知的项目类型“" + std::string(word) +
-                     "”（可用: video, audio, subtitles, attachments, chapters, tags, "
-                     "timestamps, cuesheet）");
+        return Error(RuleError::UnknownKind, std::string(word));
       if (std::find(rule.kinds.begin(), rule.kinds.end(), *kind) == rule.kinds.end())
         rule.kinds.push_back(*kind);
     }
   }
   if (colon != std::string_view::npos &&
       !ReadList(head.substr(colon + 1), rule.languages))
-    return Error("规则中有空的语言");
+    return Error(RuleError::EmptyLanguage);
   // A misspelt language would take nothing, silently.
   for (const std::string& language : rule.languages)
     if (!IsLanguageCode(language))
-      return Error("未知的语言“" + language +
-                   "”（请写 ISO 639 代码如 chi、fre，或 BCP 47 标签如 zh-Hans）");
+      return Error(RuleError::UnknownLanguage, language);
 
   bool sawCodec = false, sawName = false;
   for (std::size_t i = 1; i < parts.size(); ++i) {
     std::string_view part = parts[i];
-    if (part.empty()) return Error("规则中有空的条件（两个分号之间）");
+    if (part.empty()) return Error(RuleError::EmptyCondition);
     const std::size_t eq = part.find('=');
     const std::string key(TrimBlanks(part.substr(0, eq)));
     const std::string_view value =
@@ -114,32 +113,31 @@ ParsedRule ParseRule(std::string_view text) {
     std::string folded;
     for (char c : key) folded += Fold(c);
     if (folded == "codec" && eq != std::string_view::npos) {
-      if (sawCodec) return Error("规则中 codec 条件重复");
+      if (sawCodec) return Error(RuleError::CodecTwice);
       sawCodec = true;
-      if (!ReadList(value, rule.codecPrefixes)) return Error("规则中有空的编码前缀");
+      if (!ReadList(value, rule.codecPrefixes)) return Error(RuleError::EmptyCodecPrefix);
     } else if (folded == "name" && eq != std::string_view::npos) {
-      if (sawName) return Error("规则中 name 条件重复");
+      if (sawName) return Error(RuleError::NameTwice);
       sawName = true;
       rule.nameWords = Words(value);
-      if (rule.nameWords.empty()) return Error("规则中 name= 后没有词");
+      if (rule.nameWords.empty()) return Error(RuleError::NoNameWords);
     } else if ((folded == "default" || folded == "!default") && eq == std::string_view::npos) {
-      if (rule.isDefault) return Error("规则中 default 条件重复");
+      if (rule.isDefault) return Error(RuleError::DefaultTwice);
       rule.isDefault = folded == "default";
     } else if ((folded == "forced" || folded == "!forced") && eq == std::string_view::npos) {
-      if (rule.isForced) return Error("规则中 forced 条件重复");
+      if (rule.isForced) return Error(RuleError::ForcedTwice);
       rule.isForced = folded == "forced";
     } else {
-      return Error("未知的规则条件“" + std::string(part) +
-                   "”（可用: codec=前缀, name=词, default, !default, forced, !forced）");
+      return Error(RuleError::UnknownCondition, std::string(part));
     }
   }
-  return {std::move(rule), {}};
+  return {std::move(rule), std::nullopt};
 }
 
 std::string FormatRule(const SelectionRule& rule) {
   std::string text;
   if (rule.kinds.empty()) {
-    text = "*";
+    text += '*';
   } else {
     for (ItemKind kind : rule.kinds) {
       if (!text.empty()) text += ',';

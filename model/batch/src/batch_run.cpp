@@ -37,6 +37,26 @@ BatchFileOutcome FromRunOutcome(RunOutcomeKind kind) {
   }
 }
 
+// The details a file can end with.
+BatchDetail Detail(BatchDetail::Code code, std::string path = {}) {
+  BatchDetail detail;
+  detail.code = code;
+  detail.path = std::move(path);
+  return detail;
+}
+
+BatchDetail LoadDetail(const LoadResult& load) {
+  BatchDetail detail = Detail(BatchDetail::Code::LoadFailed);
+  detail.load = load;
+  return detail;
+}
+
+BatchDetail RunDetail(RunOutcome run) {
+  BatchDetail detail = Detail(BatchDetail::Code::Run);
+  detail.run = std::move(run);
+  return detail;
+}
+
 // The run's poll period: the end of a file waits for the next poll, so it
 // is short (24 files would otherwise lose a noticeable part of a second);
 // a poll only copies the output's last bytes.
@@ -66,35 +86,6 @@ int OutcomeSeverity(BatchFileOutcome outcome) {
     case BatchFileOutcome::NothingSelected: return 1;
     default: return 2;
   }
-}
-
-std::string BatchOutcomeText(BatchFileOutcome outcome, const std::string& detail) {
-  auto with = [&](std::string text) {
-    if (!detail.empty()) text.append(": ").append(detail);
-    return text;
-  };
-  switch (outcome) {
-    case BatchFileOutcome::Pending: return "等待中";
-    case BatchFileOutcome::Succeeded: return "成功";
-    case BatchFileOutcome::Warnings: return with("完成，但有警告");
-    case BatchFileOutcome::NothingSelected: return "没有符合规则的项目";
-    case BatchFileOutcome::LoadFailed: return with("无法读取");
-    case BatchFileOutcome::OutputsExist: return "输出文件已存在";
-    case BatchFileOutcome::Failed: return with("失败");
-    case BatchFileOutcome::Aborted: return "已中止";
-    case BatchFileOutcome::NotRun: return "未开始";
-    case BatchFileOutcome::Skipped: return "已跳过 (输出文件已存在)";
-  }
-  return {};
-}
-
-std::string BatchSummaryText(const BatchSnapshot& snapshot) {
-  std::string text = std::to_string(snapshot.succeeded) + " 个文件成功";
-  if (snapshot.warned > 0) text += ", " + std::to_string(snapshot.warned) + " 个有警告";
-  if (snapshot.skipped > 0) text += ", " + std::to_string(snapshot.skipped) + " 个已跳过";
-  if (snapshot.failed > 0) text += ", " + std::to_string(snapshot.failed) + " 个失败";
-  if (snapshot.notRun > 0) text += ", " + std::to_string(snapshot.notRun) + " 个未开始";
-  return text;
 }
 
 TBatchRun::TBatchRun() : FState(std::make_unique<State>()) {}
@@ -193,11 +184,12 @@ void TBatchRun::Work() {
   std::size_t done = 0;
 
   // Records a file's end; under the lock.
-  auto finish = [&](std::size_t i, BatchFileOutcome outcome, std::string detail) {
+  // A finish without a detail keeps the note the file has.
+  auto finish = [&](std::size_t i, BatchFileOutcome outcome, BatchDetail detail) {
     BatchFileStatus& file = state.snapshot.files[i];
     file.state = BatchFileState::Finished;
     file.outcome = outcome;
-    if (!detail.empty()) file.detail = std::move(detail);
+    if (detail.code != BatchDetail::Code::None) file.detail = std::move(detail);
     if (OutcomeSeverity(outcome) == 0) file.progress = 100;
     switch (outcome == BatchFileOutcome::NotRun    ? -1
             : outcome == BatchFileOutcome::Skipped ? -2
@@ -234,21 +226,22 @@ void TBatchRun::Work() {
 
     // Read (unless it was), select, plan: no lock held while the tools run.
     std::optional<FileContents> contents = state.inputs[i].contents;
-    std::string note;
+    BatchDetail note;
     if (!contents) {
       LoadedFile loaded = nextIndex == i
                               ? next.get()
                               : LoadBatchFile(state.inputs[i].path, options.toolFolder);
       if (!loaded.contents) {
         std::lock_guard guard(state.lock);
-        finish(i, BatchFileOutcome::LoadFailed, LoadFailureMessage(loaded.result));
+        finish(i, BatchFileOutcome::LoadFailed,
+               LoadDetail(loaded.result));
         continue;
       }
       contents = std::move(loaded.contents);
-      if (loaded.listedFromIdentification) note = kListedFromIdentificationNote;
+      if (loaded.listedFromIdentification) note.code = BatchDetail::Code::ListedFromIdentification;
     }
     // A file cut short gives only what the tools read: never a plain success.
-    if (contents->incomplete) note = kIncompleteFileNote;
+    if (contents->incomplete) note.code = BatchDetail::Code::Incomplete;
     const std::vector<std::size_t> selected = Select(*contents, options.rules);
     FilePlan plan;
     if (!selected.empty()) plan = namer.PlanFile(*contents, selected, options.skipExisting);
@@ -257,20 +250,17 @@ void TBatchRun::Work() {
       BatchFileStatus& file = state.snapshot.files[i];
       file.contents = contents;
       file.selected = selected;
-      file.selectedCaptions.clear();
-      for (std::size_t index : selected)
-        file.selectedCaptions.push_back(DescribeItem(contents->items[index]));
       file.outputs = plan.outputs;
       file.relativeNames = plan.relativeNames;
       file.skipped = plan.run.Skipped;
       file.detail = note;
       state.Touch();
       if (selected.empty()) {
-        finish(i, BatchFileOutcome::NothingSelected, {});
+        finish(i, BatchFileOutcome::NothingSelected, BatchDetail{});
         continue;
       }
       if (plan.run.Commands.empty()) {
-        finish(i, BatchFileOutcome::Skipped, {});
+        finish(i, BatchFileOutcome::Skipped, BatchDetail{});
         continue;
       }
     }
@@ -279,16 +269,21 @@ void TBatchRun::Work() {
       const std::vector<std::string> existing = ExistingOutputs(plan.run);
       if (!existing.empty()) {
         std::lock_guard guard(state.lock);
-        finish(i, BatchFileOutcome::OutputsExist, DescribeFiles(existing));
+        finish(i, BatchFileOutcome::OutputsExist,
+               [&] {
+                 BatchDetail detail = Detail(BatchDetail::Code::OutputsExist);
+                 detail.files = existing;
+                 return detail;
+               }());
         continue;
       }
     }
     if (!options.naming.outFolder.empty() && !platform::DirectoryExists(plan.folder)) {
       std::lock_guard guard(state.lock);
       finish(i, BatchFileOutcome::Failed,
-             (platform::LookUpDenied(plan.folder) ? "没有访问输出文件夹的权限: "
-                                                  : "输出文件夹不存在: ") +
-                 plan.folder);
+             Detail(platform::LookUpDenied(plan.folder) ? BatchDetail::Code::OutputFolderDenied
+                                                        : BatchDetail::Code::OutputFolderMissing,
+                    plan.folder));
       continue;
     }
     std::string folderError;
@@ -309,7 +304,8 @@ void TBatchRun::Work() {
     if (!folderError.empty()) {
       removeEmptyFolders();
       std::lock_guard guard(state.lock);
-      finish(i, BatchFileOutcome::Failed, "无法创建文件夹: " + folderError);
+      finish(i, BatchFileOutcome::Failed,
+             Detail(BatchDetail::Code::FolderNotMade, folderError));
       continue;
     }
 
@@ -319,7 +315,8 @@ void TBatchRun::Work() {
     if (std::string error = outputGuard.Stage(); !error.empty()) {
       removeEmptyFolders();
       std::lock_guard guard(state.lock);
-      finish(i, BatchFileOutcome::Failed, std::move(error));
+      finish(i, BatchFileOutcome::Failed,
+             RunDetail({RunOutcomeKind::Failed, RunFailure::NotStaged, std::move(error)}));
       continue;
     }
     {
@@ -362,9 +359,9 @@ void TBatchRun::Work() {
       file.written = run.Written;
       file.removed = run.Removed;
       if (!run.Results.empty()) file.toolOutput = ReadableToolOutput(run.Results.front().output);
-      std::string detail = run.Outcome.detail;
-      if (run.Outcome.diskFull) detail = "磁盘已满: " + detail;
-      if (detail.empty()) detail = note;
+      // What the tool said, else the note on the file.
+      const BatchDetail detail =
+          run.Outcome.cause != RunFailure::None ? RunDetail(run.Outcome) : note;
       BatchFileOutcome outcome = FromRunOutcome(run.Outcome.kind);
       if (contents->incomplete && outcome == BatchFileOutcome::Succeeded)
         outcome = BatchFileOutcome::Warnings;
@@ -379,7 +376,7 @@ void TBatchRun::Work() {
       finish(i,
              state.snapshot.files[i].state == BatchFileState::Running ? BatchFileOutcome::Aborted
                                                                        : BatchFileOutcome::NotRun,
-             {});
+             BatchDetail{});
   state.snapshot.current.reset();
   state.snapshot.finished = true;
   state.pauseRequested = false;

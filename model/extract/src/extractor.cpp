@@ -210,9 +210,9 @@ LoadResult JudgeReport(const platform::CaptureResult& run, bool parsed, const TM
   if (run.exit.signal != 0) {
     // A crash is the tool's fault, never the file's: it says so on standard
     // error when it can (an exception's text, an assertion).
-    std::string line = LastLine(run.errors);
-    if (line.empty()) line = "被信号 " + std::to_string(run.exit.signal) + " 终止";
-    return {LoadStatus::ToolFailed, line};
+    LoadResult failed{LoadStatus::ToolFailed, LastLine(run.errors)};
+    if (failed.detail.empty()) failed.signal = run.exit.signal;
+    return failed;
   }
   // mkvinfo prints its complaint about a file that is not Matroska on
   // standard output and exits with 2; that text must not pass for a report.
@@ -373,10 +373,14 @@ bool TMkvExtractor::LoadFromIdentification(const std::string& fileName) {
   if (!run.started) {
     FLoadResult = {LoadStatus::ToolFailed, run.startError};
   } else if (!identification) {
-    std::string line = LastLine(run.errors);
-    if (line.empty() && run.exit.signal != 0)
-      line = "mkvmerge 被信号 " + std::to_string(run.exit.signal) + " 终止";
-    FLoadResult = {LoadStatus::ToolFailed, line.empty() ? "mkvmerge" : line};
+    FLoadResult = {LoadStatus::ToolFailed, LastLine(run.errors)};
+    FLoadResult.tool = LoadResult::Tool::Mkvmerge;
+    if (FLoadResult.detail.empty()) {
+      if (run.exit.signal != 0)
+        FLoadResult.signal = run.exit.signal;
+      else
+        FLoadResult.detail = "mkvmerge";
+    }
   } else if (!identification->recognized || identification->containerType != "Matroska") {
     // A Matroska head that mkvmerge cannot read on from is a damaged file,
     // as mkvinfo's report shows it.

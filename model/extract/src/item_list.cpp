@@ -29,34 +29,35 @@ std::string ValueOr(const TSegment* node, std::string_view name, std::string_vie
   return value.empty() ? std::string(fallback) : value;
 }
 
-std::string TrackCaption(const TSegment& track) {
-  std::string lang = track.GetValue("Language");
-  if (lang.empty()) lang = "eng";
-  const std::string type = track.GetValue("Track type");
-
-  std::string caption =
-      Concat({"轨道 ", track.GetValue("Track number"), ": ", type, ", ",
-              track.GetValue("Codec ID"), " [", lang, "] ",
-              track.GetValue("Name"), " "});
-  if (type == "audio") {
+ListedItem TrackItem(const TSegment& track) {
+  ListedItem item;
+  item.kind = ListedItem::Kind::Track;
+  item.number = track.GetValue("Track number");
+  item.type = track.GetValue("Track type");
+  item.codec = track.GetValue("Codec ID");
+  item.language = track.GetValue("Language");
+  if (item.language.empty()) item.language = "eng";
+  item.name = track.GetValue("Name");
+  if (item.type == "audio") {
     // mkvinfo prints only the elements the file holds, and a muxer leaves
     // out those equal to the format's defaults (mkvmerge does for mono and
     // 8000 Hz): a missing value means the default, as it does to a player.
     // An audio track without its "Audio track" element gets them too.
     const TSegment* audio = track.Get("Audio track");
-    caption += Concat({"(", ValueOr(audio, "Channels", kDefaultChannels), "ch, ",
-                       ValueOr(audio, "Sampling frequency", kDefaultSamplingFrequency),
-                       "hz)"});
+    item.channels = ValueOr(audio, "Channels", kDefaultChannels);
+    item.samplingFrequency = ValueOr(audio, "Sampling frequency", kDefaultSamplingFrequency);
   }
-  return caption;
+  return item;
 }
 
-std::string AttachmentCaption(const TSegment& attachment) {
-  const std::string description = attachment.GetValue("File description");
-  return Concat({"附件: ", attachment.GetValue("File name"), ", ",
-                 attachment.GetValue("Mime type"), ", ",
-                 attachment.GetValue("File data, size"), " 字节 ",
-                 description.empty() ? std::string() : Concat({"(", description, ")"})});
+ListedItem AttachmentItem(const TSegment& attachment) {
+  ListedItem item;
+  item.kind = ListedItem::Kind::Attachment;
+  item.fileName = attachment.GetValue("File name");
+  item.mimeType = attachment.GetValue("Mime type");
+  item.size = attachment.GetValue("File data, size");
+  item.description = attachment.GetValue("File description");
+  return item;
 }
 
 // Several editions count as one chapter each; a single edition counts its
@@ -102,19 +103,21 @@ TrackItems ComposeTrackItems(const TMkvInfo& info) {
 
   if (const TSegment* tracks = segment->Get("Segment tracks")) {
     for (int i = 0; i < tracks->Count(); ++i) {
-      items.Captions.push_back(TrackCaption(*tracks->Get(i)));
+      items.Items.push_back(TrackItem(*tracks->Get(i)));
       items.Keys.push_back(Concat({"tracks=", std::to_string(i + 1)}));
     }
   }
   if (const TSegment* attachments = segment->Get("Attachments")) {
     for (int i = 0; i < attachments->Count(); ++i) {
-      items.Captions.push_back(AttachmentCaption(*attachments->Get(i)));
+      items.Items.push_back(AttachmentItem(*attachments->Get(i)));
       items.Keys.push_back(Concat({"attachments=", std::to_string(i + 1)}));
     }
   }
   if (const TSegment* chapters = segment->Get("Chapters")) {
-    items.Captions.push_back(
-        Concat({"章节: ", std::to_string(ChapterCount(*chapters))}));
+    ListedItem item;
+    item.kind = ListedItem::Kind::Chapters;
+    item.chapterCount = ChapterCount(*chapters);
+    items.Items.push_back(std::move(item));
     items.Keys.push_back("chapters");
   }
   return items;

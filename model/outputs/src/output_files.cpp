@@ -495,20 +495,6 @@ std::vector<std::string> ExistingOutputs(const RunPlan& plan) {
   return existing;
 }
 
-std::string DescribeFiles(const std::vector<std::string>& paths, std::size_t maxShown) {
-  std::string text;
-  const std::size_t shown = std::min(paths.size(), maxShown);
-  for (std::size_t i = 0; i < shown; ++i) {
-    if (!text.empty()) text += '\n';
-    text += FileNameOf(paths[i]);
-  }
-  if (paths.size() > shown) {
-    if (!text.empty()) text += '\n';
-    text.append("… 等 ").append(std::to_string(paths.size())).append(" 个文件");
-  }
-  return text;
-}
-
 OutputGuard::OutputGuard(RunPlan plan) : FPlan(std::move(plan)) {
   for (const PlannedCommand& command : FPlan.Commands) {
     std::vector<bool> existed;
@@ -589,7 +575,7 @@ std::string OutputGuard::Stage() {
   return {};
 }
 
-std::string OutputGuard::MoveIntoPlace(const CommandStaging& staging) {
+RunFailure OutputGuard::MoveIntoPlace(const CommandStaging& staging, std::string& detail) {
   // Every file the tool wrote: the planned outputs and whatever it added
   // beside them. A name taken by a folder is seen before anything moves,
   // so that such a command replaces nothing at all.
@@ -597,18 +583,26 @@ std::string OutputGuard::MoveIntoPlace(const CommandStaging& staging) {
   for (const StagingFolder& folder : staging.folders) {
     std::vector<platform::FolderEntry> entries;
     std::string error;
-    if (!platform::ListFolder(folder.temporary, entries, error)) return error;
+    if (!platform::ListFolder(folder.temporary, entries, error)) {
+      detail = error;
+      return RunFailure::NotMovedIn;
+    }
     for (const platform::FolderEntry& entry : entries) {
       if (entry.isLink || entry.kind != platform::PathKind::File) continue;
       const std::string target = folder.folder + entry.name;
-      if (platform::KindOfPath(target) == platform::PathKind::Folder)
-        return "已有同名文件夹: " + target;
+      if (platform::KindOfPath(target) == platform::PathKind::Folder) {
+        detail = target;
+        return RunFailure::FolderInTheWay;
+      }
       moves.emplace_back(folder.temporary + entry.name, target);
     }
   }
   for (const auto& [from, to] : moves)
-    if (std::string error = platform::MoveFileOver(from, to); !error.empty()) return error;
-  return {};
+    if (std::string error = platform::MoveFileOver(from, to); !error.empty()) {
+      detail = error;
+      return RunFailure::NotMovedIn;
+    }
+  return RunFailure::None;
 }
 
 std::vector<std::string> OutputGuard::RemovePartialOutputs(
@@ -695,22 +689,24 @@ FinishedRun OutputGuard::Finish(TConsoleRedirector& runner) {
         if (result.Finished() && anyFailed) {
           // Written in full, yet not put in place (see above).
           result.exitStatus = 2;
-          result.lastErrorLine = "未替换任何文件: 同一次提取的其他命令失败";
+          result.placement = RunFailure::NothingReplaced;
         } else if (result.Finished()) {
-          std::string error;
-          if (const std::string shortFile = ShortAttachment(rawOutput); !shortFile.empty())
-            error = "写入不完整 (磁盘已满?): " + shortFile;
-          if (error.empty()) {
-            error = MoveIntoPlace(staging);
-            if (!error.empty()) diskFull[i] = OnAFullDisk(FPlan.Commands[i].Outputs);
+          RunFailure failure = RunFailure::None;
+          std::string detail = ShortAttachment(rawOutput);
+          if (!detail.empty()) {
+            failure = RunFailure::ShortWrite;
+          } else {
+            failure = MoveIntoPlace(staging, detail);
+            if (failure != RunFailure::None) diskFull[i] = OnAFullDisk(FPlan.Commands[i].Outputs);
           }
           for (const StagingFolder& folder : staging.folders)
-            ReplaceAll(error, folder.temporary, folder.folder);
-          if (!error.empty()) {
+            ReplaceAll(detail, folder.temporary, folder.folder);
+          if (failure != RunFailure::None) {
             // The tool's work is lost when it cannot be put in place: the
             // command failed.
             result.exitStatus = 2;
-            result.lastErrorLine = "无法移入输出文件: " + error;
+            result.placement = failure;
+            result.placementDetail = std::move(detail);
           }
         }
       }

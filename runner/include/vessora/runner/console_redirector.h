@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "vessora/runner/run_outcome.h"
+
 namespace vessora {
 
 namespace platform {
@@ -48,6 +50,11 @@ struct CommandResult {
   // chapters and tags, whose output is redirected into their file).
   int progress = -1;
   std::string startError;     // the system's reason for codes 1 and 2
+  // Set by whoever puts the tool's files in place (OutputGuard::Finish)
+  // when a command that finished failed all the same; the data beside it
+  // as RunOutcome::detail has it.
+  RunFailure placement = RunFailure::None;
+  std::string placementDetail;
   // Everything the command printed (standard output and error in one
   // stream), for showing a failure in full. A flood keeps its start and its
   // end: at most kMaxKeptOutput bytes, the middle replaced by a marker.

@@ -23,11 +23,33 @@ enum class RunOutcomeKind {
   NoOutcome,     // nothing ran, or the run was stopped without an abort
 };
 
+// What made a command fail (or, for Warnings, what the tool said), with
+// the data in RunOutcome::detail and RunOutcome::number. The front ends
+// word it.
+enum class RunFailure {
+  None,
+  ToolLine,         // detail: the tool's last error (or warning) line
+  Signal,           // number: the signal that ended the tool, which said nothing
+  ExitStatus,       // number: the exit status; the tool said nothing to go by
+  CrashStatus,      // number: Windows' NTSTATUS of a crash, known by its hex
+  PipeError,        // detail: the system's reason the pipes could not be made
+  ProcessError,     // detail: the system's reason the tool could not start
+  NothingReplaced,  // finished, but another command of the same run failed,
+                    // so none of its files replaced an earlier one
+  ShortWrite,       // detail: the file the tool wrote short (a full disk)
+  FolderInTheWay,   // detail: the folder that stands at an output's name
+  NotMovedIn,       // detail: the system's reason a finished file could not
+                    // be moved to its name
+  NotStaged,        // detail: the system's reason the temporary folder
+                    // could not be made; nothing ran
+};
+
 struct RunOutcome {
   RunOutcomeKind kind = RunOutcomeKind::NoOutcome;
-  // For Failed: the tool's last error line (or what ended it); for
-  // PipeError/ProcessError: the runner's text for the code.
+  RunFailure cause = RunFailure::None;
+  // See RunFailure; UTF-8, from the tool or the system, never our words.
   std::string detail;
+  long long number = 0;
   // The index (in Results()) of the command that gave this outcome; -1 when
   // no single command did (success, abort, nothing ran).
   int command = -1;
@@ -38,13 +60,10 @@ struct RunOutcome {
 };
 
 // The outcome of a run from its aborted flag and its commands' results.
-RunOutcome ClassifyResults(bool aborted, const std::vector<CommandResult>& results);
+[[nodiscard]] RunOutcome ClassifyResults(bool aborted, const std::vector<CommandResult>& results);
 
 // Precondition: the runner has ended (WaitUntilEnded), so nothing changes
 // any more.
-RunOutcome ClassifyRun(TConsoleRedirector& runner);
-
-// The status-line text for an outcome, as the window shows it.
-std::string OutcomeStatusText(const RunOutcome& outcome);
+[[nodiscard]] RunOutcome ClassifyRun(TConsoleRedirector& runner);
 
 }  // namespace vessora

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "vessora/model/load_result.h"
+
 namespace vessora {
 
 // True when `name` ends in .mkv, .mka, .mks, .mk3d or .webm, ASCII case
@@ -19,9 +21,22 @@ bool IsMatroskaFileName(std::string_view name);
 // ASCII case ignored; names equal that way compare exactly.
 bool NaturalLess(std::string_view a, std::string_view b);
 
+// A path that gave no file; the front ends word it.
+struct InputProblem {
+  enum class Code {
+    UnreadableFolder,  // `path` a folder that could not be read: `reason` the system's
+    NoMatroskaFiles,   // `path` as given, a folder without Matroska files
+    CannotLoad,        // `path` as given, nothing there (or hidden): `load` says which
+  };
+  Code code = Code::CannotLoad;
+  std::string path;
+  std::string reason;
+  LoadResult load;
+};
+
 struct InputList {
-  std::vector<std::string> files;     // absolute paths, in order, each once
-  std::vector<std::string> problems;  // Chinese, one per path that gave nothing
+  std::vector<std::string> files;        // absolute paths, in order, each once
+  std::vector<InputProblem> problems;    // one per path that gave nothing
 };
 
 // The files for `paths`, in the order given: a file as it is (any name; it
@@ -32,6 +47,6 @@ struct InputList {
 // folders are not followed when recursing. A path given twice, or reached
 // twice, is listed once. A missing path, one that cannot be read, and a folder
 // without Matroska files each give a problem naming the path.
-InputList ListInputs(const std::vector<std::string>& paths, bool recursive);
+[[nodiscard]] InputList ListInputs(const std::vector<std::string>& paths, bool recursive);
 
 }  // namespace vessora

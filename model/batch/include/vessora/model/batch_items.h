@@ -44,10 +44,6 @@ std::string_view KindName(ItemKind kind);
 // "chapter", "tag", "timestamp", "cue". nullopt for anything else.
 std::optional<ItemKind> ParseKindName(std::string_view word);
 
-// The kind as the window shows it: 视频, 音频, 字幕, 附件, 章节, 标签, 时间码,
-// CUE 表.
-std::string_view KindDisplayName(ItemKind kind);
-
 // True for the kinds that belong to one track (video, audio, subtitles and a
 // track's timestamps): they have a language, a codec, a name and flags.
 bool IsTrackKind(ItemKind kind);
@@ -102,10 +98,5 @@ FileContents ReadContents(const TMkvExtractor& loaded);
 // one, shown as first seen; "zh-Hans" stays apart from "chi"), sorted by
 // that canonical spelling, for offering in a rule editor.
 std::vector<std::string> LanguagesOf(const std::vector<FileContents>& files);
-
-// A short caption of an item for a table cell, in the window's language:
-// "音频 2 [jpn] Kommentar", "附件 1 cover.jpg", "章节". Control characters of
-// names from the file are escaped (EscapeControlCharacters).
-std::string DescribeItem(const BatchItem& item);
 
 }  // namespace vessora

@@ -62,6 +62,7 @@
 
 #include <cstddef>
 #include <set>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,12 +81,26 @@ inline constexpr std::string_view kDefaultNameTemplate = "{name}_track{track}_{l
 inline constexpr std::string_view kNamePlaceholders[] = {
     "name", "track", "id", "lang", "bcp47", "type", "codec", "title", "forced", "default", "ext"};
 
-// Why `nameTemplate` cannot be used, in Chinese; empty when it can. Refused:
-// an unknown placeholder, an unclosed "{" or a lone "}", a part that is
-// empty ("a//b", a leading or trailing "/"), "." or "..", a drive letter
-// ("C:"), and a template whose last part names no file (no placeholder and
-// no text).
-std::string CheckNameTemplate(std::string_view nameTemplate);
+// Why a name template cannot be used; the front ends word it.
+enum class TemplateError {
+  UnclosedBrace,       // a "{" without its "}"
+  UnknownPlaceholder,  // word: the name between the braces
+  LoneClosingBrace,    // a "}" without its "{"
+  DriveLetter,         // it starts with "C:"
+  EmptyFolderName,     // "a//b", a leading or trailing "/"
+  DotFolder,           // a part that is "." or ".."
+};
+
+struct TemplateProblem {
+  TemplateError code = TemplateError::UnclosedBrace;
+  std::string word;  // the offending word, where the code has one
+};
+
+// Why `nameTemplate` cannot be used; nullopt when it can. Refused: an
+// unknown placeholder, an unclosed "{" or a lone "}", a part that is empty
+// ("a//b", a leading or trailing "/"), "." or "..", and a drive letter
+// ("C:").
+[[nodiscard]] std::optional<TemplateProblem> CheckNameTemplate(std::string_view nameTemplate);
 
 // How a batch names its outputs.
 struct BatchNaming {

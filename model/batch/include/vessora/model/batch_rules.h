@@ -50,15 +50,38 @@ struct SelectionRule {
   bool operator==(const SelectionRule&) const = default;
 };
 
+// Why a text is not a rule; the front ends word it.
+enum class RuleError {
+  Empty,             // nothing before the first ";"
+  NoKind,            // no kind before the ":"
+  EmptyKind,         // an empty kind between commas
+  UnknownKind,       // word: the kind word
+  EmptyLanguage,     // an empty language between commas
+  UnknownLanguage,   // word: the language
+  EmptyCondition,    // nothing between two semicolons
+  CodecTwice,
+  EmptyCodecPrefix,
+  NameTwice,
+  NoNameWords,       // "name=" without a word
+  DefaultTwice,
+  ForcedTwice,
+  UnknownCondition,  // word: the condition as written
+};
+
+struct RuleProblem {
+  RuleError code = RuleError::Empty;
+  std::string word;  // the offending word, where the code has one
+};
+
 // A parsed rule, or why the text is not one.
 struct ParsedRule {
   std::optional<SelectionRule> rule;
-  std::string error;  // Chinese, for the window and the CLI; empty on success
+  std::optional<RuleProblem> problem;  // set exactly when `rule` is not
 };
 
 // Reads the text form. An empty text, an unknown kind word, an empty list
 // item ("audio:,jpn"), an unknown ";part", or a part given twice is an error.
-ParsedRule ParseRule(std::string_view text);
+[[nodiscard]] ParsedRule ParseRule(std::string_view text);
 
 // The text form of a rule, canonical: kind words as KindName gives them
 // ("*" for any kind), parts in the order shown above. ParseRule of the

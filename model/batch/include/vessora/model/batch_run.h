@@ -91,29 +91,42 @@ enum class BatchFileOutcome {
 // too (the batch is not done), though it is counted apart from failures.
 int OutcomeSeverity(BatchFileOutcome outcome);
 
-// The outcome as the window and the CLI show it (Chinese): "成功", "完成，但有
-// 警告", "没有符合规则的项目", "无法读取: <detail>", "输出文件已存在",
-// "失败: <detail>", "已中止", "未开始", "已跳过 (输出文件已存在)".
-std::string BatchOutcomeText(BatchFileOutcome outcome, const std::string& detail);
+// What stands beside a file's outcome, as a value the front ends word: the
+// short reason beside a bad outcome, or a note on a good one.
+struct BatchDetail {
+  enum class Code {
+    None,
+    ListedFromIdentification,  // the list came from mkvmerge's identification
+                               // because the report disagreed with it
+    Incomplete,                // the file is cut short (LoadResult::incomplete)
+    LoadFailed,                // `load` says why
+    OutputsExist,              // `files`: the outputs that exist
+    OutputFolderMissing,       // `path`: the output folder
+    OutputFolderDenied,        // `path`: the output folder, which may not be looked into
+    FolderNotMade,             // `path`: the system's reason, naming the folder
+    Run,                       // `run`: how the tool's run went (its cause is set)
+  };
+  Code code = Code::None;
+  LoadResult load;
+  RunOutcome run;
+  std::vector<std::string> files;
+  std::string path;
+};
 
 struct BatchFileStatus {
   std::string path;  // as handed to Start
   BatchFileState state = BatchFileState::Waiting;
   BatchFileOutcome outcome = BatchFileOutcome::Pending;
-  // The short reason beside a bad outcome: LoadFailureMessage, the tool's
-  // last error line, the existing outputs' names (DescribeFiles); empty
-  // otherwise. Also the note when the list came from mkvmerge's
-  // identification (kListedFromIdentificationNote) or that the file is cut
-  // short (kIncompleteFileNote) on a good outcome.
-  std::string detail;
+  // The reason beside a bad outcome (why it could not be read, the tool's
+  // failure, the existing outputs), or the note on a good one.
+  BatchDetail detail;
   // Everything the tool printed, as a person reads it (ReadableToolOutput);
   // empty until it ran.
   std::string toolOutput;
-  // Once read: its items; the selected ones (indexes and DescribeItem
-  // captions); the plan (output names and the command line).
+  // Once read: its items; the selected ones (indexes into contents->items);
+  // the plan (output names and the command line).
   std::optional<FileContents> contents;
   std::vector<std::size_t> selected;
-  std::vector<std::string> selectedCaptions;
   std::vector<std::string> outputs;        // planned, full paths
   std::vector<std::string> relativeNames;  // planned, relative to the folder
   std::string commandLine;                 // empty when nothing ran
@@ -141,10 +154,6 @@ struct BatchSnapshot {
   // Grows with every change, so that a poller can skip an unchanged view.
   std::uint64_t revision = 0;
 };
-
-// "23 个文件成功, 1 个失败" (with ", N 个有警告", ", N 个已跳过" and
-// ", N 个未开始" when any): the summary line.
-std::string BatchSummaryText(const BatchSnapshot& snapshot);
 
 class TBatchRun {
  public:

@@ -11,16 +11,45 @@ namespace vessora {
 
 class TMkvInfo;
 
-// The lines of the item list: captions and item keys, index for index.
+// One line of the item list as the report gives it; each front end words
+// its caption. Values are the report's text (UTF-8), empty where the report
+// has none.
+struct ListedItem {
+  enum class Kind { Track, Attachment, Chapters };
+  Kind kind = Kind::Track;
+  // Track: its "Track number", "Track type" ("video", "audio", ...),
+  // "Codec ID", "Language" ("eng", Matroska's default, when the report has
+  // none) and "Name".
+  std::string number;
+  std::string type;
+  std::string codec;
+  std::string language;
+  std::string name;
+  // Audio tracks: channels and sampling frequency, Matroska's defaults ("1",
+  // "8000") where the report leaves them out. Empty for other tracks.
+  std::string channels;
+  std::string samplingFrequency;
+  // Attachment: its "File name", "Mime type", "File data, size" (bytes) and
+  // "File description".
+  std::string fileName;
+  std::string mimeType;
+  std::string size;
+  std::string description;
+  // Chapters: the editions when there are several, else the chapter atoms
+  // of the one edition.
+  int chapterCount = 0;
+};
+
+// The lines of the item list: items and item keys, index for index.
 // Keys are "tracks=N", "attachments=N" (N the 1-based item number) or the
 // bare "chapters".
 struct TrackItems {
-  std::vector<std::string> Captions;
+  std::vector<ListedItem> Items;
   std::vector<std::string> Keys;
 };
 
 // Reads the tracks, attachments and chapters of the loaded report into one
-// caption and one key per line: tracks first, then attachments, then at most
+// item and one key per line: tracks first, then attachments, then at most
 // one chapters line.
 TrackItems ComposeTrackItems(const TMkvInfo& info);
 

@@ -176,11 +176,6 @@ struct RunPlan {
 // link included): replacing them needs the user's consent.
 std::vector<std::string> ExistingOutputs(const RunPlan& plan);
 
-// A short list of `paths` for a message: their file names one per line, at
-// most `maxShown` of them; when there are more, a last line
-// "… 等 N 个文件" with N the number of all of them.
-std::string DescribeFiles(const std::vector<std::string>& paths, std::size_t maxShown = 10);
-
 // A run as it ended, once its outputs have been seen to.
 struct FinishedRun {
   RunOutcome Outcome;
@@ -271,8 +266,10 @@ class OutputGuard {
     std::vector<std::string> outputs;  // per output: its temporary path
   };
 
-  // Moves the finished staged command's files into place; "" or why not.
-  std::string MoveIntoPlace(const CommandStaging& staging);
+  // Moves the finished staged command's files into place. None, or why
+  // not with its data in `detail` (the folder in the way, the system's
+  // reason).
+  RunFailure MoveIntoPlace(const CommandStaging& staging, std::string& detail);
   void RemoveTemporaries();
 
   RunPlan FPlan;

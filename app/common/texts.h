@@ -1,0 +1,84 @@
+#pragma once
+
+// Every sentence the windows show for what the core reports, in one place.
+// The core hands back codes with their data; these turn them into the
+// windows' words.
+//
+// Each sentence is one literal with numbered placeholders (%1 ... %9,
+// filled by QString::arg in one pass), never glued from pieces, so that it
+// can be translated as a whole and its parts reordered.
+
+#include <QString>
+#include <QStringList>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "vessora/model/batch_inputs.h"
+#include "vessora/model/batch_items.h"
+#include "vessora/model/batch_names.h"
+#include "vessora/model/batch_rules.h"
+#include "vessora/model/batch_run.h"
+#include "vessora/model/item_list.h"
+#include "vessora/model/load_result.h"
+#include "vessora/runner/run_outcome.h"
+
+namespace vessora::texts {
+
+// Why a file could not be opened: "文件不存在！", "mkvinfo 出错: <line>", ...
+// Empty for LoadStatus::Loaded.
+QString LoadFailure(const LoadResult& result);
+
+// The list came from mkvmerge's identification because the report
+// disagreed with it.
+QString ListedFromIdentificationNote();
+// The file is cut short; what is listed is what the tools could read.
+QString IncompleteFileNote();
+
+// A line of the item list: "轨道 1: video, V_MPEG4/ISO/AVC [und]  ",
+// "附件: cover.jpg, image/jpeg, 1234 字节 ", "章节: 3".
+QString ItemCaption(const ListedItem& item);
+
+// The kind as people read it: 视频, 音频, 字幕, 附件, 章节, 标签, 时间码, CUE 表.
+QString KindDisplayName(ItemKind kind);
+// A short caption of a batch item for a table cell: "音频 2 [jpn]
+// Kommentar", "附件 1 cover.jpg", "章节". Names from the file have their
+// control characters escaped.
+QString DescribeItem(const BatchItem& item);
+// The captions of the items of `contents` at `indexes`.
+QStringList DescribeItems(const FileContents& contents, const std::vector<std::size_t>& indexes);
+
+// `paths` for a message: their file names one per line, at most `maxShown`
+// of them, then "… 等 N 个文件" when there are more.
+QString DescribeFiles(const std::vector<std::string>& paths, std::size_t maxShown = 10);
+
+// What made a run fail (or the tool's warning): the tool's line, "exit
+// status 1", "无法移入输出文件: ..." and so on; empty when there is nothing.
+QString RunDetail(const RunOutcome& outcome);
+// The status line after a run: "提取成功!", "提取失败: <detail>", "中止.", ...
+QString RunStatus(const RunOutcome& outcome);
+
+// Why a rule text is no rule, and why a name template cannot be used.
+QString RuleProblem(const vessora::RuleProblem& problem);
+QString TemplateProblem(const vessora::TemplateProblem& problem);
+// The same template problem as the batch window's preview and box say it:
+// "命名模板有误: <problem>".
+QString TemplateProblemMessage(const vessora::TemplateProblem& problem);
+
+// A path given for a batch that gave no file: "<path>: 文件夹中没有 Matroska 文件".
+QString InputProblem(const vessora::InputProblem& problem);
+QStringList InputProblems(const std::vector<vessora::InputProblem>& problems);
+
+// A file of the batch that could not be read, before any run: "无法读取: <why>".
+QString CannotRead(const QString& why);
+
+// A batch file's outcome with its detail (BatchDetailText): "成功",
+// "失败: <detail>", ...
+QString BatchOutcome(BatchFileOutcome outcome, const QString& detail);
+// The detail beside a batch file's outcome; empty when there is none.
+QString BatchDetailText(const BatchDetail& detail);
+// "23 个文件成功, 1 个失败" (with the warned, skipped and not run counts
+// when there are any).
+QString BatchSummary(const BatchSnapshot& snapshot);
+
+}  // namespace vessora::texts

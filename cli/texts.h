@@ -1,0 +1,90 @@
+#pragma once
+
+// Every sentence vessora-cli shows for what the core reports, in one place.
+// The core hands back codes with their data; these turn them into the
+// command line's words (UTF-8).
+//
+// Each sentence is one literal with numbered placeholders (%1 ... %9, see
+// Fill), never glued from pieces, so that it can be translated as a whole
+// and its parts reordered.
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vessora/model/batch_inputs.h"
+#include "vessora/model/batch_items.h"
+#include "vessora/model/batch_names.h"
+#include "vessora/model/batch_rules.h"
+#include "vessora/model/batch_run.h"
+#include "vessora/model/item_list.h"
+#include "vessora/model/load_result.h"
+#include "vessora/runner/run_outcome.h"
+
+namespace vessora::cli::texts {
+
+// `pattern` with %1 ... %9 replaced by the values, in one pass: a value that
+// itself holds "%1" stays as it is. A placeholder without its value, and a
+// "%" before anything but a digit 1-9, stay as written.
+std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values);
+
+// Why a file could not be opened: "文件不存在！", "mkvinfo 出错: <line>", ...
+// Empty for LoadStatus::Loaded.
+std::string LoadFailure(const LoadResult& result);
+
+// The list came from mkvmerge's identification because the report
+// disagreed with it.
+std::string ListedFromIdentificationNote();
+// The file is cut short; what is listed is what the tools could read.
+std::string IncompleteFileNote();
+
+// A line of the item list: "轨道 1: video, V_MPEG4/ISO/AVC [und]  ",
+// "附件: cover.jpg, image/jpeg, 1234 字节 ", "章节: 3".
+std::string ItemCaption(const ListedItem& item);
+// The captions of all lines, in order.
+std::vector<std::string> ItemCaptions(const TrackItems& items);
+
+// The kind as people read it: 视频, 音频, 字幕, 附件, 章节, 标签, 时间码, CUE 表.
+std::string KindDisplayName(ItemKind kind);
+// A short caption of a batch item: "音频 2 [jpn] Kommentar", "附件 1
+// cover.jpg", "章节". Names from the file have their control characters
+// escaped.
+std::string DescribeItem(const BatchItem& item);
+
+// `paths` for a message: their file names one per line, at most `maxShown`
+// of them, then "… 等 N 个文件" when there are more.
+std::string DescribeFiles(const std::vector<std::string>& paths, std::size_t maxShown = 10);
+
+// What made a run fail (or the tool's warning): the tool's line, "exit
+// status 1", "无法移入输出文件: ..." and so on; empty when there is nothing.
+std::string RunDetail(const RunOutcome& outcome);
+// The status line after a run: "提取成功!", "提取失败: <detail>", "中止.", ...
+std::string RunStatus(const RunOutcome& outcome);
+// The progress line while a command runs: "提取 tracks: 40% ".
+std::string RunProgress(std::string_view queueItem, int percent);
+// After a run that left unfinished outputs, which were removed.
+std::string RemovedPartialOutputs(std::size_t count);
+// The same for one file of a batch.
+std::string RemovedPartialOutputsOf(std::string_view file, std::size_t count);
+// Nothing was chosen to extract.
+std::string NothingToExtract();
+
+// Why a --select text is no rule, and why a --name template cannot be used.
+std::string RuleProblem(const vessora::RuleProblem& problem);
+std::string TemplateProblem(const vessora::TemplateProblem& problem);
+
+// A path given for a batch that gave no file: "<path>: 文件夹中没有 Matroska 文件".
+std::string InputProblem(const vessora::InputProblem& problem);
+
+// A batch file's outcome with its detail (BatchDetailText): "成功",
+// "失败: <detail>", ...
+std::string BatchOutcome(BatchFileOutcome outcome, std::string_view detail);
+// The detail beside a batch file's outcome; empty when there is none.
+std::string BatchDetailText(const BatchDetail& detail);
+// "23 个文件成功, 1 个失败" (with the warned, skipped and not run counts
+// when there are any).
+std::string BatchSummary(const BatchSnapshot& snapshot);
+
+}  // namespace vessora::cli::texts
