@@ -14,7 +14,8 @@ sources=(app desktop cli i18n)
 update() {
   local language
   for language in zh_CN zh_TW; do
-    "$lupdate" -silent -no-obsolete -locations none -source-language en \
+    "$lupdate" -silent -no-obsolete -locations none -disable-heuristic sametext \
+      -disable-heuristic similartext -disable-heuristic number -source-language en \
       -target-language "$language" "${sources[@]}" -ts "translations/vessora_$language.ts"
   done
 }

@@ -52,6 +52,345 @@
     </message>
 </context>
 <context>
+    <name>Texts</name>
+    <message>
+        <source>The file does not exist!</source>
+        <translation>文件不存在！</translation>
+    </message>
+    <message>
+        <source>This is a folder, not a file!</source>
+        <translation>这是一个文件夹，不是文件！</translation>
+    </message>
+    <message>
+        <source>This is not a regular file!</source>
+        <translation>这不是一个普通文件！</translation>
+    </message>
+    <message>
+        <source>No permission to read this file!</source>
+        <translation>没有读取该文件的权限！</translation>
+    </message>
+    <message>
+        <source>This is not a Matroska file (mkvmerge identifies it as %1)!</source>
+        <translation>这不是 Matroska 文件（mkvmerge 识别为 %1）！</translation>
+    </message>
+    <message>
+        <source>mkvinfo does not recognize this file!</source>
+        <translation>mkvinfo 无法识别该文件！</translation>
+    </message>
+    <message>
+        <source>The file is damaged or incomplete!</source>
+        <translation>文件已损坏或不完整！</translation>
+    </message>
+    <message>
+        <source>mkvinfo error: mkvmerge was ended by signal %1</source>
+        <translation>mkvinfo 出错: mkvmerge 被信号 %1 终止</translation>
+    </message>
+    <message>
+        <source>mkvinfo error: ended by signal %1</source>
+        <translation>mkvinfo 出错: 被信号 %1 终止</translation>
+    </message>
+    <message>
+        <source>mkvinfo error: %1</source>
+        <translation>mkvinfo 出错: %1</translation>
+    </message>
+    <message>
+        <source>The file report disagrees with mkvmerge&apos;s identification; the items are listed as mkvmerge identifies them.</source>
+        <translation>文件报告与 mkvmerge 的识别结果不一致，已按 mkvmerge 的识别结果列出。</translation>
+    </message>
+    <message>
+        <source>The file is incomplete (perhaps not fully downloaded); only what the tools could read is listed.</source>
+        <translation>文件不完整（可能未下载完），只列出了工具能读到的部分。</translation>
+    </message>
+    <message>
+        <source>Track %1: %2, %3 [%4] %5 (%6ch, %7hz)</source>
+        <translation>轨道 %1: %2, %3 [%4] %5 (%6ch, %7hz)</translation>
+    </message>
+    <message>
+        <source>Track %1: %2, %3 [%4] %5 </source>
+        <translation>轨道 %1: %2, %3 [%4] %5 </translation>
+    </message>
+    <message>
+        <source>Attachment: %1, %2, %3 bytes (%4)</source>
+        <translation>附件: %1, %2, %3 字节 (%4)</translation>
+    </message>
+    <message>
+        <source>Attachment: %1, %2, %3 bytes </source>
+        <translation>附件: %1, %2, %3 字节 </translation>
+    </message>
+    <message>
+        <source>Chapters: %1</source>
+        <translation>章节: %1</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音频</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Attachment</source>
+        <translation>附件</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>章节</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>标签</translation>
+    </message>
+    <message>
+        <source>Timestamps</source>
+        <translation>时间码</translation>
+    </message>
+    <message>
+        <source>Cue sheet</source>
+        <translation>CUE 表</translation>
+    </message>
+    <message>
+        <source>… %1 files in all</source>
+        <translation>… 等 %1 个文件</translation>
+    </message>
+    <message>
+        <source>No file was replaced: another command of the same extraction failed</source>
+        <translation>未替换任何文件: 同一次提取的其他命令失败</translation>
+    </message>
+    <message>
+        <source>Cannot move the output file into place: incomplete write (disk full?): %1</source>
+        <translation>无法移入输出文件: 写入不完整 (磁盘已满?): %1</translation>
+    </message>
+    <message>
+        <source>Cannot move the output file into place: a folder of that name exists: %1</source>
+        <translation>无法移入输出文件: 已有同名文件夹: %1</translation>
+    </message>
+    <message>
+        <source>Cannot move the output file into place: %1</source>
+        <translation>无法移入输出文件: %1</translation>
+    </message>
+    <message>
+        <source>Extraction succeeded!</source>
+        <translation>提取成功!</translation>
+    </message>
+    <message>
+        <source>Extraction finished with warnings.</source>
+        <translation>提取完成，但有警告。</translation>
+    </message>
+    <message>
+        <source>Extraction failed (disk full): %1</source>
+        <translation>提取失败 (磁盘已满): %1</translation>
+    </message>
+    <message>
+        <source>Extraction failed: %1</source>
+        <translation>提取失败: %1</translation>
+    </message>
+    <message>
+        <source>Aborted.</source>
+        <translation>中止.</translation>
+    </message>
+    <message>
+        <source>The rule is empty: name an item type, e.g. subtitles:chi</source>
+        <translation>规则为空：请写出项目类型，例如 subtitles:chi</translation>
+    </message>
+    <message>
+        <source>The rule names no item type (* for any type)</source>
+        <translation>规则缺少项目类型（任意类型写 *）</translation>
+    </message>
+    <message>
+        <source>The rule has an empty item type</source>
+        <translation>规则中有空的项目类型</translation>
+    </message>
+    <message>
+        <source>The rule has an empty language</source>
+        <translation>规则中有空的语言</translation>
+    </message>
+    <message>
+        <source>The rule has an empty condition (between two semicolons)</source>
+        <translation>规则中有空的条件（两个分号之间）</translation>
+    </message>
+    <message>
+        <source>The rule has the codec condition twice</source>
+        <translation>规则中 codec 条件重复</translation>
+    </message>
+    <message>
+        <source>The rule has an empty codec prefix</source>
+        <translation>规则中有空的编码前缀</translation>
+    </message>
+    <message>
+        <source>The rule has the name condition twice</source>
+        <translation>规则中 name 条件重复</translation>
+    </message>
+    <message>
+        <source>The rule has no word after name=</source>
+        <translation>规则中 name= 后没有词</translation>
+    </message>
+    <message>
+        <source>The rule has the default condition twice</source>
+        <translation>规则中 default 条件重复</translation>
+    </message>
+    <message>
+        <source>The rule has the forced condition twice</source>
+        <translation>规则中 forced 条件重复</translation>
+    </message>
+    <message>
+        <source>Unknown placeholder {%1} (known: %2)</source>
+        <translation>未知的占位符 {%1}（可用: %2）</translation>
+    </message>
+    <message>
+        <source>The template cannot start with a drive: the output must stay inside the output folder</source>
+        <translation>模板不能以盘符开头：输出只能在输出文件夹之内</translation>
+    </message>
+    <message>
+        <source>The template has an empty folder name (a / at the start, at the end or twice)</source>
+        <translation>模板中有空的文件夹名（开头、结尾或连续的 /）</translation>
+    </message>
+    <message>
+        <source>The naming template is wrong: %1</source>
+        <translation>命名模板有误: %1</translation>
+    </message>
+    <message>
+        <source>%1: cannot read the folder (%2)</source>
+        <translation>%1: 无法读取文件夹（%2）</translation>
+    </message>
+    <message>
+        <source>%1: no Matroska files in the folder</source>
+        <translation>%1: 文件夹中没有 Matroska 文件</translation>
+    </message>
+    <message>
+        <source>Cannot read: %1</source>
+        <translation>无法读取: %1</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>等待中</translation>
+    </message>
+    <message>
+        <source>Succeeded</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Finished with warnings: %1</source>
+        <translation>完成，但有警告: %1</translation>
+    </message>
+    <message>
+        <source>Finished with warnings</source>
+        <translation>完成，但有警告</translation>
+    </message>
+    <message>
+        <source>No item matches the rules</source>
+        <translation>没有符合规则的项目</translation>
+    </message>
+    <message>
+        <source>Cannot read</source>
+        <translation>无法读取</translation>
+    </message>
+    <message>
+        <source>The output files exist already</source>
+        <translation>输出文件已存在</translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>失败: %1</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>Aborted</source>
+        <translation>已中止</translation>
+    </message>
+    <message>
+        <source>Not started</source>
+        <translation>未开始</translation>
+    </message>
+    <message>
+        <source>Skipped (the output files exist already)</source>
+        <translation>已跳过 (输出文件已存在)</translation>
+    </message>
+    <message>
+        <source>The output folder does not exist: %1</source>
+        <translation>输出文件夹不存在: %1</translation>
+    </message>
+    <message>
+        <source>No permission to access the output folder: %1</source>
+        <translation>没有访问输出文件夹的权限: %1</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder: %1</source>
+        <translation>无法创建文件夹: %1</translation>
+    </message>
+    <message>
+        <source>Disk full: %1</source>
+        <translation>磁盘已满: %1</translation>
+    </message>
+    <message>
+        <source>%1 files succeeded</source>
+        <translation>%1 个文件成功</translation>
+    </message>
+    <message>
+        <source>%1 with warnings</source>
+        <translation>%1 个有警告</translation>
+    </message>
+    <message>
+        <source>%1 skipped</source>
+        <translation>%1 个已跳过</translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>%1 个失败</translation>
+    </message>
+    <message>
+        <source>%1 not started</source>
+        <translation>%1 个未开始</translation>
+    </message>
+    <message>
+        <source>Extracting %1: %2% </source>
+        <translation>提取 %1: %2% </translation>
+    </message>
+    <message>
+        <source>%1 incomplete output files were removed.</source>
+        <translation>已删除 %1 个不完整的输出文件。</translation>
+    </message>
+    <message>
+        <source>%1: %2 incomplete output files were removed.</source>
+        <translation>%1: 已删除 %2 个不完整的输出文件。</translation>
+    </message>
+    <message>
+        <source>No item is checked in the track list!</source>
+        <translation>轨道列表中无提取项目!</translation>
+    </message>
+    <message>
+        <source>Unknown item type &quot;%1&quot; (known: %2)</source>
+        <translation>未知的项目类型“%1”（可用: %2）</translation>
+    </message>
+    <message>
+        <source>Unknown language &quot;%1&quot; (write an ISO 639 code such as chi or fre, or a BCP 47 tag such as zh-Hans)</source>
+        <translation>未知的语言“%1”（请写 ISO 639 代码如 chi、fre，或 BCP 47 标签如 zh-Hans）</translation>
+    </message>
+    <message>
+        <source>Unknown rule condition &quot;%1&quot; (known: codec=prefix, name=words, default, !default, forced, !forced)</source>
+        <translation>未知的规则条件“%1”（可用: codec=前缀, name=词, default, !default, forced, !forced）</translation>
+    </message>
+    <message>
+        <source>A &quot;{&quot; in the template has no matching &quot;}&quot;</source>
+        <translation>模板中的“{”没有对应的“}”</translation>
+    </message>
+    <message>
+        <source>A &quot;}&quot; in the template has no matching &quot;{&quot; (write literal braces as {{ and }})</source>
+        <translation>模板中的“}”没有对应的“{”（字面的花括号写作 {{ 和 }}）</translation>
+    </message>
+    <message>
+        <source>The template cannot hold &quot;.&quot; or &quot;..&quot;: the output must stay inside the output folder</source>
+        <translation>模板中不能有“.”或“..”：输出只能在输出文件夹之内</translation>
+    </message>
+</context>
+<context>
     <name>TfrmBatch</name>
     <message>
         <source>Batch extraction</source>

@@ -52,6 +52,345 @@
     </message>
 </context>
 <context>
+    <name>Texts</name>
+    <message>
+        <source>The file does not exist!</source>
+        <translation>檔案不存在！</translation>
+    </message>
+    <message>
+        <source>This is a folder, not a file!</source>
+        <translation>這是一個資料夾，不是檔案！</translation>
+    </message>
+    <message>
+        <source>This is not a regular file!</source>
+        <translation>這不是一個普通檔案！</translation>
+    </message>
+    <message>
+        <source>No permission to read this file!</source>
+        <translation>沒有讀取該檔案的權限！</translation>
+    </message>
+    <message>
+        <source>This is not a Matroska file (mkvmerge identifies it as %1)!</source>
+        <translation>這不是 Matroska 檔案（mkvmerge 識別為 %1）！</translation>
+    </message>
+    <message>
+        <source>mkvinfo does not recognize this file!</source>
+        <translation>mkvinfo 無法識別該檔案！</translation>
+    </message>
+    <message>
+        <source>The file is damaged or incomplete!</source>
+        <translation>檔案已損壞或不完整！</translation>
+    </message>
+    <message>
+        <source>mkvinfo error: mkvmerge was ended by signal %1</source>
+        <translation>mkvinfo 出錯: mkvmerge 被訊號 %1 終止</translation>
+    </message>
+    <message>
+        <source>mkvinfo error: ended by signal %1</source>
+        <translation>mkvinfo 出錯: 被訊號 %1 終止</translation>
+    </message>
+    <message>
+        <source>mkvinfo error: %1</source>
+        <translation>mkvinfo 出錯: %1</translation>
+    </message>
+    <message>
+        <source>The file report disagrees with mkvmerge&apos;s identification; the items are listed as mkvmerge identifies them.</source>
+        <translation>檔案報告與 mkvmerge 的識別結果不一致，已按 mkvmerge 的識別結果列出。</translation>
+    </message>
+    <message>
+        <source>The file is incomplete (perhaps not fully downloaded); only what the tools could read is listed.</source>
+        <translation>檔案不完整（可能未下載完），只列出了工具能讀到的部分。</translation>
+    </message>
+    <message>
+        <source>Track %1: %2, %3 [%4] %5 (%6ch, %7hz)</source>
+        <translation>軌道 %1: %2, %3 [%4] %5 (%6ch, %7hz)</translation>
+    </message>
+    <message>
+        <source>Track %1: %2, %3 [%4] %5 </source>
+        <translation>軌道 %1: %2, %3 [%4] %5 </translation>
+    </message>
+    <message>
+        <source>Attachment: %1, %2, %3 bytes (%4)</source>
+        <translation>附件: %1, %2, %3 位元組 (%4)</translation>
+    </message>
+    <message>
+        <source>Attachment: %1, %2, %3 bytes </source>
+        <translation>附件: %1, %2, %3 位元組 </translation>
+    </message>
+    <message>
+        <source>Chapters: %1</source>
+        <translation>章節: %1</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>影片</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音訊</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Attachment</source>
+        <translation>附件</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>章節</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>標籤</translation>
+    </message>
+    <message>
+        <source>Timestamps</source>
+        <translation>時間碼</translation>
+    </message>
+    <message>
+        <source>Cue sheet</source>
+        <translation>CUE 表</translation>
+    </message>
+    <message>
+        <source>… %1 files in all</source>
+        <translation>… 等 %1 個檔案</translation>
+    </message>
+    <message>
+        <source>No file was replaced: another command of the same extraction failed</source>
+        <translation>未替換任何檔案: 同一次提取的其他命令失敗</translation>
+    </message>
+    <message>
+        <source>Cannot move the output file into place: incomplete write (disk full?): %1</source>
+        <translation>無法移入輸出檔案: 寫入不完整 (磁碟已滿?): %1</translation>
+    </message>
+    <message>
+        <source>Cannot move the output file into place: a folder of that name exists: %1</source>
+        <translation>無法移入輸出檔案: 已有同名資料夾: %1</translation>
+    </message>
+    <message>
+        <source>Cannot move the output file into place: %1</source>
+        <translation>無法移入輸出檔案: %1</translation>
+    </message>
+    <message>
+        <source>Extraction succeeded!</source>
+        <translation>提取成功!</translation>
+    </message>
+    <message>
+        <source>Extraction finished with warnings.</source>
+        <translation>提取完成，但有警告。</translation>
+    </message>
+    <message>
+        <source>Extraction failed (disk full): %1</source>
+        <translation>提取失敗 (磁碟已滿): %1</translation>
+    </message>
+    <message>
+        <source>Extraction failed: %1</source>
+        <translation>提取失敗: %1</translation>
+    </message>
+    <message>
+        <source>Aborted.</source>
+        <translation>中止.</translation>
+    </message>
+    <message>
+        <source>The rule is empty: name an item type, e.g. subtitles:chi</source>
+        <translation>規則為空：請寫出項目類型，例如 subtitles:chi</translation>
+    </message>
+    <message>
+        <source>The rule names no item type (* for any type)</source>
+        <translation>規則缺少項目類型（任意類型寫 *）</translation>
+    </message>
+    <message>
+        <source>The rule has an empty item type</source>
+        <translation>規則中有空的項目類型</translation>
+    </message>
+    <message>
+        <source>The rule has an empty language</source>
+        <translation>規則中有空的語言</translation>
+    </message>
+    <message>
+        <source>The rule has an empty condition (between two semicolons)</source>
+        <translation>規則中有空的條件（兩個分號之間）</translation>
+    </message>
+    <message>
+        <source>The rule has the codec condition twice</source>
+        <translation>規則中 codec 條件重複</translation>
+    </message>
+    <message>
+        <source>The rule has an empty codec prefix</source>
+        <translation>規則中有空的編碼字首</translation>
+    </message>
+    <message>
+        <source>The rule has the name condition twice</source>
+        <translation>規則中 name 條件重複</translation>
+    </message>
+    <message>
+        <source>The rule has no word after name=</source>
+        <translation>規則中 name= 後沒有詞</translation>
+    </message>
+    <message>
+        <source>The rule has the default condition twice</source>
+        <translation>規則中 default 條件重複</translation>
+    </message>
+    <message>
+        <source>The rule has the forced condition twice</source>
+        <translation>規則中 forced 條件重複</translation>
+    </message>
+    <message>
+        <source>Unknown placeholder {%1} (known: %2)</source>
+        <translation>未知的佔位符 {%1}（可用: %2）</translation>
+    </message>
+    <message>
+        <source>The template cannot start with a drive: the output must stay inside the output folder</source>
+        <translation>範本不能以磁碟機代號開頭：輸出只能在輸出資料夾之內</translation>
+    </message>
+    <message>
+        <source>The template has an empty folder name (a / at the start, at the end or twice)</source>
+        <translation>範本中有空的資料夾名（開頭、結尾或連續的 /）</translation>
+    </message>
+    <message>
+        <source>The naming template is wrong: %1</source>
+        <translation>命名範本有誤: %1</translation>
+    </message>
+    <message>
+        <source>%1: cannot read the folder (%2)</source>
+        <translation>%1: 無法讀取資料夾（%2）</translation>
+    </message>
+    <message>
+        <source>%1: no Matroska files in the folder</source>
+        <translation>%1: 資料夾中沒有 Matroska 檔案</translation>
+    </message>
+    <message>
+        <source>Cannot read: %1</source>
+        <translation>無法讀取: %1</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>等待中</translation>
+    </message>
+    <message>
+        <source>Succeeded</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Finished with warnings: %1</source>
+        <translation>完成，但有警告: %1</translation>
+    </message>
+    <message>
+        <source>Finished with warnings</source>
+        <translation>完成，但有警告</translation>
+    </message>
+    <message>
+        <source>No item matches the rules</source>
+        <translation>沒有符合規則的項目</translation>
+    </message>
+    <message>
+        <source>Cannot read</source>
+        <translation>無法讀取</translation>
+    </message>
+    <message>
+        <source>The output files exist already</source>
+        <translation>輸出檔案已存在</translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>失敗: %1</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>失敗</translation>
+    </message>
+    <message>
+        <source>Aborted</source>
+        <translation>已中止</translation>
+    </message>
+    <message>
+        <source>Not started</source>
+        <translation>未開始</translation>
+    </message>
+    <message>
+        <source>Skipped (the output files exist already)</source>
+        <translation>已跳過 (輸出檔案已存在)</translation>
+    </message>
+    <message>
+        <source>The output folder does not exist: %1</source>
+        <translation>輸出資料夾不存在: %1</translation>
+    </message>
+    <message>
+        <source>No permission to access the output folder: %1</source>
+        <translation>沒有存取輸出資料夾的權限: %1</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder: %1</source>
+        <translation>無法建立資料夾: %1</translation>
+    </message>
+    <message>
+        <source>Disk full: %1</source>
+        <translation>磁碟已滿: %1</translation>
+    </message>
+    <message>
+        <source>%1 files succeeded</source>
+        <translation>%1 個檔案成功</translation>
+    </message>
+    <message>
+        <source>%1 with warnings</source>
+        <translation>%1 個有警告</translation>
+    </message>
+    <message>
+        <source>%1 skipped</source>
+        <translation>%1 個已跳過</translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>%1 個失敗</translation>
+    </message>
+    <message>
+        <source>%1 not started</source>
+        <translation>%1 個未開始</translation>
+    </message>
+    <message>
+        <source>Extracting %1: %2% </source>
+        <translation>提取 %1: %2% </translation>
+    </message>
+    <message>
+        <source>%1 incomplete output files were removed.</source>
+        <translation>已刪除 %1 個不完整的輸出檔案。</translation>
+    </message>
+    <message>
+        <source>%1: %2 incomplete output files were removed.</source>
+        <translation>%1: 已刪除 %2 個不完整的輸出檔案。</translation>
+    </message>
+    <message>
+        <source>No item is checked in the track list!</source>
+        <translation>軌道清單中無提取項目!</translation>
+    </message>
+    <message>
+        <source>Unknown item type &quot;%1&quot; (known: %2)</source>
+        <translation>未知的項目類型「%1」（可用: %2）</translation>
+    </message>
+    <message>
+        <source>Unknown language &quot;%1&quot; (write an ISO 639 code such as chi or fre, or a BCP 47 tag such as zh-Hans)</source>
+        <translation>未知的語言「%1」（請寫 ISO 639 代碼如 chi、fre，或 BCP 47 標籤如 zh-Hans）</translation>
+    </message>
+    <message>
+        <source>Unknown rule condition &quot;%1&quot; (known: codec=prefix, name=words, default, !default, forced, !forced)</source>
+        <translation>未知的規則條件「%1」（可用: codec=字首, name=詞, default, !default, forced, !forced）</translation>
+    </message>
+    <message>
+        <source>A &quot;{&quot; in the template has no matching &quot;}&quot;</source>
+        <translation>範本中的「{」沒有對應的「}」</translation>
+    </message>
+    <message>
+        <source>A &quot;}&quot; in the template has no matching &quot;{&quot; (write literal braces as {{ and }})</source>
+        <translation>範本中的「}」沒有對應的「{」（字面的花括號寫作 {{ 和 }}）</translation>
+    </message>
+    <message>
+        <source>The template cannot hold &quot;.&quot; or &quot;..&quot;: the output must stay inside the output folder</source>
+        <translation>範本中不能有「.」或「..」：輸出只能在輸出資料夾之內</translation>
+    </message>
+</context>
+<context>
     <name>TfrmBatch</name>
     <message>
         <source>Batch extraction</source>
