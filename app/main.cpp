@@ -155,7 +155,9 @@ int main(int argc, char* argv[]) {
       new AfterFirstExpose(frmMain->windowHandle(),
                            [] { vessora::InitializeTaskbar(QStringLiteral("vessora.desktop")); });
       if (std::getenv("VESSORA_PRINT_ITEMS") != nullptr)
-        QTimer::singleShot(0, frmMain.get(), [&frmMain] { PrintItemsAndClose(frmMain.get()); });
+        QTimer::singleShot(0, frmMain.get(), [&frmMain] {
+          frmMain->WhenLoaded([&frmMain] { PrintItemsAndClose(frmMain.get()); });
+        });
       status = QApplication::exec();
       handover.Deliver({});  // the window is about to go
     }

@@ -1,16 +1,20 @@
-// OpenFile from the call to the filled list, against the mkvinfo run alone
-// on the same file (the part of the time that is ours).
+// OpenFile from the call to the filled list (the report is read on a worker;
+// the time runs until its result is listed on the UI thread), against the
+// tools run alone on the same file: mkvinfo, and mkvinfo with mkvmerge -J
+// beside it as the load runs them (the part of the time that is ours).
 //
 //   vessora_bench_open RUNS FILE...
 //
 // Runs on any Qt platform; the script uses the offscreen one.
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "mainwindow/frmmain.h"
@@ -52,10 +56,19 @@ int main(int argc, char* argv[]) {
   for (int i = 2; i < argc; ++i) {
     const QString file = QString::fromLocal8Bit(argv[i]);
     const std::string command = form.Extractor()->InfoCommandLine(argv[i]);
+    const std::string identify = form.Extractor()->IdentifyCommandLine(argv[i]);
     const double tool = MedianMs(runs, [&] { vessora::platform::ExecuteAndCapture(command); });
-    const double open = MedianMs(runs, [&] { form.OpenFile(file); });
-    std::printf("%s: %d lines; OpenFile %.1f ms, mkvinfo alone %.1f ms, ours %.1f ms (%.0f%%)\n",
-                argv[i], list->count(), open, tool, open - tool, 100.0 * (open - tool) / tool);
+    const double both = MedianMs(runs, [&] {
+      std::jthread beside([&identify] { vessora::platform::ExecuteAndCapture(identify); });
+      vessora::platform::ExecuteAndCapture(command);
+    });
+    const double open = MedianMs(runs, [&] {
+      form.OpenFile(file);
+      while (form.Loading()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    });
+    std::printf("%s: %d lines; OpenFile to list %.1f ms; alone: mkvinfo %.1f ms, "
+                "mkvinfo + mkvmerge -J %.1f ms; ours %.1f ms, ratio %.2f\n",
+                argv[i], list->count(), open, tool, both, open - both, open / both);
   }
   return 0;
 }

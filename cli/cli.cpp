@@ -44,12 +44,12 @@ bool Load(TMkvExtractor& extractor, const std::string& file, std::ostream& err) 
   const std::string shownName = EscapePathText(file);
   if (!extractor.LoadFromFile(file)) {
     err << "vessora-cli: " << shownName << ": "
-        << EscapePathText(texts::LoadFailure(extractor.FLoadResult)) << '\n';
+        << EscapePathText(texts::LoadFailure(extractor.LoadResult())) << '\n';
     return false;
   }
-  if (extractor.ListedFromIdentification)
+  if (extractor.ListedFromIdentification())
     err << "vessora-cli: " << shownName << ": " << texts::ListedFromIdentificationNote() << '\n';
-  if (extractor.FLoadResult.incomplete)
+  if (extractor.LoadResult().incomplete)
     err << "vessora-cli: " << shownName << ": " << texts::IncompleteFileNote() << '\n';
   return true;
 }
@@ -70,12 +70,12 @@ std::vector<std::string> SplitKeys(const std::string& text) {
 int List(const std::string& file, std::ostream& out, std::ostream& err) {
   TMkvExtractor extractor;
   if (!Load(extractor, file, err)) return kExitFailure;
-  TrackItems items = ComposeTrackItems(extractor.info);
+  TrackItems items = extractor.ItemList();
   // A caption holds names from the file: escaped, one line stays one item.
   for (std::size_t i = 0; i < items.Keys.size(); ++i)
     out << items.Keys[i] << '\t' << EscapeControlCharacters(texts::ItemCaption(items.Items[i]))
         << '\n';
-  return extractor.FLoadResult.incomplete ? kExitWarnings : kExitOk;
+  return extractor.LoadResult().incomplete ? kExitWarnings : kExitOk;
 }
 
 // The columns `text` takes on a terminal, near enough: a character of the
@@ -185,7 +185,7 @@ struct ExtractOptions {
 int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostream& err) {
   TMkvExtractor extractor;
   if (!Load(extractor, o.file, err)) return kExitFailure;
-  TrackItems list = ComposeTrackItems(extractor.info);
+  TrackItems list = extractor.ItemList();
 
   std::vector<std::string> checked;
   if (o.all) {
@@ -211,8 +211,8 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   }
 
   // The output folder defaults to the source file's folder.
-  std::string folder = o.outDir.empty() ? extractor.FMKVFileName.substr(
-                                              0, extractor.FMKVFileName.rfind(platform::PathSeparator()) + 1)
+  std::string folder = o.outDir.empty() ? extractor.FileName().substr(
+                                              0, extractor.FileName().rfind(platform::PathSeparator()) + 1)
                                         : platform::AbsolutePath(o.outDir);
   if (const std::string problem = o.dryRun ? std::string() : OutputFolderProblem(folder);
       !problem.empty()) {
@@ -272,7 +272,7 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   if (!run.Removed.empty()) err << texts::RemovedPartialOutputs(run.Removed.size()) << '\n';
   switch (outcome.kind) {
     case RunOutcomeKind::Success:
-      return extractor.FLoadResult.incomplete ? kExitWarnings : kExitOk;
+      return extractor.LoadResult().incomplete ? kExitWarnings : kExitOk;
     case RunOutcomeKind::Warnings: return kExitWarnings;
     default: return kExitFailure;
   }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Benchmarks of the window program, figures printed to standard output:
-#  1. start-up: launch to the main window mapped, against a minimal Qt
-#     Widgets program (ratio), without and with a file to list;
+#  1. start-up: launch to the first drawing in the main window, against a
+#     minimal Qt Widgets program (ratio), without and with a file to list;
+#     and with a file, launch to the filled list against the minimal
+#     program plus the tools run directly (ratio);
 #  2. peak memory (maximum resident set) with basic.mkv listed;
 #  3. OpenFile to the filled list against the mkvinfo run alone, for the
 #     small test file and for a generated file with 100 tracks, 200
@@ -57,27 +59,34 @@ run=$(mktemp -d)
 trap 'rm -rf "$run"' EXIT
 cp "$bin/vessora" "$bin/vessora_bench_minimal_qt" "$run/"
 
-echo "== 1. start-up to the main window shown (Xvfb, no window manager, 15 runs)"
+echo "== 1. start-up (Xvfb, no window manager, 15 runs): to the first drawing in the window, and with a file to its filled list"
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c "
-  echo -n 'minimal Qt Widgets:   '; '$bin/vessora_bench_startup' 15 '$run/vessora_bench_minimal_qt'
-  echo -n 'vessora, no file:     '; '$bin/vessora_bench_startup' 15 '$run/vessora'
-  echo -n 'vessora, basic.mkv:   '; '$bin/vessora_bench_startup' 15 '$run/vessora' '$media/basic.mkv'
+  echo -n 'minimal Qt Widgets:          '; '$bin/vessora_bench_startup' --painted 15 '$run/vessora_bench_minimal_qt'
+  echo -n 'vessora, no file:            '; '$bin/vessora_bench_startup' --painted 15 '$run/vessora'
+  echo -n 'vessora, basic.mkv:          '; '$bin/vessora_bench_startup' --painted 15 '$run/vessora' '$media/basic.mkv'
+  echo -n 'vessora, basic.mkv listed:   '; VESSORA_PRINT_ITEMS=1 '$bin/vessora_bench_startup' --output 15 '$run/vessora' '$media/basic.mkv'
 " | tee "$run/startup.txt"
-# With a file the window also waits for mkvinfo, so its yardstick is the
-# minimal program plus the mkvinfo run alone.
-hyperfine --warmup 3 --runs 15 --style basic --export-json "$run/mkvinfo.json" \
-  "mkvinfo --ui-language en_US --output-charset utf-8 '$media/basic.mkv'" >/dev/null
-python3 - "$run/startup.txt" "$run/mkvinfo.json" <<'RATIO'
+# The list waits for the tools, which the window runs side by side: its
+# yardstick is the minimal program plus mkvinfo and mkvmerge -J run so.
+hyperfine --warmup 3 --runs 15 --style basic --export-json "$run/tools.json" \
+  -n mkvinfo "mkvinfo --ui-language en_US --output-charset utf-8 '$media/basic.mkv'" \
+  -n both "mkvinfo --ui-language en_US --output-charset utf-8 '$media/basic.mkv' >/dev/null & mkvmerge --ui-language en_US -J '$media/basic.mkv' >/dev/null; wait" \
+  >/dev/null
+python3 - "$run/startup.txt" "$run/tools.json" <<'RATIO'
 import json, re, sys
 median = {}
 for line in open(sys.argv[1]):
     m = re.match(r"(.*?):\s+median ([0-9.]+) ms", line)
     if m: median[m.group(1)] = float(m.group(2))
-info = json.load(open(sys.argv[2]))["results"][0]["median"] * 1000
-minimal, bare, basic = (median[k] for k in ("minimal Qt Widgets", "vessora, no file", "vessora, basic.mkv"))
-print("mkvinfo basic.mkv alone: median %.1f ms" % info)
-print("ratio vessora/minimal: %.2f (no file); vessora/(minimal + mkvinfo): %.2f (basic.mkv)"
-      % (bare / minimal, basic / (minimal + info)))
+tools = {x["command"]: x["median"] * 1000 for x in json.load(open(sys.argv[2]))["results"]}
+minimal, bare, basic, listed = (median[k] for k in (
+    "minimal Qt Widgets", "vessora, no file", "vessora, basic.mkv", "vessora, basic.mkv listed"))
+print("mkvinfo basic.mkv alone: median %.1f ms; with mkvmerge -J beside it: %.1f ms"
+      % (tools["mkvinfo"], tools["both"]))
+print("ratio first drawn window vessora/minimal: %.2f (no file), %.2f (basic.mkv)"
+      % (bare / minimal, basic / minimal))
+print("ratio list filled vessora/(minimal + mkvinfo with mkvmerge -J): %.2f (basic.mkv)"
+      % (listed / (minimal + tools["both"])))
 RATIO
 
 echo "== 2. peak memory, window shown (Xvfb)"
@@ -98,7 +107,7 @@ RUN=$run xvfb-run -a -s "-screen 0 1024x768x24" bash -c "
   echo -n 'vessora, basic.mkv:   '; bash '$run/peak.sh' '^Vessora ' '$run/vessora' '$media/basic.mkv'
 "
 
-echo "== 3. OpenFile to the filled list against mkvinfo alone (median)"
+echo "== 3. OpenFile to the filled list against the tools alone (median)"
 QT_QPA_PLATFORM=offscreen "$bin/vessora_bench_open" 15 "$media/basic.mkv"
 QT_QPA_PLATFORM=offscreen "$bin/vessora_bench_open" 5 "$large"
 

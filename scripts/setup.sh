@@ -36,8 +36,9 @@ packages=(
   desktop-file-utils appstream
   # the screen-reader test: the AT-SPI buses and their Python client
   at-spi2-core python3-pyatspi
-  # the benchmark scripts: timing whole commands, peak memory
-  hyperfine time
+  # the benchmark scripts: timing whole commands, peak memory; the start-up
+  # probe sees a window's first drawing through the X DAMAGE extension
+  hyperfine time libxcb-damage0-dev
   # the Windows packages: zip, the NSIS installer, Debian's Qt source
   # (Qt for Windows is built from it); the Windows end-to-end test unpacks
   # the zip and takes a screenshot

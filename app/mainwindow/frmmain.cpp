@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QThreadPool>
 #include <algorithm>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "vessora/desktop/shell.h"
 #include "vessora/model/extractor.h"
 #include "vessora/model/item_list.h"
+#include "vessora/model/load_job.h"
 #include "vessora/model/load_result.h"
 #include "vessora/platform/command_line.h"
 #include "vessora/platform/system.h"
@@ -137,7 +139,10 @@ QString ComposeTitle(const QString& caption, std::uint32_t version) {
 }
 
 TfrmMain::TfrmMain(TfrmMainOptions options, QWidget* parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::TfrmMain>()), FOptions(std::move(options)) {
+    : QMainWindow(parent),
+      ui(std::make_unique<Ui::TfrmMain>()),
+      FOptions(std::move(options)),
+      FLoadPool(std::make_unique<QThreadPool>()) {
   ui->setupUi(this);
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -260,6 +265,10 @@ TfrmMain::~TfrmMain() {
   FBatch = nullptr;
   if (QCoreApplication::instance()) qApp->removeEventFilter(this);
   Timer1.stop();
+  // A load's tools are ended before the window goes; its result, posted to
+  // this window, is dropped with it.
+  CancelLoad();
+  FLoadPool->waitForDone();
   FHotkeys.reset();
   FExtractor.reset();
 }
@@ -376,7 +385,6 @@ void TfrmMain::Status(const QString& s) {
   FStatusText->setText(s);
   // The line may be cut at the window's edge; the tooltip holds all of it.
   FStatusText->setToolTip(s);
-  QCoreApplication::processEvents();
 }
 
 void TfrmMain::LinkLabel1LinkClick(const QString& link) { OpenUrl(QUrl(link)); }
@@ -406,6 +414,11 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 
   const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
   const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+  // Esc stops reading a file.
+  if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier && Loading()) {
+    CancelOpen();
+    return true;
+  }
   // Esc aborts a running extraction, as the abort button does.
   if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier && Timer1.isActive()) {
     if (ui->btnAbort->isEnabled()) ui->btnAbort->click();
@@ -489,6 +502,7 @@ void TfrmMain::EndOnRequest() {
 }
 
 void TfrmMain::FormClose() {
+  CancelLoad();
   UnregisterTrackHotkeys();
   // The batch window's run likewise; its settings are saved before ours.
   if (FBatch) FBatch->CloseNow();
@@ -509,6 +523,8 @@ void TfrmMain::FormClose() {
 // --- file opening and the item list -----------------------------------------
 
 void TfrmMain::OpenFile(const QString& fileName) {
+  // Whatever was being read gives way to this file.
+  CancelLoad();
   ui->edInput->setText(fileName);
   if (FChosenOutput.isEmpty()) SetChosenOutputFolder(FolderOf(ui->edInput->text()));
 
@@ -523,33 +539,74 @@ void TfrmMain::OpenFile(const QString& fileName) {
   if (checked.status != LoadStatus::Loaded) {
     Status(QStringLiteral("打开文件时出错."));
     Message(QStringLiteral("Error"), texts::LoadFailure(checked), QMessageBox::Critical);
+    RunAfterLoad();
     return;
   }
 
+  if (!FExtractor) return;
   Status(QStringLiteral("正在读取文件信息..."));
   TaskbarState(tbpsIndeterminate);
-  QCoreApplication::processEvents();
-  // The window may have been closed while events were processed.
-  if (!FExtractor) return;
-  if (!FExtractor->LoadFromFile(path)) {
+  auto job = std::make_shared<LoadJob>(*FExtractor, path);
+  FLoad = job;
+  FLoadPool->start([this, job] {
+    auto loaded = std::make_shared<LoadedReport>(job->Run());
+    // Handled on the UI thread; dropped when the window is gone by then.
+    QMetaObject::invokeMethod(
+        this, [this, job, loaded] { LoadFinished(job, *loaded); }, Qt::QueuedConnection);
+  });
+}
+
+void TfrmMain::LoadFinished(const std::shared_ptr<LoadJob>& job, LoadedReport& loaded) {
+  // A load that was cancelled or gave way to another file.
+  if (job != FLoad || !FExtractor) return;
+  FLoad.reset();
+  if (!FExtractor->Install(std::move(loaded))) {
     Status(QStringLiteral("打开文件时出错."));
     TaskbarState(tbpsError);
-    Message(QStringLiteral("Error"), texts::LoadFailure(FExtractor->FLoadResult),
+    Message(QStringLiteral("Error"), texts::LoadFailure(FExtractor->LoadResult()),
             QMessageBox::Critical);
+    RunAfterLoad();
     return;
   }
   TaskbarState(tbpsNone);
 
-  const TrackItems items = ComposeTrackItems(FExtractor->info);
+  const TrackItems items = FExtractor->ItemList();
   for (const ListedItem& item : items.Items) FTrackCaptionList << texts::ItemCaption(item);
   for (const std::string& key : items.Keys) FExtList << FromUtf8(key);
 
   QString note;
-  if (FExtractor->ListedFromIdentification) note = texts::ListedFromIdentificationNote();
-  if (FExtractor->FLoadResult.incomplete) note += texts::IncompleteFileNote();
+  if (FExtractor->ListedFromIdentification()) note = texts::ListedFromIdentificationNote();
+  if (FExtractor->LoadResult().incomplete) note += texts::IncompleteFileNote();
   Status(note);
   RefreshTrackList();
   ui->CheckListBox1->setFocus();
+  RunAfterLoad();
+}
+
+void TfrmMain::CancelLoad() {
+  if (!FLoad) return;
+  FLoad->Cancel();
+  FLoad.reset();
+}
+
+void TfrmMain::CancelOpen() {
+  if (!FLoad) return;
+  CancelLoad();
+  ui->edInput->clear();
+  Status(QString());
+  TaskbarState(tbpsNone);
+  RunAfterLoad();
+}
+
+void TfrmMain::WhenLoaded(std::function<void()> action) {
+  FAfterLoad.push_back(std::move(action));
+  if (!Loading()) RunAfterLoad();
+}
+
+void TfrmMain::RunAfterLoad() {
+  std::vector<std::function<void()>> actions;
+  actions.swap(FAfterLoad);
+  for (const std::function<void()>& action : actions) action();
 }
 
 void TfrmMain::RefreshTrackList() {
@@ -759,8 +816,6 @@ void TfrmMain::btnExtractClick() {
 
 void TfrmMain::DoExtract(bool simulate) {
   Status(QString());
-  // The window may have been closed while events were processed.
-  if (!FExtractor) return;
   FExtractor->OGM_Chapters = ui->cmbChapFormat->currentIndex() == 1;
   const std::string folder = OutputFolder();
 
@@ -854,8 +909,6 @@ void TfrmMain::Timer1Timer() {
     Beep();
     Status(texts::RunStatus(outcome));
   }
-  // Status let events through: the window may be gone.
-  if (!FExtractor) return;
   FStatusText->setToolTip(FStatusText->text() + removedNote);
   if (outcome.kind == RunOutcomeKind::Success || outcome.kind == RunOutcomeKind::Warnings)
     FOpenFolderLink->show();

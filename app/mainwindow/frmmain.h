@@ -5,8 +5,10 @@
 // the status line and on the taskbar, and keep the window's place and the
 // output choices in the settings file.
 //
-// All of it runs on the UI thread; only the extraction's runner has a thread
-// of its own, which the window polls with Timer1.
+// All of it runs on the UI thread, except the reading of a file's report,
+// which a LoadJob does on a worker whose result comes back to the UI thread,
+// and the extraction's runner, which has a thread of its own that the window
+// polls with Timer1.
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -29,6 +31,7 @@ class QLabel;
 class QListWidgetItem;
 class QFocusFrame;
 class QProgressBar;
+class QThreadPool;
 
 namespace Ui {
 class TfrmMain;
@@ -37,6 +40,8 @@ class TfrmMain;
 namespace vessora {
 
 class TMkvExtractor;
+class LoadJob;
+struct LoadedReport;
 class GlobalDigitHotkeys;
 class TfrmTextView;
 class TfrmEgg;
@@ -127,11 +132,23 @@ class TfrmMain : public QMainWindow {
   void SetControlsEnabled(bool enabled);
   void UpdateSourceControls();
   void UpdatePauseCaption();
-  // Shows `s` in the status line, then processes pending events: other
-  // handlers may run inside this call.
+  // Shows `s` in the status line.
   void Status(const QString& s);
 
+  // Empties the list and starts reading `fileName` on a worker, showing
+  // "正在读取文件信息..." meanwhile; returns at once (a path that is missing,
+  // a folder or unreadable is refused at once). The list is filled, or the
+  // failure shown, when the tools are done. A load still running for
+  // another file is cancelled first.
   void OpenFile(const QString& fileName);
+  // True while a file is being read.
+  bool Loading() const { return FLoad != nullptr; }
+  // Ends the running load, if any (its tools are killed and reaped on the
+  // worker), and leaves the window empty: no file, no list.
+  void CancelOpen();
+  // Runs `action` once no file is being read: at once when none is, else
+  // when the load's result has been shown or the load was cancelled.
+  void WhenLoaded(std::function<void()> action);
   void RefreshTrackList();
   void CheckAllTracks(bool checked);
   // The number of checked lines.
@@ -247,6 +264,12 @@ class TfrmMain : public QMainWindow {
   // After a run the focus goes back where it was when the run started
   // (normally the check list), so that Enter extracts again.
   void RestoreFocusAfterRun();
+  // What a load read, on the UI thread: installed and listed, or its
+  // failure shown; dropped when `job` is no longer the window's load.
+  void LoadFinished(const std::shared_ptr<LoadJob>& job, LoadedReport& loaded);
+  // Cancels the running load without touching the window.
+  void CancelLoad();
+  void RunAfterLoad();
   // One or several files chosen in the open dialog or given on the command
   // line: one file that is not a folder is opened here, anything else goes
   // to the batch window.
@@ -281,6 +304,12 @@ class TfrmMain : public QMainWindow {
   std::string FSettingsFallback;
   std::unique_ptr<TMkvExtractor> FExtractor;
   std::unique_ptr<GlobalDigitHotkeys> FHotkeys;
+  // The load in progress; null when none runs. A cancelled or replaced
+  // load runs out on its worker and its result is dropped.
+  std::shared_ptr<LoadJob> FLoad;
+  // The workers of the loads; waited for (after cancelling) on destruction.
+  std::unique_ptr<QThreadPool> FLoadPool;
+  std::vector<std::function<void()>> FAfterLoad;
   QStringList FExtList;
   QStringList FTrackCaptionList;
   bool FScreenReader = false;

@@ -50,6 +50,10 @@ wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Vessora ' | head -
 xdotool windowactivate --sync "$wid"
 active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$wid" ]; }
 wait_for 10 "the window to become active" active
+# The window reads its file on a worker once it is up: the keys wait until
+# the tools have ended (the list is filled as their result arrives).
+tools_done() { ! pgrep -P "$app" -x 'mkvinfo|mkvmerge' >/dev/null; }
+wait_for 20 "the file to be read" tools_done
 
 xdotool key --delay 50 ctrl+a ctrl+1 Return
 

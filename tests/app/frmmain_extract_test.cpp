@@ -242,7 +242,7 @@ void FrmMainExtractTest::runOutcome() {
 
 // Starts extracting the big file's audio and waits until the tool runs.
 static void StartBigRun(Harness& h) {
-  h.form->OpenFile(Media("big.mkv"));
+  QVERIFY(h.Open(Media("big.mkv")));
   QCOMPARE(h.List()->count(), 1);
   h.Get<QLineEdit>("edOutput")->setText(h.dir.path());
   h.Check(0);
@@ -503,9 +503,9 @@ void FrmMainExtractTest::outputFieldShowsWhereFilesGo() {
   QCOMPARE(field->text(), Media(QString()));
   QCOMPARE(QString::fromStdString(h.form->OutputFolder()), field->text());
   // Another file: the field follows it.
-  h.form->OpenFile(Media("audio_only.mka"));
+  QVERIFY(h.Open(Media("audio_only.mka")));
   QCOMPARE(field->text(), Media(QString()));
-  h.form->OpenFile(QStringLiteral("/elsewhere/missing.mkv"));
+  QVERIFY(h.Open(QStringLiteral("/elsewhere/missing.mkv")));
   QCOMPARE(field->text(), QStringLiteral("/elsewhere/"));
   QCOMPARE(h.form->ChosenOutputFolder(), QStringLiteral("/x/out"));
 

@@ -25,6 +25,13 @@ inline QString Media(const QString& name) {
   return QStringLiteral(VESSORA_TEST_MEDIA "/") + name;
 }
 
+// Waits until the window has read the file it is opening (none: returns at
+// once). The deadline only keeps a hang from stopping the suite; false when
+// it passed.
+inline bool WaitUntilLoaded(const TfrmMain& form) {
+  return QTest::qWaitFor([&form] { return !form.Loading(); }, 120000);
+}
+
 // What the window asked of the desktop.
 struct Recorder {
   QList<MessageRequest> messages;
@@ -70,6 +77,14 @@ class Harness {
     options.settingsPath = ini.toStdString();
     options.services = rec.Services();
     form = std::make_unique<TfrmMain>(std::move(options));
+    // The first argument is read on a worker; the tests look at its list.
+    WaitUntilLoaded(*form);
+  }
+
+  // Opens `path` and waits until it is read (see WaitUntilLoaded).
+  [[nodiscard]] bool Open(const QString& path) {
+    form->OpenFile(path);
+    return WaitUntilLoaded(*form);
   }
 
   template <typename T>

@@ -2,12 +2,86 @@
 // hotkey handler.
 
 #include <QTest>
+#include <cerrno>
+#include <csignal>
 #include <unistd.h>
 
 #include "frmmain_harness.h"
+#include "vessora/platform/system.h"
 
 using namespace vessora;
 using namespace vessora::testing;
+
+namespace {
+
+// A tool folder whose mkvinfo takes as long as it is let over a file whose
+// name holds "slow" (it starts a sleeping child, writes both process ids to
+// "pids" and waits for the child) and is the real mkvinfo for any other
+// file. The other tools are the real ones.
+class SlowInfoTools {
+ public:
+  SlowInfoTools() {
+    const QString real = QString::fromStdString(platform::FindToolFolder());
+    QFile info(dir_.filePath(QStringLiteral("mkvinfo")));
+    if (!info.open(QIODevice::WriteOnly)) qFatal("cannot write the stand-in mkvinfo");
+    info.write(QStringLiteral("#!/bin/sh\n"
+                              "case \"$*\" in *slow*)\n"
+                              "  sleep 600 &\n"
+                              "  echo $$ $! > '%1.tmp' && mv '%1.tmp' '%1'\n"
+                              "  wait\n"
+                              "  exit 0;;\n"
+                              "esac\n"
+                              "exec '%2mkvinfo' \"$@\"\n")
+                   .arg(PidFile(), real)
+                   .toUtf8());
+    info.close();
+    QFile::setPermissions(info.fileName(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    for (const char* tool : {"mkvextract", "mkvmerge"})
+      QFile::link(real + QLatin1String(tool), dir_.filePath(QLatin1String(tool)));
+  }
+  std::string Folder() const { return QFile::encodeName(dir_.path() + "/").toStdString(); }
+  QString PidFile() const { return dir_.filePath(QStringLiteral("pids")); }
+  // The stand-in's process ids (the tool, its child) once it has started.
+  QList<pid_t> Pids() const {
+    QFile file(PidFile());
+    QList<pid_t> pids;
+    if (!file.open(QIODevice::ReadOnly)) return pids;
+    for (const QByteArray& word : file.readAll().simplified().split(' '))
+      if (!word.isEmpty()) pids << static_cast<pid_t>(word.toLong());
+    return pids;
+  }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+// Whether `pid` still names a process that has not ended. The tool itself
+// must be reaped by us (a zombie of ours counts as there); its child, once
+// orphaned, is reaped by whoever adopts it, so an ended one counts as gone.
+bool Alive(pid_t pid, bool orphan) {
+  if (::kill(pid, 0) != 0 && errno == ESRCH) return false;
+  if (!orphan) return true;
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return false;
+  const QByteArray text = stat.readAll();
+  const qsizetype close = text.lastIndexOf(')');
+  return close < 0 || text.mid(close + 2, 1) != "Z";
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
 
 class FrmMainOpenFileTest : public QObject {
   Q_OBJECT
@@ -31,12 +105,14 @@ class FrmMainOpenFileTest : public QObject {
   void hotkeyTogglesALineOrBeeps();
   void shortcutsActWhateverHasTheFocus();
   void enterPressesTheExtractButton();
+  void slowLoadKeepsTheWindowLiveAndEndsItsTool_data();
+  void slowLoadKeepsTheWindowLiveAndEndsItsTool();
 };
 
 void FrmMainOpenFileTest::listsEveryItemOfAFile() {
   Harness h;
   const QList<int> atStart = h.rec.states;
-  h.form->OpenFile(Media("basic.mkv"));
+  QVERIFY(h.Open(Media("basic.mkv")));
   QCOMPARE(h.form->TrackCaptionList(), kBasicCaptions);
   QCOMPARE(h.form->ExtList(), kBasicKeys);
   QCOMPARE(h.Lines(), kBasicCaptions);
@@ -65,7 +141,7 @@ void FrmMainOpenFileTest::listsOtherFiles() {
   QFETCH(QStringList, keys);
   QFETCH(QString, lastCaption);
   Harness h;
-  h.form->OpenFile(Media(file));
+  QVERIFY(h.Open(Media(file)));
   QCOMPARE(h.form->ExtList(), keys);
   QCOMPARE(h.List()->count(), keys.size());
   if (!keys.isEmpty()) QCOMPARE(h.Lines().last(), lastCaption);
@@ -106,11 +182,11 @@ void FrmMainOpenFileTest::failedOpenEmptiesTheList() {
   QFETCH(QString, message);
   QFETCH(QList<int>, states);
   Harness h;
-  h.form->OpenFile(Media("basic.mkv"));
+  QVERIFY(h.Open(Media("basic.mkv")));
   QCOMPARE(h.List()->count(), 7);
   const qsizetype before = h.rec.states.size();
 
-  h.form->OpenFile(file);
+  QVERIFY(h.Open(file));
   QCOMPARE(h.List()->count(), 0);
   QVERIFY(h.form->ExtList().isEmpty());
   QVERIFY(h.form->TrackCaptionList().isEmpty());
@@ -132,7 +208,7 @@ void FrmMainOpenFileTest::unreadableFileIsBlamedOnItsPermissions() {
   const QString locked = h.dir.filePath(QStringLiteral("locked.mkv"));
   QVERIFY(QFile::copy(Media("basic.mkv"), locked));
   QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
-  h.form->OpenFile(locked);
+  QVERIFY(h.Open(locked));
   QCOMPARE(h.List()->count(), 0);
   QCOMPARE(h.rec.messages.size(), 1);
   QCOMPARE(h.rec.messages[0].text, QStringLiteral("没有读取该文件的权限！"));
@@ -151,7 +227,7 @@ void FrmMainOpenFileTest::crashingToolIsNamedWithItsError() {
     QVERIFY(QFile::setPermissions(tools.filePath(QLatin1String(tool)),
                                   QFileDevice::ReadOwner | QFileDevice::ExeOwner));
   Harness h({}, {}, QFile::encodeName(tools.path() + "/").toStdString());
-  h.form->OpenFile(Media("basic.mkv"));
+  QVERIFY(h.Open(Media("basic.mkv")));
   QCOMPARE(h.List()->count(), 0);
   QCOMPARE(h.StatusText(), QStringLiteral("打开文件时出错."));
   QCOMPARE(h.rec.messages.size(), 1);
@@ -162,7 +238,7 @@ void FrmMainOpenFileTest::crashingToolIsNamedWithItsError() {
 
 void FrmMainOpenFileTest::forgedFileListsOnlyTheRealItemsAndSaysSo() {
   Harness h;
-  h.form->OpenFile(Media("forged_attachment.mkv"));
+  QVERIFY(h.Open(Media("forged_attachment.mkv")));
   QCOMPARE(h.form->ExtList(),
            (QStringList{"tracks=1", "attachments=1", "attachments=2"}));
   QVERIFY(h.Lines()[0].startsWith(QStringLiteral("轨道 1: audio, A_AAC [und] x\n")));
@@ -172,7 +248,7 @@ void FrmMainOpenFileTest::forgedFileListsOnlyTheRealItemsAndSaysSo() {
   QVERIFY(h.rec.messages.isEmpty());
   QCOMPARE(h.rec.states.last(), int(tbpsNone));
   // An honest file opened next clears the note.
-  h.form->OpenFile(Media("basic.mkv"));
+  QVERIFY(h.Open(Media("basic.mkv")));
   QCOMPARE(h.StatusText(), QString());
 }
 
@@ -180,13 +256,13 @@ void FrmMainOpenFileTest::forgedFileListsOnlyTheRealItemsAndSaysSo() {
 // in the status line that the next whole file clears.
 void FrmMainOpenFileTest::fileCutShortListsWhatTheToolsReadAndSaysSo() {
   Harness h;
-  h.form->OpenFile(Media("cut_end.mkv"));
+  QVERIFY(h.Open(Media("cut_end.mkv")));
   QCOMPARE(h.form->ExtList(), kBasicKeys);
   QCOMPARE(h.StatusText(),
            QStringLiteral("文件不完整（可能未下载完），只列出了工具能读到的部分。"));
   QVERIFY(h.rec.messages.isEmpty());
   QCOMPARE(h.rec.states.last(), int(tbpsNone));
-  h.form->OpenFile(Media("basic.mkv"));
+  QVERIFY(h.Open(Media("basic.mkv")));
   QCOMPARE(h.StatusText(), QString());
 }
 
@@ -207,6 +283,7 @@ void FrmMainOpenFileTest::droppedMatroskaFileIsOpened() {
   const QString copy = h.dir.filePath(QStringLiteral("A.MKA"));
   QVERIFY(QFile::copy(Media("basic.mkv"), copy));
   h.form->WMDropFiles({copy});
+  QVERIFY(WaitUntilLoaded(*h.form));
   QCOMPARE(h.Input(), copy);
   QCOMPARE(h.form->ExtList(), kBasicKeys);
   QVERIFY(h.rec.messages.isEmpty());
@@ -214,10 +291,10 @@ void FrmMainOpenFileTest::droppedMatroskaFileIsOpened() {
 
 void FrmMainOpenFileTest::reopeningDropsTheMarks() {
   Harness h;
-  h.form->OpenFile(Media("basic.mkv"));
+  QVERIFY(h.Open(Media("basic.mkv")));
   h.form->WMHotKey(2);
   QCOMPARE(h.form->CheckedCount(), 1);
-  h.form->OpenFile(Media("basic.mkv"));
+  QVERIFY(h.Open(Media("basic.mkv")));
   QCOMPARE(h.form->CheckedCount(), 0);
 }
 
@@ -322,6 +399,58 @@ void FrmMainOpenFileTest::enterPressesTheExtractButton() {
   QCOMPARE(h.rec.messages[0].text, QStringLiteral("轨道列表中无提取项目!"));
   QCOMPARE(h.rec.messages[0].icon, QMessageBox::Critical);
   QVERIFY(!h.form->Timer1.isActive());
+}
+
+void FrmMainOpenFileTest::slowLoadKeepsTheWindowLiveAndEndsItsTool_data() {
+  QTest::addColumn<QString>("interruption");
+  QTest::newRow("Esc") << "esc";
+  QTest::newRow("another file opened") << "open";
+  QTest::newRow("window closed") << "close";
+}
+
+// While mkvinfo reads a file the window paints and takes keys; whatever ends
+// the load ends the tool and its child (none left running, none a zombie).
+void FrmMainOpenFileTest::slowLoadKeepsTheWindowLiveAndEndsItsTool() {
+  QFETCH(QString, interruption);
+  SlowInfoTools tools;
+  Harness h({}, {}, tools.Folder());
+  h.form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
+  const QString slow = h.dir.filePath(QStringLiteral("slow.mkv"));
+  QVERIFY(QFile::copy(Media("basic.mkv"), slow));
+
+  h.form->OpenFile(slow);
+  QVERIFY(h.form->Loading());
+  QCOMPARE(h.StatusText(), QStringLiteral("正在读取文件信息..."));
+  QCOMPARE(h.rec.states.last(), int(tbpsIndeterminate));
+  PaintCounter painted(h.Get<QLabel>("StatusText"));
+  QTRY_VERIFY_WITH_TIMEOUT(tools.Pids().size() == 2, 60000);
+  const QList<pid_t> pids = tools.Pids();
+  QTRY_VERIFY(painted.paints > 0);
+  QVERIFY(h.form->Loading());
+  // A key reaches the window meanwhile: Ctrl+2 finds no line and beeps.
+  QTest::keyClick(h.form.get(), Qt::Key_2, Qt::ControlModifier);
+  QCOMPARE(h.rec.beeps, 1);
+
+  if (interruption == "esc") {
+    QTest::keyClick(h.form.get(), Qt::Key_Escape);
+    QVERIFY(!h.form->Loading());
+    QCOMPARE(h.Input(), QString());
+    QCOMPARE(h.StatusText(), QString());
+    QCOMPARE(h.rec.states.last(), int(tbpsNone));
+  } else if (interruption == "open") {
+    QVERIFY(h.Open(Media("basic.mkv")));
+    QCOMPARE(h.Input(), Media("basic.mkv"));
+    QCOMPARE(h.form->ExtList(), kBasicKeys);
+    QCOMPARE(h.StatusText(), QString());
+    QCOMPARE(h.rec.states.last(), int(tbpsNone));
+  } else {
+    QVERIFY(h.form->close());
+    QVERIFY(!h.form->Loading());
+  }
+  QTRY_VERIFY_WITH_TIMEOUT(!Alive(pids[0], false) && !Alive(pids[1], true), 60000);
+  QVERIFY(h.rec.messages.isEmpty());
+  if (interruption != "open") QCOMPARE(h.List()->count(), 0);
 }
 
 QTEST_MAIN(FrmMainOpenFileTest)

@@ -272,7 +272,7 @@ void FrmMainStateTest::oneFileOpensHere() {
   if (!dropped) options.firstArgument = file;
   TfrmMain form(std::move(options));
   if (dropped) form.WMDropFiles({file});
-  QCoreApplication::processEvents();
+  QVERIFY(WaitUntilLoaded(form));
   QCOMPARE(form.TrackCaptionList(), kBasicCaptions);
   QCOMPARE(form.findChild<QLabel*>("StatusText")->text(), QString());
   QVERIFY(rec.messages.isEmpty());

@@ -224,9 +224,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static TMkvExtractor extractor(kNoTools);
   const std::string_view report(reinterpret_cast<const char*>(data), size);
 
-  extractor.info.ParseFromText(vessora::NormalizeReportNames(report));
-  extractor.FMKVFileName = std::string(kSource);
-  const vessora::TrackItems items = vessora::ComposeTrackItems(extractor.info);
+  extractor.UseReport(vessora::NormalizeReportNames(report), std::string(kSource));
+  const vessora::TrackItems items = extractor.ItemList();
   if (items.Items.size() != items.Keys.size())
     Violation(Rule::Other, "captions and keys differ in number", "");
 

@@ -542,11 +542,11 @@ TEST(BatchLoad, TheIdentificationAloneJudgesAndListsAsTheCheckedReportDoes) {
     TMkvExtractor checked, identified;
     const bool loaded = checked.LoadFromFile(Media(name));
     EXPECT_EQ(identified.LoadFromIdentification(Media(name)), loaded);
-    EXPECT_EQ(identified.FLoadResult.status, checked.FLoadResult.status)
-        << identified.FLoadResult.detail << " / " << checked.FLoadResult.detail;
+    EXPECT_EQ(identified.LoadResult().status, checked.LoadResult().status)
+        << identified.LoadResult().detail << " / " << checked.LoadResult().detail;
     if (!loaded) continue;
-    EXPECT_EQ(identified.FMKVFileName, checked.FMKVFileName);
-    EXPECT_EQ(ComposeTrackItems(identified.info).Keys, ComposeTrackItems(checked.info).Keys);
+    EXPECT_EQ(identified.FileName(), checked.FileName());
+    EXPECT_EQ(identified.ItemList().Keys, checked.ItemList().Keys);
     const FileContents a = ReadContents(identified), b = ReadContents(checked);
     ASSERT_EQ(a.items.size(), b.items.size());
     for (std::size_t i = 0; i < a.items.size(); ++i) {

@@ -51,8 +51,8 @@ TEST(RealTools, AreFoundAndCountTracksFromZero) {
 TEST(RealTools, ListsEveryItemOfARealFile) {
   TMkvExtractor extractor;
   ASSERT_TRUE(extractor.LoadFromFile(Media("basic.mkv")));
-  EXPECT_EQ(extractor.FMKVFileName, Media("basic.mkv"));
-  TrackItems items = ComposeTrackItems(extractor.info);
+  EXPECT_EQ(extractor.FileName(), Media("basic.mkv"));
+  TrackItems items = extractor.ItemList();
   std::vector<std::string> keys = {"tracks=1",      "tracks=2",      "tracks=3", "tracks=4",
                                    "attachments=1", "attachments=2", "chapters"};
   EXPECT_EQ(items.Keys, keys);
@@ -71,7 +71,7 @@ TEST(RealTools, ListsEveryItemOfARealFile) {
 TEST(RealTools, CountsEditionsWhenThereAreSeveral) {
   TMkvExtractor extractor;
   ASSERT_TRUE(extractor.LoadFromFile(Media("two_editions.mkv")));
-  TrackItems items = ComposeTrackItems(extractor.info);
+  TrackItems items = extractor.ItemList();
   ASSERT_FALSE(cli::texts::ItemCaptions(items).empty());
   EXPECT_EQ(cli::texts::ItemCaptions(items).back(), "章节: 2");
 }
@@ -79,7 +79,7 @@ TEST(RealTools, CountsEditionsWhenThereAreSeveral) {
 TEST(RealTools, AFileWithoutItemsOpensEmpty) {
   TMkvExtractor extractor;
   ASSERT_TRUE(extractor.LoadFromFile(Media("no_items.mkv")));
-  EXPECT_TRUE(ComposeTrackItems(extractor.info).Keys.empty());
+  EXPECT_TRUE(extractor.ItemList().Keys.empty());
 }
 
 TEST(RealTools, FilesThatAreNotMatroskaDoNotLoad) {
@@ -87,17 +87,17 @@ TEST(RealTools, FilesThatAreNotMatroskaDoNotLoad) {
     TMkvExtractor extractor;
     ASSERT_TRUE(extractor.LoadFromFile(Media("basic.mkv")));
     EXPECT_FALSE(extractor.LoadFromFile(Media(name))) << name;
-    EXPECT_TRUE(extractor.FMKVFileName.empty()) << name;
+    EXPECT_TRUE(extractor.FileName().empty()) << name;
   }
 }
 
 TEST(RealTools, AMissingFileChangesNothing) {
   TMkvExtractor extractor;
   ASSERT_TRUE(extractor.LoadFromFile(Media("basic.mkv")));
-  int count = extractor.info.Count();
+  int count = extractor.Report().Count();
   EXPECT_FALSE(extractor.LoadFromFile(Media("does-not-exist.mkv")));
-  EXPECT_EQ(extractor.FMKVFileName, Media("basic.mkv"));
-  EXPECT_EQ(extractor.info.Count(), count);
+  EXPECT_EQ(extractor.FileName(), Media("basic.mkv"));
+  EXPECT_EQ(extractor.Report().Count(), count);
 }
 
 // A file opened normally is listed from its report, untouched: files made
@@ -108,8 +108,8 @@ TEST(RealTools, HonestFilesAreListedFromTheirReport) {
                            "ffmpeg_muxed.mkv", "big.mkv"}) {
     TMkvExtractor extractor;
     EXPECT_TRUE(extractor.LoadFromFile(Media(name))) << name;
-    EXPECT_EQ(extractor.FLoadResult.status, LoadStatus::Loaded) << name;
-    EXPECT_FALSE(extractor.ListedFromIdentification) << name;
+    EXPECT_EQ(extractor.LoadResult().status, LoadStatus::Loaded) << name;
+    EXPECT_FALSE(extractor.ListedFromIdentification()) << name;
   }
 }
 
@@ -125,7 +125,7 @@ TEST(RealTools, TheIdentificationOfARealFileListsWhatItsReportLists) {
     ASSERT_TRUE(identification) << name;
     TMkvInfo built;
     BuildTreeFromIdentification(*identification, built);
-    EXPECT_EQ(cli::texts::ItemCaptions(ComposeTrackItems(built)), cli::texts::ItemCaptions(ComposeTrackItems(extractor.info)))
+    EXPECT_EQ(cli::texts::ItemCaptions(ComposeTrackItems(built)), cli::texts::ItemCaptions(extractor.ItemList()))
         << name;
   }
 }
@@ -166,8 +166,8 @@ TEST(RealTools, ForgedReportLinesAddAndHideNothing) {
     SCOPED_TRACE(c.file);
     TMkvExtractor extractor;
     ASSERT_TRUE(extractor.LoadFromFile(Media(c.file)));
-    EXPECT_TRUE(extractor.ListedFromIdentification);
-    const TrackItems items = ComposeTrackItems(extractor.info);
+    EXPECT_TRUE(extractor.ListedFromIdentification());
+    const TrackItems items = extractor.ItemList();
     ASSERT_EQ(cli::texts::ItemCaptions(items).size(), c.captionStarts.size());
     for (std::size_t i = 0; i < cli::texts::ItemCaptions(items).size(); ++i)
       EXPECT_EQ(cli::texts::ItemCaptions(items)[i].rfind(c.captionStarts[i], 0), 0u) << cli::texts::ItemCaptions(items)[i];
@@ -205,10 +205,10 @@ TEST(RealTools, WithoutMkvmergeTheReportStandsAlone) {
     fs::create_symlink(ToolPath(tool), tools.path() / tool);
   TMkvExtractor extractor(tools.prefix());
   ASSERT_TRUE(extractor.LoadFromFile(Media("forged_track.mkv")));
-  EXPECT_FALSE(extractor.ListedFromIdentification);
-  EXPECT_EQ(ComposeTrackItems(extractor.info).Keys.size(), 3u);  // the fake one too
+  EXPECT_FALSE(extractor.ListedFromIdentification());
+  EXPECT_EQ(extractor.ItemList().Keys.size(), 3u);  // the fake one too
   EXPECT_FALSE(extractor.LoadFromFile(Media("truncated_1k.mkv")));
-  EXPECT_EQ(extractor.FLoadResult.status, LoadStatus::Damaged);
+  EXPECT_EQ(extractor.LoadResult().status, LoadStatus::Damaged);
 }
 
 // A file missing its end loads with what the tools read, whether from the
@@ -217,11 +217,11 @@ TEST(RealTools, WithoutMkvmergeTheReportStandsAlone) {
 TEST(RealTools, AFileCutShortLoadsWhatTheToolsRead) {
   TMkvExtractor extractor;
   ASSERT_TRUE(extractor.LoadFromFile(Media("cut_end.mkv")));
-  EXPECT_TRUE(extractor.FLoadResult.incomplete);
-  EXPECT_FALSE(extractor.ListedFromIdentification);
-  EXPECT_EQ(ComposeTrackItems(extractor.info).Keys.size(), 7u);
+  EXPECT_TRUE(extractor.LoadResult().incomplete);
+  EXPECT_FALSE(extractor.ListedFromIdentification());
+  EXPECT_EQ(extractor.ItemList().Keys.size(), 7u);
   ASSERT_TRUE(extractor.LoadFromFile(Media("basic.mkv")));
-  EXPECT_FALSE(extractor.FLoadResult.incomplete);
+  EXPECT_FALSE(extractor.LoadResult().incomplete);
 
   const LoadedFile loaded = LoadBatchFile(Media("cut_end.mkv"));
   ASSERT_TRUE(loaded.contents);
@@ -244,8 +244,8 @@ TEST(RealTools, ALongAttachmentNameKeepsItsExtension) {
   const std::string name = std::string(250, 'n') + ".txt";
   TMkvExtractor extractor;
   ASSERT_TRUE(extractor.LoadFromFile(Media("long_name.mkv")));
-  EXPECT_FALSE(extractor.ListedFromIdentification);
-  const TrackItems items = ComposeTrackItems(extractor.info);
+  EXPECT_FALSE(extractor.ListedFromIdentification());
+  const TrackItems items = extractor.ItemList();
   ASSERT_EQ(cli::texts::ItemCaptions(items).size(), 2u);
   EXPECT_EQ(cli::texts::ItemCaptions(items)[1], "附件: " + name + ", text/plain, 21 字节 ");
   TempDir out;
@@ -286,9 +286,9 @@ TEST(RealTools, AFailedLoadSaysWhy) {
     TMkvExtractor extractor;
     ASSERT_TRUE(extractor.LoadFromFile(Media("basic.mkv")));
     EXPECT_EQ(extractor.LoadFromFile(c.path), c.status == LoadStatus::Loaded);
-    EXPECT_EQ(extractor.FLoadResult.status, c.status);
+    EXPECT_EQ(extractor.LoadResult().status, c.status);
     if (c.status != LoadStatus::Loaded) {
-      EXPECT_EQ(extractor.FMKVFileName, c.toolRan ? "" : Media("basic.mkv"));
+      EXPECT_EQ(extractor.FileName(), c.toolRan ? "" : Media("basic.mkv"));
     }
   }
 }
@@ -319,10 +319,10 @@ TEST(RealTools, AToolThatFailsIsBlamedNotTheFile) {
     fs::create_symlink(ToolPath("mkvextract"), tools.path() / "mkvextract");
     TMkvExtractor extractor(tools.prefix());
     EXPECT_FALSE(extractor.LoadFromFile(Media("basic.mkv")));
-    EXPECT_EQ(extractor.FLoadResult.status, LoadStatus::ToolFailed) << c.body;
-    EXPECT_EQ(extractor.FLoadResult.detail, c.detail);
-    EXPECT_EQ(extractor.FLoadResult.signal, c.signal);
-    EXPECT_EQ(cli::texts::LoadFailure(extractor.FLoadResult), c.message);
+    EXPECT_EQ(extractor.LoadResult().status, LoadStatus::ToolFailed) << c.body;
+    EXPECT_EQ(extractor.LoadResult().detail, c.detail);
+    EXPECT_EQ(extractor.LoadResult().signal, c.signal);
+    EXPECT_EQ(cli::texts::LoadFailure(extractor.LoadResult()), c.message);
   }
 }
 
@@ -336,8 +336,8 @@ TEST(RealTools, ALocaleThatIsNotInstalledStopsNoTool) {
     TMkvExtractor extractor;
     EXPECT_EQ(extractor.TrackIndexBase, 0);  // the version was read
     EXPECT_TRUE(extractor.LoadFromFile(Media("basic.mkv")));
-    EXPECT_FALSE(extractor.ListedFromIdentification);
-    EXPECT_EQ(ComposeTrackItems(extractor.info).Keys.size(), 7u);
+    EXPECT_FALSE(extractor.ListedFromIdentification());
+    EXPECT_EQ(extractor.ItemList().Keys.size(), 7u);
     TempDir out;
     RunOutcome outcome = ExtractKeys(extractor, {"tracks=2"}, out.prefix());
     EXPECT_EQ(outcome.kind, RunOutcomeKind::Success) << outcome.detail;
@@ -355,7 +355,7 @@ TEST(RealTools, ExtractAllMatchesADirectRun) {
   TempDir ours, direct;
   TMkvExtractor extractor;
   ASSERT_TRUE(extractor.LoadFromFile(Media("basic.mkv")));
-  TrackItems items = ComposeTrackItems(extractor.info);
+  TrackItems items = extractor.ItemList();
   RunOutcome outcome = ExtractKeys(extractor, items.Keys, ours.prefix());
   EXPECT_EQ(outcome.kind, RunOutcomeKind::Success) << outcome.detail;
   EXPECT_EQ(extractor.CommandsPassedToConsole.size(), 3u);
@@ -413,7 +413,7 @@ TEST(RealTools, HostileAttachmentNamesStayInsideTheOutputFolder) {
   fs::remove("/tmp/vessora-absolute-evil.txt");
   TMkvExtractor extractor;
   ASSERT_TRUE(extractor.LoadFromFile(Media("hostile.mkv")));
-  TrackItems items = ComposeTrackItems(extractor.info);
+  TrackItems items = extractor.ItemList();
   std::vector<std::string> attachments;
   for (const std::string& key : items.Keys)
     if (key.rfind("attachments=", 0) == 0) attachments.push_back(key);
@@ -471,7 +471,7 @@ TEST(RealTools, ASourceNamedLikeAnOptionWithShellSyntaxWorks) {
   bool loaded = extractor.LoadFromFile(name);
   fs::current_path(previous);
   ASSERT_TRUE(loaded);
-  EXPECT_EQ(ComposeTrackItems(extractor.info).Keys.size(), 7u);
+  EXPECT_EQ(extractor.ItemList().Keys.size(), 7u);
   RunOutcome outcome = ExtractKeys(extractor, {"tracks=4", "attachments=2"}, out.prefix());
   EXPECT_EQ(outcome.kind, RunOutcomeKind::Success) << outcome.detail;
   std::set<std::string> expected = {"-x $HOME `id` \"q\"_track4_chi.srt", "notes.txt"};
@@ -538,7 +538,7 @@ TEST(RealTools, ACommandTooLongForTheSystemRunsThroughAnOptionFile) {
   TMkvExtractor extractor;
   ASSERT_TRUE(extractor.LoadFromFile((dir.path() / "many.mkv").string()));
   std::vector<std::string> keys;
-  for (const std::string& key : ComposeTrackItems(extractor.info).Keys)
+  for (const std::string& key : extractor.ItemList().Keys)
     if (key.rfind("attachments=", 0) == 0) keys.push_back(key);
   ASSERT_EQ(keys.size(), count + 2);  // basic.mkv's two and ours
   const RunPlan plan = extractor.PlanRun(GroupCheckedKeys(keys), out.string() + "/");
@@ -566,10 +566,9 @@ TEST(RealTools, AllCommandsOfARunGoToOneRunner) {
     fs::permissions(dir.path() / tool, fs::perms::owner_all);
   for (int round = 0; round < 20; ++round) {
     TMkvExtractor extractor(dir.prefix());
-    ASSERT_TRUE(extractor.info.ParseFromText(
+    ASSERT_TRUE(extractor.UseReport(
         "+ EBML head\n+ Segment\n|+ Segment tracks\n| + A track\n"
-        "|+ Attachments\n| + Attached\n|  + File name: a.txt\n"));
-    extractor.FMKVFileName = Media("basic.mkv");
+        "|+ Attachments\n| + Attached\n|  + File name: a.txt\n", Media("basic.mkv")));
     extractor.ExtractAll({{"tracks", "1,"}, {"attachments", "1,"}, {"chapters", "0,"}},
                          dir.prefix(), false);
     ASSERT_TRUE(WaitForRun(extractor));
@@ -583,7 +582,7 @@ TEST(RealTools, AMissingToolIsAProcessError) {
   TMkvExtractor extractor(empty.prefix());  // a folder without the tools
   EXPECT_EQ(extractor.ToolVersion, 0u);
   EXPECT_EQ(extractor.TrackIndexBase, 1);
-  extractor.FMKVFileName = Media("basic.mkv");
+  extractor.UseReport("", Media("basic.mkv"));
   extractor.Extract("chapters", "0,", empty.prefix(), false);
   ASSERT_TRUE(WaitForRun(extractor));
   EXPECT_EQ(extractor.Console->ErrorCode(), kRunnerProcessError);

@@ -241,11 +241,10 @@ TEST(NameTemplates, TheDefaultGivesTheSingleFileExtractionsNames) {
     for (bool ogm : {false, true}) {
       SCOPED_TRACE(source + (ogm ? " ogm" : ""));
       TMkvExtractor extractor(kNoTools);
-      ASSERT_TRUE(extractor.info.ParseFromText(NormalizeReportNames(report)));
-      extractor.FMKVFileName = source;
+      ASSERT_TRUE(extractor.UseReport(NormalizeReportNames(report), source));
       extractor.OGM_Chapters = ogm;
       const RunPlan today = extractor.PlanRun(
-          GroupCheckedKeys(ComposeTrackItems(extractor.info).Keys), "/out/");
+          GroupCheckedKeys(extractor.ItemList().Keys), "/out/");
 
       const FileContents contents = ReadContents(extractor);
       SelectionRule rule;
@@ -412,7 +411,7 @@ TEST(NameTemplates, NoOutputLandsOnAnInputOfTheBatch) {
 // Windows rules too, and a language value never adds a stream or a device.
 TEST(NameTemplates, TheSingleFileRunFollowsTheWindowsRules) {
   TMkvExtractor extractor(kNoTools);
-  ASSERT_TRUE(extractor.info.ParseFromText(
+  ASSERT_TRUE(extractor.UseReport(
       "+ EBML head\n+ Segment\n"
       "|+ Segment tracks\n| + A track\n|  + Codec ID: S_TEXT/UTF8\n|  + Language: en:evil\n"
       "| + A track\n|  + Codec ID: V_NEW\n|  + Language: und\n"
@@ -421,8 +420,7 @@ TEST(NameTemplates, TheSingleFileRunFollowsTheWindowsRules) {
       "| + Attached\n|  + File name: font.ttf\n"
       "| + Attached\n|  + File name: FONT.TTF\n"
       "| + Attached\n|  + File name: nul\n"
-      "| + Attached\n|  + File name: .profile\n"));
-  extractor.FMKVFileName = "/in/movie.mkv";
+      "| + Attached\n|  + File name: .profile\n", "/in/movie.mkv"));
   extractor.OutputNameRules = NameRules::Windows;
   const RunPlan plan =
       extractor.PlanRun({{"tracks", "1,2,"}, {"attachments", "1,2,3,4,5,"}}, "/out/");

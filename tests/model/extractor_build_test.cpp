@@ -19,9 +19,8 @@ constexpr const char* kNoTools = "/nonexistent-tools/";
 class ExtractBuild : public ::testing::Test {
  protected:
   ExtractBuild() : extractor(kNoTools) {
-    EXPECT_TRUE(extractor.info.ParseFromText(
-        NormalizeReportNames(test::ReadFixture("current_report.txt"))));
-    extractor.FMKVFileName = "/media/in/movie.mkv";
+    EXPECT_TRUE(extractor.UseReport(
+        NormalizeReportNames(test::ReadFixture("current_report.txt")), "/media/in/movie.mkv"));
   }
   std::string Build(const char* mode, const char* tracks, bool ogm = false) {
     extractor.OGM_Chapters = ogm;
@@ -93,12 +92,12 @@ TEST_F(ExtractBuild, BuildsTheSpecifiedCommandLines) {
 }
 
 TEST_F(ExtractBuild, MissingLanguageGivesEngAndUnknownCodecEndsInADot) {
-  ASSERT_TRUE(extractor.info.ParseFromText(
+  ASSERT_TRUE(extractor.UseReport(
       "+ EBML head\n"
       "+ Segment\n"
       "|+ Segment tracks\n"
       "| + A track\n"
-      "|  + Codec ID: V_SOMETHING_NEW\n"));
+      "|  + Codec ID: V_SOMETHING_NEW\n", "/media/in/movie.mkv"));
   extractor.TrackIndexBase = 0;
   EXPECT_EQ(extractor.Extract("tracks", "1,", "/out/", true), "/out/movie_track1_eng.");
 }
@@ -109,7 +108,7 @@ TEST_F(ExtractBuild, MissingLanguageGivesEngAndUnknownCodecEndsInADot) {
 // A name like the source's is no clash in another folder.
 TEST(ExtractCommand, AttachmentsNeverShareAFileWithAnotherOutput) {
   TMkvExtractor extractor(kNoTools);
-  ASSERT_TRUE(extractor.info.ParseFromText(
+  ASSERT_TRUE(extractor.UseReport(
       "+ EBML head\n+ Segment\n"
       "|+ Segment tracks\n| + A track\n|  + Codec ID: V_MPEG4/ISO/AVC\n|  + Language: und\n"
       "|+ Attachments\n"
@@ -120,8 +119,7 @@ TEST(ExtractCommand, AttachmentsNeverShareAFileWithAnotherOutput) {
       "| + Attached\n|  + File name: movie_chapters.xml\n"
       "| + Attached\n|  + File name: attachment_7\n"
       "| + Attached\n|  + File name: ..\n"
-      "| + Attached\n|  + File name: cover.jpg\n"));
-  extractor.FMKVFileName = "/media/in/movie.mkv";
+      "| + Attached\n|  + File name: cover.jpg\n", "/media/in/movie.mkv"));
   extractor.Extract("attachments", "1,2,3,4,5,6,7,8,", "/out/", true);
   EXPECT_EQ(extractor.CommandsPassedToConsole.back(),
             kBase + "attachments \"/media/in/movie.mkv\" 1:\"/out/f.txt\" "
@@ -160,10 +158,9 @@ TEST(SafeNames, KeepOnlyTheLastComponentOfAStoredName) {
 
 TEST(ExtractCommand, HostileNamesAreQuotedSoTheToolGetsThemWhole) {
   TMkvExtractor extractor(kNoTools);
-  ASSERT_TRUE(extractor.info.ParseFromText(
+  ASSERT_TRUE(extractor.UseReport(
       "+ EBML head\n+ Segment\n|+ Attachments\n| + Attached\n"
-      "|  + File name: ../$(rm -rf ~)'x\".txt\n"));
-  extractor.FMKVFileName = "/in/-x $HOME.mkv";
+      "|  + File name: ../$(rm -rf ~)'x\".txt\n", "/in/-x $HOME.mkv"));
   extractor.Extract("attachments", "1,", "/out dir/", true);
   EXPECT_EQ(extractor.CommandsPassedToConsole.back(),
             kBase + "attachments '/in/-x $HOME.mkv' 1:'/out dir/$(rm -rf ~)'\\''x\".txt'");
@@ -210,20 +207,33 @@ TEST(Progress, WithoutARunnerEveryOperationOnlyKeepsTheFlag) {
 
 TEST(LoadFromFile, AMissingPathRunsNothingAndChangesNothing) {
   TMkvExtractor extractor(kNoTools);
-  ASSERT_TRUE(extractor.info.ParseFromText("+ a\n+ b\n"));
-  extractor.FMKVFileName = "/old.mkv";
+  ASSERT_TRUE(extractor.UseReport("+ a\n+ b\n", "/old.mkv"));
   EXPECT_FALSE(extractor.LoadFromFile("/nonexistent/file.mkv"));
-  EXPECT_EQ(extractor.FMKVFileName, "/old.mkv");
-  EXPECT_EQ(extractor.info.Count(), 2);
+  EXPECT_EQ(extractor.FileName(), "/old.mkv");
+  EXPECT_EQ(extractor.Report().Count(), 2);
 }
 
 TEST(LoadFromFile, AToolThatCannotStartFailsTheLoad) {
   TMkvExtractor extractor(kNoTools);
-  ASSERT_TRUE(extractor.info.ParseFromText("+ a\n+ b\n"));
-  extractor.FMKVFileName = "/old.mkv";
+  ASSERT_TRUE(extractor.UseReport("+ a\n+ b\n", "/old.mkv"));
   EXPECT_FALSE(extractor.LoadFromFile(VESSORA_FIXTURES_DIR "/current_report.txt"));
-  EXPECT_TRUE(extractor.FMKVFileName.empty());
-  EXPECT_EQ(extractor.info.Count(), 0);
+  EXPECT_TRUE(extractor.FileName().empty());
+  EXPECT_EQ(extractor.Report().Count(), 0);
+}
+
+// A load cancelled before it ran starts no tool, and installing what it
+// gives leaves the file loaded before as it was.
+TEST(LoadJob, ACancelledLoadChangesNothing) {
+  TMkvExtractor extractor(kNoTools);
+  ASSERT_TRUE(extractor.UseReport("+ a\n+ b\n", "/old.mkv"));
+  LoadJob job(extractor, VESSORA_FIXTURES_DIR "/current_report.txt");
+  job.Cancel();
+  LoadedReport loaded = job.Run();
+  EXPECT_TRUE(loaded.cancelled);
+  EXPECT_FALSE(extractor.Install(std::move(loaded)));
+  EXPECT_EQ(extractor.FileName(), "/old.mkv");
+  EXPECT_EQ(extractor.Report().Count(), 2);
+  EXPECT_EQ(extractor.LoadResult().status, LoadStatus::Loaded);
 }
 
 TEST(InfoCommandLine, MakesThePathAbsoluteSoItNeverReadsAsAnOption) {

@@ -170,9 +170,8 @@ TEST(OutputNames, TheExtractorsNamesAreSingleSafeNames) {
   // A source whose name holds a line break and a report whose attachment
   // names are over-long or hold control characters.
   TMkvExtractor extractor("/nonexistent-tools/");
-  ASSERT_TRUE(extractor.info.ParseFromText(
-      NormalizeReportNames(test::ReadFixture("current_report.txt"))));
-  extractor.FMKVFileName = "/media/in/two\nlines.mkv";
+  ASSERT_TRUE(extractor.UseReport(
+      NormalizeReportNames(test::ReadFixture("current_report.txt")), "/media/in/two\nlines.mkv"));
   const RunPlan plan = extractor.PlanRun(
       {{"tracks", "1,2,"}, {"attachments", "1,"}, {"chapters", "0,"}}, "/out/");
   ASSERT_EQ(plan.Commands.size(), 3u);
@@ -193,9 +192,8 @@ TEST(OutputNames, ACutNameNeverComesOutAsTheSource) {
   const std::string head = Repeat("p", 239);
   const std::string source = "/media/in/" + head + "_track1_und.h264";
   TMkvExtractor extractor("/nonexistent-tools/");
-  ASSERT_TRUE(extractor.info.ParseFromText(
-      NormalizeReportNames(test::ReadFixture("current_report.txt"))));
-  extractor.FMKVFileName = source;
+  ASSERT_TRUE(extractor.UseReport(
+      NormalizeReportNames(test::ReadFixture("current_report.txt")), source));
   const RunPlan plan = extractor.PlanRun({{"tracks", "1,"}}, "/media/in/");
   ASSERT_EQ(plan.AllOutputs().size(), 1u);
   const std::string output = plan.AllOutputs()[0];
@@ -206,9 +204,8 @@ TEST(OutputNames, ACutNameNeverComesOutAsTheSource) {
 
 TEST(OutputNames, APlanMatchesWhatExtractAllRecords) {
   TMkvExtractor extractor("/nonexistent-tools/");
-  ASSERT_TRUE(extractor.info.ParseFromText(
-      NormalizeReportNames(test::ReadFixture("current_report.txt"))));
-  extractor.FMKVFileName = "/media/in/movie.mkv";
+  ASSERT_TRUE(extractor.UseReport(
+      NormalizeReportNames(test::ReadFixture("current_report.txt")), "/media/in/movie.mkv"));
   const std::vector<ExtractCall> calls = {{"tracks", "1,3,"}, {"chapters", "0,"}};
   const RunPlan plan = extractor.PlanRun(calls, "/out/");
   EXPECT_TRUE(extractor.CommandsPassedToConsole.empty()) << "planning records nothing";

@@ -279,6 +279,28 @@ TEST(Capture, CollectsLargeOutputWhole) {
   EXPECT_EQ(run.output.size(), 3000000u);
 }
 
+// A stop ends a capture whose child would run for a minute: the child is
+// killed and reaped; one requested before the call starts nothing.
+TEST(Capture, AStopEndsTheChildAndAnEarlyOneStartsNone) {
+  std::stop_source early;
+  early.request_stop();
+  const CaptureResult never = ExecuteAndCapture(kChild + " ignore-term 60000", early.get_token());
+  EXPECT_TRUE(never.cancelled);
+  EXPECT_FALSE(never.started);
+
+  std::stop_source stop;
+  std::jthread stopper([&stop] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    stop.request_stop();
+  });
+  const CaptureResult run = ExecuteAndCapture(kChild + " ignore-term 60000", stop.get_token());
+  EXPECT_TRUE(run.cancelled);
+  if (run.started) {
+    EXPECT_TRUE(run.exit.killed);
+    EXPECT_EQ(run.exit.signal, SIGKILL);
+  }
+}
+
 TEST(Capture, AMissingProgramGivesNothing) {
   CaptureResult run = ExecuteAndCapture("\"/nonexistent/mkvinfo\" x");
   EXPECT_FALSE(run.started);

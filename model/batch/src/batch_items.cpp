@@ -146,8 +146,8 @@ FileContents ReadContents(const TMkvInfo& info, const std::string& path, int tra
 
 FileContents ReadContents(const TMkvExtractor& loaded) {
   FileContents contents =
-      ReadContents(loaded.info, loaded.FMKVFileName, loaded.TrackIndexBase, loaded.HasTags);
-  contents.incomplete = loaded.FLoadResult.incomplete;
+      ReadContents(loaded.Report(), loaded.FileName(), loaded.TrackIndexBase, loaded.HasTags());
+  contents.incomplete = loaded.LoadResult().incomplete;
   return contents;
 }
 

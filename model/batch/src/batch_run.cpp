@@ -71,9 +71,9 @@ LoadedFile LoadBatchFile(const std::string& path, const std::string& toolFolder)
   // one tool run instead of two (see LoadFromIdentification).
   if (extractor.LoadFromIdentification(path)) {
     loaded.contents = ReadContents(extractor);
-    loaded.listedFromIdentification = extractor.ListedFromIdentification;
+    loaded.listedFromIdentification = extractor.ListedFromIdentification();
   }
-  loaded.result = extractor.FLoadResult;
+  loaded.result = extractor.LoadResult();
   return loaded;
 }
 

@@ -253,6 +253,29 @@ bool IdentifiesItems(const Identification& identification) {
          identification.chapterAtoms > 0;
 }
 
+// The mkvinfo command line for `fileName` with the tools in `toolFolder`
+// whose version is `toolVersion`.
+std::string InfoCommand(const std::string& toolFolder, std::uint32_t toolVersion,
+                        const std::string& fileName) {
+  std::string cmd = QuoteArgument(toolFolder + platform::ExecutableName("mkvinfo"));
+  if (InfoTakesNoGui(toolVersion)) cmd += " --no-gui";
+  cmd.append(" --ui-language ").append(platform::EnglishUiLanguage()).append(" --output-charset utf-8 ");
+  // Absolute, so that a file named "-x.mkv" can never read as an option.
+  cmd += QuoteArgument(platform::ToolPath(platform::AbsolutePath(fileName)));
+  return cmd;
+}
+
+std::string IdentifyCommand(const std::string& toolFolder, const std::string& fileName) {
+  std::string cmd = QuoteArgument(toolFolder + platform::ExecutableName("mkvmerge"));
+  cmd.append(" --ui-language ").append(platform::EnglishUiLanguage()).append(" -J ");
+  cmd += QuoteArgument(platform::ToolPath(platform::AbsolutePath(fileName)));
+  return cmd;
+}
+
+bool HasMkvmerge(const std::string& toolFolder) {
+  return platform::FileExists(toolFolder + platform::ExecutableName("mkvmerge"));
+}
+
 // The command line to run for a planned command: its staged form when it
 // has one (the recorded and shown line keeps the final names).
 const std::string& RunLineOf(const PlannedCommand& command) {
@@ -296,90 +319,95 @@ TMkvExtractor::~TMkvExtractor() = default;
 bool TMkvExtractor::IsMkvtoolnixHere() { return !platform::FindToolFolder().empty(); }
 
 std::string TMkvExtractor::InfoCommandLine(const std::string& fileName) const {
-  std::string cmd = QuoteArgument(ToolFolder + platform::ExecutableName("mkvinfo"));
-  if (InfoTakesNoGui(ToolVersion)) cmd += " --no-gui";
-  cmd.append(" --ui-language ").append(platform::EnglishUiLanguage()).append(" --output-charset utf-8 ");
-  // Absolute, so that a file named "-x.mkv" can never read as an option.
-  cmd += QuoteArgument(platform::ToolPath(platform::AbsolutePath(fileName)));
-  return cmd;
+  return InfoCommand(ToolFolder, ToolVersion, fileName);
 }
 
 std::string TMkvExtractor::IdentifyCommandLine(const std::string& fileName) const {
-  std::string cmd = QuoteArgument(ToolFolder + platform::ExecutableName("mkvmerge"));
-  cmd.append(" --ui-language ").append(platform::EnglishUiLanguage()).append(" -J ");
-  cmd += QuoteArgument(platform::ToolPath(platform::AbsolutePath(fileName)));
-  return cmd;
+  return IdentifyCommand(ToolFolder, fileName);
 }
 
-bool TMkvExtractor::BeginLoad(const std::string& fileName) {
-  LoadResult checked = CheckSourceFile(fileName);
-  if (checked.status != LoadStatus::Loaded) {
-    FLoadResult = std::move(checked);
-    return false;
+LoadJob::LoadJob(const TMkvExtractor& extractor, std::string fileName, Source source)
+    : FToolFolder(extractor.ToolFolder),
+      FToolVersion(extractor.ToolVersion),
+      FFileName(std::move(fileName)),
+      FSource(source) {}
+
+LoadedReport LoadJob::Run() {
+  LoadedReport loaded;
+  // What can be told without running a tool (missing, a folder, not
+  // readable) is told first, and changes nothing else.
+  loaded.result = CheckSourceFile(FFileName);
+  if (loaded.result.status == LoadStatus::Loaded) {
+    loaded = FSource == Source::Identification && HasMkvmerge(FToolFolder) ? RunIdentification()
+                                                                           : RunReport();
+    loaded.toolsRan = true;
   }
-  FMKVFileName.clear();
-  ListedFromIdentification = false;
-  HasTags = false;
-  return true;
+  loaded.cancelled = Cancelled();
+  return loaded;
 }
 
-bool TMkvExtractor::LoadFromFile(const std::string& fileName) {
-  if (!BeginLoad(fileName)) return false;
-
+LoadedReport LoadJob::RunReport() {
+  LoadedReport loaded;
+  const std::string& fileName = FFileName;
   // mkvmerge identifies the file while mkvinfo reports on it, so that the
   // check costs no time of its own. Without mkvmerge the report stands alone.
   std::optional<platform::CaptureResult> identified;
   platform::CaptureResult run;
   {
     std::jthread identify;
-    if (platform::FileExists(ToolFolder + platform::ExecutableName("mkvmerge"))) {
-      identify = std::jthread([&identified, command = IdentifyCommandLine(fileName)] {
-        identified = platform::ExecuteAndCapture(command);
+    if (HasMkvmerge(FToolFolder)) {
+      identify = std::jthread([&identified, stop = FStop.get_token(),
+                               command = IdentifyCommand(FToolFolder, fileName)] {
+        identified = platform::ExecuteAndCapture(command, stop);
       });
     }
-    run = platform::ExecuteAndCapture(InfoCommandLine(fileName));
+    run = platform::ExecuteAndCapture(InfoCommand(FToolFolder, FToolVersion, fileName),
+                                      FStop.get_token());
   }  // joins the identification
+  if (Cancelled()) return loaded;
 
+  TMkvInfo& info = loaded.info;
   const bool parsed = info.ParseFromText(NormalizeReportNames(run.output)) && info.Count() > 0;
   std::optional<Identification> identification;
   if (identified && identified->started && identified->exit.signal == 0)
     identification = ParseIdentification(identified->output);
 
-  FLoadResult = JudgeReport(run, parsed, info, identification, fileName);
-  if (FLoadResult.status != LoadStatus::Loaded) return false;
+  loaded.result = JudgeReport(run, parsed, info, identification, fileName);
+  if (loaded.result.status != LoadStatus::Loaded) return loaded;
   if (identification && identification->recognized && identification->errors.empty() &&
       !ReconcileReport(info, *identification)) {
     BuildTreeFromIdentification(*identification, info);
-    ListedFromIdentification = true;
+    loaded.listedFromIdentification = true;
     // Of a file cut short, mkvmerge may have read less than mkvinfo did.
-    if (FLoadResult.incomplete && !IdentifiesItems(*identification)) {
-      FLoadResult = {LoadStatus::Damaged, "cut short"};
-      return false;
+    if (loaded.result.incomplete && !IdentifiesItems(*identification)) {
+      loaded.result = {LoadStatus::Damaged, "cut short"};
+      return loaded;
     }
   }
-  HasTags = identification && identification->recognized && identification->hasTags;
-  FMKVFileName = platform::AbsolutePath(fileName);
-  return true;
+  loaded.hasTags = identification && identification->recognized && identification->hasTags;
+  loaded.fileName = platform::AbsolutePath(fileName);
+  return loaded;
 }
 
-bool TMkvExtractor::LoadFromIdentification(const std::string& fileName) {
-  if (!platform::FileExists(ToolFolder + platform::ExecutableName("mkvmerge")))
-    return LoadFromFile(fileName);
-  if (!BeginLoad(fileName)) return false;
-
-  const platform::CaptureResult run = platform::ExecuteAndCapture(IdentifyCommandLine(fileName));
+LoadedReport LoadJob::RunIdentification() {
+  LoadedReport loaded;
+  const std::string& fileName = FFileName;
+  vessora::LoadResult& result = loaded.result;
+  const platform::CaptureResult run =
+      platform::ExecuteAndCapture(IdentifyCommand(FToolFolder, fileName), FStop.get_token());
+  if (Cancelled()) return loaded;
   const std::optional<Identification> identification =
       run.started && run.exit.signal == 0 ? ParseIdentification(run.output) : std::nullopt;
   if (!run.started) {
-    FLoadResult = {LoadStatus::ToolFailed, run.startError};
+    result = {LoadStatus::ToolFailed, run.startError};
   } else if (!identification) {
-    FLoadResult = {LoadStatus::ToolFailed, LastLine(run.errors)};
-    FLoadResult.tool = LoadResult::Tool::Mkvmerge;
-    if (FLoadResult.detail.empty()) {
+    result = {LoadStatus::ToolFailed, LastLine(run.errors)};
+    result.tool = vessora::LoadResult::Tool::Mkvmerge;
+    if (result.detail.empty()) {
       if (run.exit.signal != 0)
-        FLoadResult.signal = run.exit.signal;
+        result.signal = run.exit.signal;
       else
-        FLoadResult.detail = "mkvmerge";
+        result.detail = "mkvmerge";
     }
   } else if (!identification->recognized || identification->containerType != "Matroska") {
     // A Matroska head that mkvmerge cannot read on from is a damaged file,
@@ -387,31 +415,62 @@ bool TMkvExtractor::LoadFromIdentification(const std::string& fileName) {
     const std::optional<std::string> docType = EbmlDocType(fileName);
     const bool matroskaHead = docType && (*docType == "matroska" || *docType == "webm");
     // The container mkvmerge takes it for says what the file is instead.
-    FLoadResult = matroskaHead && !identification->recognized
-                      ? LoadResult{LoadStatus::Damaged, "segment unreadable"}
-                      : LoadResult{LoadStatus::NotMatroska,
-                                   identification->recognized ? identification->containerType
-                                                              : std::string()};
+    result = matroskaHead && !identification->recognized
+                 ? vessora::LoadResult{LoadStatus::Damaged, "segment unreadable"}
+                 : vessora::LoadResult{LoadStatus::NotMatroska,
+                                       identification->recognized ? identification->containerType
+                                                                  : std::string()};
   } else if (!identification->errors.empty()) {
-    FLoadResult = {LoadStatus::Damaged, LastLine(identification->errors.front())};
+    result = {LoadStatus::Damaged, LastLine(identification->errors.front())};
   } else if (SegmentCutShort(fileName)) {
     // What mkvmerge read before the break can be extracted; a file that
     // breaks off before any item gives nothing.
     if (IdentifiesItems(*identification)) {
-      FLoadResult = {};
-      FLoadResult.incomplete = true;
+      result = {};
+      result.incomplete = true;
     } else {
-      FLoadResult = {LoadStatus::Damaged, "cut short"};
+      result = {LoadStatus::Damaged, "cut short"};
     }
   } else {
-    FLoadResult = {};
+    result = {};
   }
-  if (FLoadResult.status != LoadStatus::Loaded) return false;
-  BuildTreeFromIdentification(*identification, info);
-  HasTags = identification->hasTags;
-  FMKVFileName = platform::AbsolutePath(fileName);
-  return true;
+  if (result.status != LoadStatus::Loaded) return loaded;
+  BuildTreeFromIdentification(*identification, loaded.info);
+  loaded.hasTags = identification->hasTags;
+  loaded.fileName = platform::AbsolutePath(fileName);
+  return loaded;
 }
+
+bool TMkvExtractor::LoadFromFile(const std::string& fileName) {
+  return Install(LoadJob(*this, fileName).Run());
+}
+
+bool TMkvExtractor::LoadFromIdentification(const std::string& fileName) {
+  return Install(LoadJob(*this, fileName, LoadJob::Source::Identification).Run());
+}
+
+bool TMkvExtractor::Install(LoadedReport loaded) {
+  if (loaded.cancelled) return false;
+  FLoadResult = std::move(loaded.result);
+  if (!loaded.toolsRan) return false;
+  // The file loaded before is forgotten, whatever the tools found.
+  info = std::move(loaded.info);
+  FListedFromIdentification = loaded.listedFromIdentification;
+  FHasTags = loaded.hasTags;
+  FMKVFileName = FLoadResult.status == LoadStatus::Loaded ? std::move(loaded.fileName)
+                                                          : std::string();
+  return FLoadResult.status == LoadStatus::Loaded;
+}
+
+bool TMkvExtractor::UseReport(std::string_view report, std::string fileName) {
+  FLoadResult = {};
+  FListedFromIdentification = false;
+  FHasTags = false;
+  FMKVFileName = std::move(fileName);
+  return info.ParseFromText(report);
+}
+
+TrackItems TMkvExtractor::ItemList() const { return ComposeTrackItems(info); }
 
 PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_view tracks,
                                            const std::string& path, std::string* lastOutput,

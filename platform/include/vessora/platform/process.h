@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <stop_token>
 #include <string>
 
 namespace vessora::platform {
@@ -144,6 +145,9 @@ struct CaptureResult {
   // Why the child could not be started (the system's reason); empty when it was.
   std::string startError;
   ExitInfo exit;
+  // The caller asked to stop (see below): the child was killed and reaped,
+  // or never started; what it wrote until then is kept.
+  bool cancelled = false;
 };
 
 // Runs `commandLine` to its end with standard input from the null device and
@@ -156,5 +160,11 @@ struct CaptureResult {
 // LC_ALL=C.UTF-8: the MKVToolNix tools abort at start-up in a locale that is
 // not installed.
 CaptureResult ExecuteAndCapture(const std::string& commandLine);
+
+// The same, ended early when `stop` is requested (from any thread): the
+// child and its process group are killed and reaped within a few
+// milliseconds, and `cancelled` is set. A stop requested before the call
+// starts nothing.
+CaptureResult ExecuteAndCapture(const std::string& commandLine, std::stop_token stop);
 
 }  // namespace vessora::platform

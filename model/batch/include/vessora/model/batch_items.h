@@ -86,7 +86,7 @@ struct FileContents {
 // atoms, a Tags item when it has tags, and a CueSheet item when it has
 // chapters. `trackIdBase` is the id mkvextract gives the first track
 // (TMkvExtractor::TrackIndexBase); `hasTags` whether the file holds tags
-// (TMkvExtractor::HasTags: the report seldom shows them).
+// (TMkvExtractor::HasTags(): the report seldom shows them).
 FileContents ReadContents(const TMkvInfo& info, const std::string& path, int trackIdBase,
                           bool hasTags = false);
 // The same for an extractor whose LoadFromFile or LoadFromIdentification

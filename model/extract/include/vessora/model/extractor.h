@@ -4,8 +4,9 @@
 // tools are there, loading a file's report (mkvinfo) into a tree, checked
 // against mkvmerge's identification, building and queueing the mkvextract
 // command lines, and watching and steering the running extraction. All of it
-// runs on the caller's (the UI) thread; only the runner works on a thread of
-// its own (and loading runs mkvmerge on a second one for its duration).
+// runs on the caller's thread; only the runner works on a thread of its own
+// (and loading runs mkvmerge on a second one for its duration). A window
+// loads through a LoadJob on a worker instead and installs what it read.
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "vessora/model/item_list.h"
 #include "vessora/model/output_files.h"
+#include "vessora/model/load_job.h"
 #include "vessora/model/load_result.h"
 #include "vessora/model/segment.h"
 #include "vessora/runner/console_redirector.h"
@@ -41,30 +43,58 @@ class TMkvExtractor {
   // the same time (`mkvmerge -J`, on a second thread) and checks the report
   // against that identification (ReconcileReport): when they disagree, the
   // tree is built from the identification instead and
-  // ListedFromIdentification is set.
+  // ListedFromIdentification() is true.
   //
-  // FLoadResult says how it went. When the path is missing, a folder, not a
-  // regular file or not readable for us, nothing else changes and false is
-  // returned. Otherwise the file name is emptied and the tools run; true
-  // when mkvinfo ran normally and reported a Matroska file, and FMKVFileName
+  // LoadResult() says how it went. When the path is missing, a folder, not
+  // a regular file or not readable for us, nothing else changes and false
+  // is returned. Otherwise the file name is emptied and the tools run; true
+  // when mkvinfo ran normally and reported a Matroska file, and FileName()
   // then becomes the absolute path. A file that ends before its segment does
-  // loads with FLoadResult.incomplete set when the tools read items from it
+  // loads with LoadResult().incomplete set when the tools read items from it
   // (the list then holds what they read), and is Damaged when they read
-  // none.
+  // none. Blocks while the tools run: LoadJob does the same off the
+  // caller's thread, and Install() takes its result.
   bool LoadFromFile(const std::string& fileName);
 
   // Loads the file from mkvmerge's identification alone, without mkvinfo's
   // report: the tree is built from it (BuildTreeFromIdentification), so no
   // string of the file can add an item. For reading many files, where a
   // second tool run per file would cost about as much as the extraction and
-  // the report adds nothing that is needed. FLoadResult as LoadFromFile
+  // the report adds nothing that is needed. LoadResult() as LoadFromFile
   // gives it: a file mkvmerge does not know, or knows as another container,
   // is NotMatroska; one it reports errors for is Damaged; one whose segment
   // reaches beyond the file's end (read from the first bytes) is loaded
-  // with FLoadResult.incomplete when mkvmerge names items in it, and Damaged
-  // when it names none; a failing mkvmerge is ToolFailed. Without mkvmerge beside the other tools
-  // this is LoadFromFile.
+  // with LoadResult().incomplete when mkvmerge names items in it, and
+  // Damaged when it names none; a failing mkvmerge is ToolFailed. Without
+  // mkvmerge beside the other tools this is LoadFromFile.
   bool LoadFromIdentification(const std::string& fileName);
+
+  // Takes what a LoadJob read as the loaded file, as LoadFromFile would
+  // have: true when it loaded. A cancelled job's result changes nothing (and
+  // gives false); one whose checks failed before any tool ran changes only
+  // LoadResult().
+  bool Install(LoadedReport loaded);
+
+  // Takes `report` (mkvinfo's text, used as it is) as the report of
+  // `fileName`, without running a tool or judging it: for a report that was
+  // read before. Returns whether the text held a tree (ParseFromText).
+  bool UseReport(std::string_view report, std::string fileName);
+
+  // --- the loaded file ----------------------------------------------------
+  // How the last load went.
+  const vessora::LoadResult& LoadResult() const { return FLoadResult; }
+  // Full path of the loaded file; empty while none is loaded.
+  const std::string& FileName() const { return FMKVFileName; }
+  // The lines of the item list for the loaded file (ComposeTrackItems).
+  TrackItems ItemList() const;
+  // The loaded file's report tree, to read.
+  const TMkvInfo& Report() const { return info; }
+  // The last load built the tree from mkvmerge's identification because
+  // mkvinfo's report disagreed with it.
+  bool ListedFromIdentification() const { return FListedFromIdentification; }
+  // The last load learnt from mkvmerge that the file holds tags (the report
+  // rarely shows them: mkvinfo stops at the first cluster).
+  bool HasTags() const { return FHasTags; }
 
   // Builds one mkvextract command line for `mode` ("tracks", "attachments",
   // "chapters" or "tags") and the comma-separated item numbers in `tracks`,
@@ -113,22 +143,11 @@ class TMkvExtractor {
   // The mkvmerge identification command line for `fileName`, likewise.
   std::string IdentifyCommandLine(const std::string& fileName) const;
 
-  // Full path of the loaded file; empty while none is loaded.
-  std::string FMKVFileName;
-  // How the last LoadFromFile went.
-  LoadResult FLoadResult;
-  // The last LoadFromFile built the tree from mkvmerge's identification
-  // because mkvinfo's report disagreed with it.
-  bool ListedFromIdentification = false;
-  // The last LoadFromFile learnt from mkvmerge that the file holds tags
-  // (the report rarely shows them: mkvinfo stops at the first cluster).
-  bool HasTags = false;
   bool FPaused = false;
   // The id mkvextract gives the first track: 0 for tools above 5.2.0.0.
   int TrackIndexBase = 1;
   // Write chapters (and tags) in the simple OGM form instead of XML.
   bool OGM_Chapters = false;
-  TMkvInfo info;
   std::unique_ptr<TConsoleRedirector> Console;
   std::vector<std::string> CommandsPassedToConsole;
 
@@ -140,10 +159,14 @@ class TMkvExtractor {
   NameRules OutputNameRules = platform::NativeNameRules();
 
  private:
-  // What every load does first: checks the path (missing, a folder, not
-  // readable) into FLoadResult, returning false on a problem, and otherwise
-  // forgets the file loaded before.
-  bool BeginLoad(const std::string& fileName);
+  // The loaded file (see the operations above). Only loads and UseReport
+  // change them.
+  std::string FMKVFileName;
+  vessora::LoadResult FLoadResult;
+  bool FListedFromIdentification = false;
+  bool FHasTags = false;
+  TMkvInfo info;
+
   // The command line for one Extract call and the files it writes; sets
   // `*lastOutput` (when given) to the path built for the last usable entry.
   // Its outputs are claimed in `claims`; renames go to `renamed` (when
