@@ -668,6 +668,164 @@
         <source>Batch extraction progress</source>
         <translation>批量提取进度</translation>
     </message>
+    <message>
+        <source>Waiting</source>
+        <translation>等候</translation>
+    </message>
+    <message>
+        <source>Reading...</source>
+        <translation>读取中...</translation>
+    </message>
+    <message>
+        <source>Extracting</source>
+        <translation>提取中</translation>
+    </message>
+    <message>
+        <source>Add files</source>
+        <translation>添加文件</translation>
+    </message>
+    <message>
+        <source>Add folder</source>
+        <translation>添加文件夹</translation>
+    </message>
+    <message>
+        <source>Choose the output folder:</source>
+        <translation>选择输出路径:</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(无)</translation>
+    </message>
+    <message>
+        <source>Ready (incomplete file)</source>
+        <translation>就绪（文件不完整）</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>就绪</translation>
+    </message>
+    <message>
+        <source>All types</source>
+        <translation>所有类型</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source> codec %1</source>
+        <translation> 编码 %1</translation>
+    </message>
+    <message>
+        <source> name contains &quot;%1&quot;</source>
+        <translation> 名称含 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source> default</source>
+        <translation> 默认</translation>
+    </message>
+    <message>
+        <source> not default</source>
+        <translation> 非默认</translation>
+    </message>
+    <message>
+        <source> forced</source>
+        <translation> 强制</translation>
+    </message>
+    <message>
+        <source> not forced</source>
+        <translation> 非强制</translation>
+    </message>
+    <message>
+        <source>    (no item matches the rules)
+</source>
+        <translation>    (没有符合规则的项目)
+</translation>
+    </message>
+    <message>
+        <source>  (&quot;%1&quot; is an input file of this batch)</source>
+        <translation>  (“%1”是本批的输入文件)</translation>
+    </message>
+    <message>
+        <source>  (&quot;%1&quot; has the name of another output file)</source>
+        <translation>  (“%1”与另一输出文件同名)</translation>
+    </message>
+    <message>
+        <source>(the output file names show here once the files are read)</source>
+        <translation>(文件读取后在此显示输出文件名)</translation>
+    </message>
+    <message>
+        <source>Resume (&amp;P)</source>
+        <translation>恢复(&amp;P)</translation>
+    </message>
+    <message>
+        <source>The files are still being read, please wait.</source>
+        <translation>文件仍在读取中, 请稍候.</translation>
+    </message>
+    <message>
+        <source>No permission to access the output folder!</source>
+        <translation>没有访问输出目录的权限!</translation>
+    </message>
+    <message>
+        <source>The output folder does not exist!</source>
+        <translation>输出目录不存在!</translation>
+    </message>
+    <message>
+        <source>Check the rules:</source>
+        <translation>检查规则：</translation>
+    </message>
+    <message>
+        <source>The rules select no item!</source>
+        <translation>规则未选中任何项目!</translation>
+    </message>
+    <message>
+        <source>Cannot start the extraction: mkvextract not found.</source>
+        <translation>无法开始提取: 找不到 mkvextract.</translation>
+    </message>
+    <message>
+        <source>Extraction queue waiting...</source>
+        <translation>提取队列等候...</translation>
+    </message>
+    <message>
+        <source>Extracting: %1%</source>
+        <translation>提取中: %1%</translation>
+    </message>
+    <message>
+        <source>Extracting %1: %2%</source>
+        <translation>提取 %1: %2%</translation>
+    </message>
+    <message>
+        <source> [click Resume to continue]</source>
+        <translation> [点击恢复继续]</translation>
+    </message>
+    <message>
+        <source>Aborted. </source>
+        <translation>中止. </translation>
+    </message>
+    <message>
+        <source> (double-click a failed file or click &quot;Failure details&quot; to see the tool&apos;s messages)</source>
+        <translation> (双击失败的文件或点击&quot;失败详情&quot;查看工具的消息)</translation>
+    </message>
+    <message>
+        <source>: cannot read: </source>
+        <translation>: 无法读取: </translation>
+    </message>
+    <message>
+        <source>Extraction failed</source>
+        <translation>提取失败</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The extraction will be aborted. Abort now?</source>
+        <translation>提取过程将被中止，是否立即中止？</translation>
+    </message>
+    <message>
+        <source>Sorry, the settings file could not be saved.</source>
+        <translation>无法保存设置的 ini-文件, 抱歉.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmEgg</name>
@@ -781,6 +939,148 @@
     <message>
         <source>Open the current file in the batch window (Ctrl+B)</source>
         <translation>在批量提取窗口中打开当前文件 (Ctrl+B)</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>跳过</translation>
+    </message>
+    <message>
+        <source>Files exist</source>
+        <translation>文件已存在</translation>
+    </message>
+    <message>
+        <source>These files exist already; the extraction would replace them:
+
+%1
+
+Replace them?</source>
+        <translation>以下文件已存在，提取将覆盖它们:
+
+%1
+
+是否覆盖？</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>覆盖</translation>
+    </message>
+    <message>
+        <source>Please run the program from the &quot;MKVToolNix&quot; folder!
+
+If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it from:
+</source>
+        <translation>请将程序放在&quot;Mkvtoolnix&quot;的目录中运行!
+
+如果没有&quot;Mkvtoolnix&quot;程序，请点击 &quot;确定&quot; 从以下网站下载:
+</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>恢复</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;folder&quot;&gt;Open the output folder&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;folder&quot;&gt;打开输出目录&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Open the output folder</source>
+        <translation>打开输出目录</translation>
+    </message>
+    <message>
+        <source>Extraction progress</source>
+        <translation>提取进度</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;%1&quot;&gt;Visit the project&apos;s website&lt;/a&gt;&amp;nbsp;&amp;nbsp;</source>
+        <translation>&lt;a href=&quot;%1&quot;&gt;进入官方网站&lt;/a&gt;&amp;nbsp;&amp;nbsp;</translation>
+    </message>
+    <message>
+        <source>Visit the project&apos;s website</source>
+        <translation>进入官方网站</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The extraction will be aborted. Quit the program now?</source>
+        <translation>提取过程将被中止，是否立即中止程序？</translation>
+    </message>
+    <message>
+        <source>Error opening the file.</source>
+        <translation>打开文件时出错.</translation>
+    </message>
+    <message>
+        <source>Reading the file information...</source>
+        <translation>正在读取文件信息...</translation>
+    </message>
+    <message>
+        <source>Only Matroska files are supported!</source>
+        <translation>仅支持 matroska 类型文件!</translation>
+    </message>
+    <message>
+        <source>Choose the output folder:</source>
+        <translation>选择输出路径:</translation>
+    </message>
+    <message>
+        <source>Check the tracks:</source>
+        <translation>检查轨道：</translation>
+    </message>
+    <message>
+        <source>No item is checked in the track list!</source>
+        <translation>轨道列表中无提取项目!</translation>
+    </message>
+    <message>
+        <source>All output files exist already; nothing to extract.</source>
+        <translation>输出文件均已存在，无需提取。</translation>
+    </message>
+    <message>
+        <source>Extraction queue waiting...</source>
+        <translation>提取队列等候...</translation>
+    </message>
+    <message>
+        <source>[click Resume to continue]</source>
+        <translation>[点击恢复继续]</translation>
+    </message>
+    <message>
+        <source>Extracting %1: %2% %3</source>
+        <translation>提取 %1: %2% %3</translation>
+    </message>
+    <message>
+        <source> %1 incomplete output files were removed.</source>
+        <translation> 已删除 %1 个不完整的输出文件。</translation>
+    </message>
+    <message>
+        <source>Aborted.</source>
+        <translation>中止.</translation>
+    </message>
+    <message>
+        <source>Extraction failed</source>
+        <translation>提取失败</translation>
+    </message>
+    <message>
+        <source>No commands to process!</source>
+        <translation>没有处理命令!</translation>
+    </message>
+    <message>
+        <source>rem The command lines below are for a .bat batch file (not for the command prompt)</source>
+        <translation>rem 以下命令行用于 .bat 批处理文件 (不适用于命令提示符)</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>概 要...</translation>
+    </message>
+    <message>
+        <source>Sorry, the settings file could not be saved.</source>
+        <translation>无法保存设置的 ini-文件, 抱歉.</translation>
     </message>
 </context>
 <context>

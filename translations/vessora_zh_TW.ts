@@ -668,6 +668,164 @@
         <source>Batch extraction progress</source>
         <translation>批次提取進度</translation>
     </message>
+    <message>
+        <source>Waiting</source>
+        <translation>等候</translation>
+    </message>
+    <message>
+        <source>Reading...</source>
+        <translation>讀取中...</translation>
+    </message>
+    <message>
+        <source>Extracting</source>
+        <translation>提取中</translation>
+    </message>
+    <message>
+        <source>Add files</source>
+        <translation>新增檔案</translation>
+    </message>
+    <message>
+        <source>Add folder</source>
+        <translation>新增資料夾</translation>
+    </message>
+    <message>
+        <source>Choose the output folder:</source>
+        <translation>選擇輸出路徑:</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(無)</translation>
+    </message>
+    <message>
+        <source>Ready (incomplete file)</source>
+        <translation>就緒（檔案不完整）</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>就緒</translation>
+    </message>
+    <message>
+        <source>All types</source>
+        <translation>所有類型</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source> codec %1</source>
+        <translation> 編碼 %1</translation>
+    </message>
+    <message>
+        <source> name contains &quot;%1&quot;</source>
+        <translation> 名稱含 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source> default</source>
+        <translation> 預設</translation>
+    </message>
+    <message>
+        <source> not default</source>
+        <translation> 非預設</translation>
+    </message>
+    <message>
+        <source> forced</source>
+        <translation> 強制</translation>
+    </message>
+    <message>
+        <source> not forced</source>
+        <translation> 非強制</translation>
+    </message>
+    <message>
+        <source>    (no item matches the rules)
+</source>
+        <translation>    (沒有符合規則的項目)
+</translation>
+    </message>
+    <message>
+        <source>  (&quot;%1&quot; is an input file of this batch)</source>
+        <translation>  (「%1」是本批的輸入檔案)</translation>
+    </message>
+    <message>
+        <source>  (&quot;%1&quot; has the name of another output file)</source>
+        <translation>  (「%1」與另一輸出檔案同名)</translation>
+    </message>
+    <message>
+        <source>(the output file names show here once the files are read)</source>
+        <translation>(檔案讀取後在此顯示輸出檔名)</translation>
+    </message>
+    <message>
+        <source>Resume (&amp;P)</source>
+        <translation>恢復(&amp;P)</translation>
+    </message>
+    <message>
+        <source>The files are still being read, please wait.</source>
+        <translation>檔案仍在讀取中, 請稍候.</translation>
+    </message>
+    <message>
+        <source>No permission to access the output folder!</source>
+        <translation>沒有存取輸出目錄的權限!</translation>
+    </message>
+    <message>
+        <source>The output folder does not exist!</source>
+        <translation>輸出目錄不存在!</translation>
+    </message>
+    <message>
+        <source>Check the rules:</source>
+        <translation>檢查規則：</translation>
+    </message>
+    <message>
+        <source>The rules select no item!</source>
+        <translation>規則未選取任何項目!</translation>
+    </message>
+    <message>
+        <source>Cannot start the extraction: mkvextract not found.</source>
+        <translation>無法開始提取: 找不到 mkvextract.</translation>
+    </message>
+    <message>
+        <source>Extraction queue waiting...</source>
+        <translation>提取佇列等候...</translation>
+    </message>
+    <message>
+        <source>Extracting: %1%</source>
+        <translation>提取中: %1%</translation>
+    </message>
+    <message>
+        <source>Extracting %1: %2%</source>
+        <translation>提取 %1: %2%</translation>
+    </message>
+    <message>
+        <source> [click Resume to continue]</source>
+        <translation> [點選恢復繼續]</translation>
+    </message>
+    <message>
+        <source>Aborted. </source>
+        <translation>中止. </translation>
+    </message>
+    <message>
+        <source> (double-click a failed file or click &quot;Failure details&quot; to see the tool&apos;s messages)</source>
+        <translation> (按兩下失敗的檔案或點選&quot;失敗詳情&quot;檢視工具的訊息)</translation>
+    </message>
+    <message>
+        <source>: cannot read: </source>
+        <translation>: 無法讀取: </translation>
+    </message>
+    <message>
+        <source>Extraction failed</source>
+        <translation>提取失敗</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The extraction will be aborted. Abort now?</source>
+        <translation>提取過程將被中止，是否立即中止？</translation>
+    </message>
+    <message>
+        <source>Sorry, the settings file could not be saved.</source>
+        <translation>無法儲存設定的 ini-檔案, 抱歉.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmEgg</name>
@@ -781,6 +939,148 @@
     <message>
         <source>Open the current file in the batch window (Ctrl+B)</source>
         <translation>在批次提取視窗中開啟目前檔案 (Ctrl+B)</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>跳過</translation>
+    </message>
+    <message>
+        <source>Files exist</source>
+        <translation>檔案已存在</translation>
+    </message>
+    <message>
+        <source>These files exist already; the extraction would replace them:
+
+%1
+
+Replace them?</source>
+        <translation>以下檔案已存在，提取將覆蓋它們:
+
+%1
+
+是否覆蓋？</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>覆蓋</translation>
+    </message>
+    <message>
+        <source>Please run the program from the &quot;MKVToolNix&quot; folder!
+
+If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it from:
+</source>
+        <translation>請將程式放在&quot;Mkvtoolnix&quot;的目錄中執行!
+
+如果沒有&quot;Mkvtoolnix&quot;程式，請點選 &quot;確定&quot; 從以下網站下載:
+</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>恢復</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;folder&quot;&gt;Open the output folder&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;folder&quot;&gt;開啟輸出目錄&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Open the output folder</source>
+        <translation>開啟輸出目錄</translation>
+    </message>
+    <message>
+        <source>Extraction progress</source>
+        <translation>提取進度</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;%1&quot;&gt;Visit the project&apos;s website&lt;/a&gt;&amp;nbsp;&amp;nbsp;</source>
+        <translation>&lt;a href=&quot;%1&quot;&gt;進入官方網站&lt;/a&gt;&amp;nbsp;&amp;nbsp;</translation>
+    </message>
+    <message>
+        <source>Visit the project&apos;s website</source>
+        <translation>進入官方網站</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The extraction will be aborted. Quit the program now?</source>
+        <translation>提取過程將被中止，是否立即中止程式？</translation>
+    </message>
+    <message>
+        <source>Error opening the file.</source>
+        <translation>開啟檔案時出錯.</translation>
+    </message>
+    <message>
+        <source>Reading the file information...</source>
+        <translation>正在讀取檔案資訊...</translation>
+    </message>
+    <message>
+        <source>Only Matroska files are supported!</source>
+        <translation>僅支援 matroska 類型檔案!</translation>
+    </message>
+    <message>
+        <source>Choose the output folder:</source>
+        <translation>選擇輸出路徑:</translation>
+    </message>
+    <message>
+        <source>Check the tracks:</source>
+        <translation>檢查軌道：</translation>
+    </message>
+    <message>
+        <source>No item is checked in the track list!</source>
+        <translation>軌道清單中無提取項目!</translation>
+    </message>
+    <message>
+        <source>All output files exist already; nothing to extract.</source>
+        <translation>輸出檔案均已存在，無需提取。</translation>
+    </message>
+    <message>
+        <source>Extraction queue waiting...</source>
+        <translation>提取佇列等候...</translation>
+    </message>
+    <message>
+        <source>[click Resume to continue]</source>
+        <translation>[點選恢復繼續]</translation>
+    </message>
+    <message>
+        <source>Extracting %1: %2% %3</source>
+        <translation>提取 %1: %2% %3</translation>
+    </message>
+    <message>
+        <source> %1 incomplete output files were removed.</source>
+        <translation> 已刪除 %1 個不完整的輸出檔案。</translation>
+    </message>
+    <message>
+        <source>Aborted.</source>
+        <translation>中止.</translation>
+    </message>
+    <message>
+        <source>Extraction failed</source>
+        <translation>提取失敗</translation>
+    </message>
+    <message>
+        <source>No commands to process!</source>
+        <translation>沒有處理命令!</translation>
+    </message>
+    <message>
+        <source>rem The command lines below are for a .bat batch file (not for the command prompt)</source>
+        <translation>rem 以下命令列用於 .bat 批次檔 (不適用於命令提示字元)</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>概 要...</translation>
+    </message>
+    <message>
+        <source>Sorry, the settings file could not be saved.</source>
+        <translation>無法儲存設定的 ini-檔案, 抱歉.</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "frmbatch.h"
 
+#include <QCoreApplication>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QApplication>
@@ -91,11 +92,11 @@ QStringList FromStrings(const std::vector<std::string>& list) {
 QString StateText(const BatchFileStatus& file) {
   switch (file.state) {
     case BatchFileState::Waiting:
-      return QStringLiteral("等候");
+      return QCoreApplication::translate("TfrmBatch", "Waiting");
     case BatchFileState::Reading:
-      return QStringLiteral("读取中...");
+      return QCoreApplication::translate("TfrmBatch", "Reading...");
     case BatchFileState::Running:
-      return QStringLiteral("提取中");
+      return QCoreApplication::translate("TfrmBatch", "Extracting");
     case BatchFileState::Finished:
       break;
   }
@@ -319,7 +320,7 @@ void TfrmBatch::RemoveSelectedFiles() {
 
 void TfrmBatch::ChooseFiles() {
   const QStringList chosen = QFileDialog::getOpenFileNames(
-      this, QStringLiteral("添加文件"), QString(),
+      this, QCoreApplication::translate("TfrmBatch", "Add files"), QString(),
       QStringLiteral("*.mkv; *.mka; *.mks; *.mk3d; *.webm "
                      "(*.mkv *.mka *.mks *.mk3d *.webm *.MKV *.MKA *.MKS *.MK3D *.WEBM)"));
   if (!chosen.isEmpty()) AddInputs(chosen);
@@ -327,7 +328,7 @@ void TfrmBatch::ChooseFiles() {
 
 void TfrmBatch::ChooseFolder() {
   const QString chosen = QFileDialog::getExistingDirectory(
-      this, QStringLiteral("添加文件夹"), QString(),
+      this, QCoreApplication::translate("TfrmBatch", "Add folder"), QString(),
       QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
   if (!chosen.isEmpty()) AddInputs({chosen});
 }
@@ -335,7 +336,7 @@ void TfrmBatch::ChooseFolder() {
 void TfrmBatch::ChooseOutputFolder() {
   const QString current = ui->edOutput->text();
   const QString chosen = QFileDialog::getExistingDirectory(
-      this, QStringLiteral("选择输出路径:"),
+      this, QCoreApplication::translate("TfrmBatch", "Choose the output folder:"),
       platform::DirectoryExists(ToNative(current)) ? current : QString(),
       QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
   if (chosen.isEmpty()) return;
@@ -387,7 +388,7 @@ void TfrmBatch::RefreshRow(int row) {
       picked << texts::DescribeItem(entry.contents->items[index]);
   }
   QTableWidgetItem* items = table->item(row, kColItems);
-  const QString none = entry.contents ? QStringLiteral("(无)") : QString();
+  const QString none = entry.contents ? QCoreApplication::translate("TfrmBatch", "(none)") : QString();
   items->setText(picked.isEmpty() ? none : picked.join(QStringLiteral("; ")));
   items->setToolTip(picked.join(QLatin1Char('\n')));
 
@@ -399,13 +400,13 @@ void TfrmBatch::RefreshRow(int row) {
         (run->state == BatchFileState::Finished && run->progress > 0))
       progress = run->progress;
   } else if (entry.load == Entry::Load::Reading) {
-    status = QStringLiteral("读取中...");
+    status = QCoreApplication::translate("TfrmBatch", "Reading...");
   } else if (entry.load == Entry::Load::Failed) {
     status = texts::CannotRead(entry.loadProblem);
   } else if (entry.contents && entry.contents->incomplete) {
-    status = QStringLiteral("就绪（文件不完整）");
+    status = QCoreApplication::translate("TfrmBatch", "Ready (incomplete file)");
   } else {
-    status = QStringLiteral("就绪");
+    status = QCoreApplication::translate("TfrmBatch", "Ready");
   }
   QTableWidgetItem* state = table->item(row, kColStatus);
   state->setText(status);
@@ -430,15 +431,15 @@ QString DescribeRule(const SelectionRule& rule, const QList<QCheckBox*>& kindBox
   for (std::size_t i = 0; i < std::size(kAllItemKinds); ++i)
     if (std::find(rule.kinds.begin(), rule.kinds.end(), kAllItemKinds[i]) != rule.kinds.end())
       kinds << kindBoxes[static_cast<int>(i)]->text();
-  QString text = kinds.isEmpty() ? QStringLiteral("所有类型") : kinds.join(QStringLiteral("、"));
+  QString text = kinds.isEmpty() ? QCoreApplication::translate("TfrmBatch", "All types") : kinds.join(QCoreApplication::translate("TfrmBatch", ", "));
   if (!rule.languages.empty())
     text += QStringLiteral(" [%1]").arg(FromStrings(rule.languages).join(QStringLiteral(", ")));
   if (!rule.codecPrefixes.empty())
-    text += QStringLiteral(" 编码 %1").arg(FromStrings(rule.codecPrefixes).join(QStringLiteral(", ")));
+    text += QCoreApplication::translate("TfrmBatch", " codec %1").arg(FromStrings(rule.codecPrefixes).join(QStringLiteral(", ")));
   if (!rule.nameWords.empty())
-    text += QStringLiteral(" 名称含 \"%1\"").arg(FromStrings(rule.nameWords).join(QLatin1Char(' ')));
-  if (rule.isDefault) text += *rule.isDefault ? QStringLiteral(" 默认") : QStringLiteral(" 非默认");
-  if (rule.isForced) text += *rule.isForced ? QStringLiteral(" 强制") : QStringLiteral(" 非强制");
+    text += QCoreApplication::translate("TfrmBatch", " name contains \"%1\"").arg(FromStrings(rule.nameWords).join(QLatin1Char(' ')));
+  if (rule.isDefault) text += *rule.isDefault ? QCoreApplication::translate("TfrmBatch", " default") : QCoreApplication::translate("TfrmBatch", " not default");
+  if (rule.isForced) text += *rule.isForced ? QCoreApplication::translate("TfrmBatch", " forced") : QCoreApplication::translate("TfrmBatch", " not forced");
   return text;
 }
 
@@ -604,20 +605,22 @@ void TfrmBatch::RefreshPreview() {
         PlanBatch(files, FRules, naming, FOptions.toolFolder, inputs);
     for (std::size_t i = 0; i < files.size() && i < plans.size(); ++i) {
       text += FileNameOf(files[i].path) + QStringLiteral(":\n");
-      if (plans[i].relativeNames.empty()) text += QStringLiteral("    (没有符合规则的项目)\n");
+      if (plans[i].relativeNames.empty()) text += QCoreApplication::translate("TfrmBatch", "    (no item matches the rules)\n");
       for (std::size_t k = 0; k < plans[i].relativeNames.size(); ++k) {
         text += QStringLiteral("    ") + FromNative(plans[i].relativeNames[k]);
         // An output that could not have its name says why.
         for (const RenamedOutput& renamed : plans[i].run.Renamed) {
           if (renamed.given != plans[i].outputs[k]) continue;
-          text += QStringLiteral("  (“") + FileNameOf(renamed.wanted) +
-                  (renamed.with == ClashWith::Input ? QStringLiteral("”是本批的输入文件)")
-                                                    : QStringLiteral("”与另一输出文件同名)"));
+          text += (renamed.with == ClashWith::Input
+                       ? QCoreApplication::translate("TfrmBatch", "  (\"%1\" is an input file of this batch)")
+                       : QCoreApplication::translate("TfrmBatch",
+                                                     "  (\"%1\" has the name of another output file)"))
+                      .arg(FileNameOf(renamed.wanted));
         }
         text += QLatin1Char('\n');
       }
     }
-    if (files.empty()) text = QStringLiteral("(文件读取后在此显示输出文件名)");
+    if (files.empty()) text = QCoreApplication::translate("TfrmBatch", "(the output file names show here once the files are read)");
   }
   if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
   if (ui->memPreview->toPlainText() != text) ui->memPreview->setPlainText(text);
@@ -648,7 +651,7 @@ void TfrmBatch::RefreshControls() {
   ui->btnPause->setEnabled(running);
   ui->btnAbort->setEnabled(running);
   const bool paused = FRun && FRun->IsPaused();
-  ui->btnPause->setText(paused ? QStringLiteral("恢复(&P)") : QStringLiteral("暂停(&P)"));
+  ui->btnPause->setText(paused ? QCoreApplication::translate("TfrmBatch", "Resume (&P)") : QCoreApplication::translate("TfrmBatch", "&Pause"));
   bool anyFailed = false;
   for (std::size_t row = 0; row < FEntries.size(); ++row) anyFailed = anyFailed || RowFailed(row);
   ui->btnDetails->setEnabled(anyFailed);
@@ -667,7 +670,7 @@ void TfrmBatch::btnStartClick() {
   if (Running()) return;
   if (FEntries.empty()) return;
   if (Reading()) {
-    Message(QStringLiteral("批量提取"), QStringLiteral("文件仍在读取中, 请稍候."),
+    Message(QCoreApplication::translate("TfrmBatch", "Batch extraction"), QCoreApplication::translate("TfrmBatch", "The files are still being read, please wait."),
              QMessageBox::Information);
     return;
   }
@@ -675,16 +678,16 @@ void TfrmBatch::btnStartClick() {
   const auto problem = CheckNameTemplate(
       naming.nameTemplate.empty() ? kDefaultNameTemplate : naming.nameTemplate);
   if (problem) {
-    Message(QStringLiteral("命名模板"), texts::TemplateProblemMessage(*problem),
+    Message(QCoreApplication::translate("TfrmBatch", "Naming template"), texts::TemplateProblemMessage(*problem),
              QMessageBox::Critical);
     ui->edTemplate->setFocus();
     return;
   }
   if (ui->rbFolder->isChecked() && (ui->edOutput->text().trimmed().isEmpty() ||
                                     !platform::DirectoryExists(naming.outFolder))) {
-    Message(QStringLiteral("输出目录"),
-            platform::LookUpDenied(naming.outFolder) ? QStringLiteral("没有访问输出目录的权限!")
-                                                     : QStringLiteral("输出目录不存在!"),
+    Message(QCoreApplication::translate("TfrmBatch", "Output folder"),
+            platform::LookUpDenied(naming.outFolder) ? QCoreApplication::translate("TfrmBatch", "No permission to access the output folder!")
+                                                     : QCoreApplication::translate("TfrmBatch", "The output folder does not exist!"),
             QMessageBox::Critical);
     ui->edOutput->setFocus();
     return;
@@ -694,7 +697,7 @@ void TfrmBatch::btnStartClick() {
   const bool anything = std::any_of(plans.begin(), plans.end(),
                                     [](const FilePlan& p) { return !p.items.empty(); });
   if (!anything) {
-    Message(QStringLiteral("检查规则："), QStringLiteral("规则未选中任何项目!"),
+    Message(QCoreApplication::translate("TfrmBatch", "Check the rules:"), QCoreApplication::translate("TfrmBatch", "The rules select no item!"),
              QMessageBox::Critical);
     return;
   }
@@ -724,7 +727,7 @@ void TfrmBatch::btnStartClick() {
   FRun = std::make_unique<TBatchRun>();
   if (!FRun->Start(std::move(inputs), std::move(options))) {
     FRun.reset();
-    Message(QStringLiteral("批量提取"), QStringLiteral("无法开始提取: 找不到 mkvextract."),
+    Message(QCoreApplication::translate("TfrmBatch", "Batch extraction"), QCoreApplication::translate("TfrmBatch", "Cannot start the extraction: mkvextract not found."),
              QMessageBox::Critical);
     return;
   }
@@ -739,7 +742,7 @@ void TfrmBatch::btnStartClick() {
   ui->btnAbort->setFocus();
   TaskbarState(tbpsNormal);
   TaskbarValue(0, 100);
-  SetSummary(QStringLiteral("提取队列等候..."));
+  SetSummary(QCoreApplication::translate("TfrmBatch", "Extraction queue waiting..."));
   Timer1Timer();
 }
 
@@ -758,12 +761,12 @@ void TfrmBatch::Timer1Timer() {
   if (!FLastSnapshot || FLastSnapshot->revision != snapshot.revision) ShowRunSnapshot(snapshot);
   if (!snapshot.finished) {
     TaskbarValue(static_cast<std::uint64_t>(std::clamp(snapshot.progress, 0, 100)), 100);
-    QString text = QStringLiteral("提取中: %1%").arg(snapshot.progress);
+    QString text = QCoreApplication::translate("TfrmBatch", "Extracting: %1%").arg(snapshot.progress);
     if (snapshot.current && *snapshot.current < snapshot.files.size())
-      text = QStringLiteral("提取 %1: %2%")
+      text = QCoreApplication::translate("TfrmBatch", "Extracting %1: %2%")
                  .arg(FileNameOf(snapshot.files[*snapshot.current].path))
                  .arg(snapshot.progress);
-    if (snapshot.paused) text += QStringLiteral(" [点击恢复继续]");
+    if (snapshot.paused) text += QCoreApplication::translate("TfrmBatch", " [click Resume to continue]");
     SetSummary(text);
     return;
   }
@@ -779,12 +782,12 @@ void TfrmBatch::Timer1Timer() {
   TaskbarState(tbpsNone);
   QString summary = texts::BatchSummary(snapshot);
   if (snapshot.aborted) {
-    summary = QStringLiteral("中止. ") + summary;
+    summary = QCoreApplication::translate("TfrmBatch", "Aborted. ") + summary;
   } else {
     Beep();
   }
   if (snapshot.failed > 0)
-    summary += QStringLiteral(" (双击失败的文件或点击\"失败详情\"查看工具的消息)");
+    summary += QCoreApplication::translate("TfrmBatch", " (double-click a failed file or click \"Failure details\" to see the tool's messages)");
   SetSummary(summary);
 }
 
@@ -846,12 +849,12 @@ void TfrmBatch::ShowDetailsOf(const std::vector<std::size_t>& rows) {
       block += FromUtf8(run->toolOutput);
       details << block.trimmed();
     } else {
-      lines << name + QStringLiteral(": 无法读取: ") + entry.loadProblem;
+      lines << name + QCoreApplication::translate("TfrmBatch", ": cannot read: ") + entry.loadProblem;
       details << FromNative(entry.path) + QLatin1Char('\n') + entry.loadProblem;
     }
   }
   if (lines.isEmpty()) return;
-  Message({QStringLiteral("提取失败"), lines.join(QLatin1Char('\n')), QMessageBox::Warning,
+  Message({QCoreApplication::translate("TfrmBatch", "Extraction failed"), lines.join(QLatin1Char('\n')), QMessageBox::Warning,
            QMessageBox::Ok, {}, details.join(QStringLiteral("\n\n"))});
 }
 
@@ -897,7 +900,7 @@ void TfrmBatch::dropEvent(QDropEvent* event) {
 bool TfrmBatch::CloseQuery() {
   if (!Running()) return true;
   const bool yes =
-      Message(QStringLiteral("警告"), QStringLiteral("提取过程将被中止，是否立即中止？"),
+      Message(QCoreApplication::translate("TfrmBatch", "Warning"), QCoreApplication::translate("TfrmBatch", "The extraction will be aborted. Abort now?"),
                QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
   if (yes) btnAbortClick();
   return yes;
@@ -912,6 +915,11 @@ void TfrmBatch::CloseNow() {
   }
   Timer1.stop();
   SaveSettings();
+}
+
+void TfrmBatch::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) ui->retranslateUi(this);
+  QWidget::changeEvent(event);
 }
 
 void TfrmBatch::closeEvent(QCloseEvent* event) {
@@ -972,7 +980,7 @@ void TfrmBatch::SaveSettings() {
   ini.WriteInteger(kSection, "Height", height());
   if (!ini.Save())
     Message(QStringLiteral("Permission problems"),
-             QStringLiteral("无法保存设置的 ini-文件, 抱歉."), QMessageBox::Warning);
+             QCoreApplication::translate("TfrmBatch", "Sorry, the settings file could not be saved."), QMessageBox::Warning);
 }
 
 }  // namespace vessora

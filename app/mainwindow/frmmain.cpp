@@ -31,6 +31,8 @@
 #include "ui_frmmain.h"
 #include "vessora/app/profile_file.h"
 #include "vessora/auxwindows/about.h"
+#include "vessora/auxwindows/language_choice.h"
+#include "vessora/i18n/qt_language.h"
 #include "vessora/auxwindows/egg.h"
 #include "vessora/auxwindows/textview.h"
 #include "vessora/desktop/shell.h"
@@ -79,23 +81,24 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const MessageRequest
   // The texts around the buttons are Chinese and name them ("点击 \"确定\""),
   // so the buttons say the same whatever the desktop's language.
   if (QAbstractButton* ok = box.button(QMessageBox::Ok))
-    ok->setText(request.okText.isEmpty() ? QStringLiteral("确定") : request.okText);
+    ok->setText(request.okText.isEmpty() ? QCoreApplication::translate("TfrmMain", "OK") : request.okText);
   if (!request.details.isEmpty()) box.setDetailedText(request.details);
   if (request.defaultButton != QMessageBox::NoButton) box.setDefaultButton(request.defaultButton);
   if (QAbstractButton* cancel = box.button(QMessageBox::Cancel))
-    cancel->setText(QStringLiteral("取消"));
+    cancel->setText(QCoreApplication::translate("TfrmMain", "Cancel"));
   if (QAbstractButton* skip = box.button(QMessageBox::Ignore))
-    skip->setText(QStringLiteral("跳过"));
+    skip->setText(QCoreApplication::translate("TfrmMain", "Skip"));
+  if (request.extend) request.extend(&box);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 MessageRequest OverwriteQuestion(const std::vector<std::string>& existing) {
   return MessageRequest{
-      QStringLiteral("文件已存在"),
-      QStringLiteral("以下文件已存在，提取将覆盖它们:\n\n%1\n\n是否覆盖？")
+      QCoreApplication::translate("TfrmMain", "Files exist"),
+      QCoreApplication::translate("TfrmMain", "These files exist already; the extraction would replace them:\n\n%1\n\nReplace them?")
           .arg(texts::DescribeFiles(existing)),
       QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Ignore | QMessageBox::Cancel,
-      QStringLiteral("覆盖"), {},
+      QCoreApplication::translate("TfrmMain", "Replace"), {},
       // Replacing files is never what a stray Enter should do.
       QMessageBox::Cancel};
 }
@@ -157,8 +160,6 @@ TfrmMain::TfrmMain(TfrmMainOptions options, QWidget* parent)
   ui->StatusBar1->addWidget(FStatusText, 1);
   FOpenFolderLink = new QLabel(ui->StatusBar1);
   FOpenFolderLink->setObjectName(QStringLiteral("OpenFolderLink"));
-  FOpenFolderLink->setText(QStringLiteral("<a href=\"folder\">打开输出目录</a>"));
-  FOpenFolderLink->setAccessibleName(QStringLiteral("打开输出目录"));
   FOpenFolderLink->setTextInteractionFlags(Qt::LinksAccessibleByKeyboard |
                                            Qt::LinksAccessibleByMouse);
   FOpenFolderLink->hide();
@@ -167,7 +168,6 @@ TfrmMain::TfrmMain(TfrmMainOptions options, QWidget* parent)
           [this] { OpenUrl(QUrl::fromLocalFile(FLastOutputFolder)); });
   FProgress = new QProgressBar(ui->StatusBar1);
   FProgress->setObjectName(QStringLiteral("ProgressBar"));
-  FProgress->setAccessibleName(QStringLiteral("提取进度"));
   FProgress->setRange(0, 100);
   FProgress->setMaximumWidth(120);
   FProgress->hide();
@@ -200,9 +200,7 @@ ui->cbSource->setStyle(contrast);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     FFocusFrame->setWidget(now && now->window() == this ? now : nullptr);
   });
-  ui->LinkLabel1->setText(QStringLiteral("<a href=\"%1\">进入官方网站</a>&nbsp;&nbsp;")
-                              .arg(QLatin1String(VESSORA_PROJECT_PAGE)));
-  ui->LinkLabel1->setAccessibleName(QStringLiteral("进入官方网站"));
+  RetranslateTexts();
 
   // The buttons follow their actions' hints but not their enabled state:
   // a run disables the buttons while the shortcuts go on working.
@@ -289,8 +287,7 @@ void TfrmMain::FormCreate() {
 
   if (!ToolsPresent()) {
     const QString text =
-        QStringLiteral("请将程序放在\"Mkvtoolnix\"的目录中运行!\n\n"
-                       "如果没有\"Mkvtoolnix\"程序，请点击 \"确定\" 从以下网站下载:\n") +
+        QCoreApplication::translate("TfrmMain", "Please run the program from the \"MKVToolNix\" folder!\n\n" "If you do not have \"MKVToolNix\", click \"OK\" to download it from:\n") +
         QLatin1String(kToolsDownloadPage);
     if (Message(title, text, QMessageBox::Critical, QMessageBox::Ok | QMessageBox::Cancel) ==
         QMessageBox::Ok)
@@ -377,7 +374,7 @@ void TfrmMain::SetChosenOutputFolder(const QString& folder) {
 
 void TfrmMain::UpdatePauseCaption() {
   const bool paused = FExtractor && FExtractor->IsPaused();
-  ui->btnPause->setText(paused ? QStringLiteral("恢复") : QStringLiteral("暂停"));
+  ui->btnPause->setText(paused ? QCoreApplication::translate("TfrmMain", "Resume") : QCoreApplication::translate("TfrmMain", "Pause"));
 }
 
 void TfrmMain::Status(const QString& s) {
@@ -452,8 +449,38 @@ void TfrmMain::UpdateBoxIcons() {
   ui->SpeedButton4->setIcon(StackedBoxesIcon(true, palette()));
 }
 
+void TfrmMain::ChangeLanguage(const QString& code) {
+  ProfileFile ini(FSettingsPath, FSettingsFallback);
+  ini.WriteString(kSection, "Language", code.toStdString());
+  // A file that cannot be written loses only the choice, not its effect now.
+  (void)ini.Save();
+  i18n::InstallTranslations(i18n::ChooseLanguage(code));
+}
+
+void TfrmMain::RetranslateTexts() {
+  FOpenFolderLink->setText(
+      QCoreApplication::translate("TfrmMain", "<a href=\"folder\">Open the output folder</a>"));
+  FOpenFolderLink->setAccessibleName(QCoreApplication::translate("TfrmMain", "Open the output folder"));
+  FProgress->setAccessibleName(QCoreApplication::translate("TfrmMain", "Extraction progress"));
+  ui->LinkLabel1->setText(
+      QCoreApplication::translate("TfrmMain", "<a href=\"%1\">Visit the project's website</a>&nbsp;&nbsp;")
+          .arg(QLatin1String(VESSORA_PROJECT_PAGE)));
+  ui->LinkLabel1->setAccessibleName(
+      QCoreApplication::translate("TfrmMain", "Visit the project's website"));
+}
+
 void TfrmMain::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange && FStatusText != nullptr) {
+    ui->retranslateUi(this);
+    setWindowTitle(ComposeTitle(
+        windowTitle(),
+        platform::FileVersionNumber(ToNative(QCoreApplication::applicationFilePath()))));
+    RetranslateTexts();
+    const bool paused = FExtractor && FExtractor->IsPaused();
+    ui->btnPause->setText(paused ? QCoreApplication::translate("TfrmMain", "Resume")
+                                 : QCoreApplication::translate("TfrmMain", "Pause"));
+  }
   // A theme switched while the program runs (light to dark) repaints the
   // pictures in its colours.
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
@@ -482,8 +509,8 @@ void TfrmMain::dropEvent(QDropEvent* event) {
 bool TfrmMain::FormCloseQuery() {
   const bool batchRuns = FBatch && FBatch->Running();
   if (!Timer1.isActive() && !batchRuns) return true;
-  const bool yes = Message(QStringLiteral("警告"),
-                           QStringLiteral("提取过程将被中止，是否立即中止程序？"),
+  const bool yes = Message(QCoreApplication::translate("TfrmMain", "Warning"),
+                           QCoreApplication::translate("TfrmMain", "The extraction will be aborted. Quit the program now?"),
                            QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel) ==
                    QMessageBox::Ok;
   // The run ends in FormClose, which waits for the tool to go and tidies up.
@@ -537,14 +564,14 @@ void TfrmMain::OpenFile(const QString& fileName) {
   // readable) is told at once.
   const LoadResult checked = CheckSourceFile(path);
   if (checked.status != LoadStatus::Loaded) {
-    Status(QStringLiteral("打开文件时出错."));
+    Status(QCoreApplication::translate("TfrmMain", "Error opening the file."));
     Message(QStringLiteral("Error"), texts::LoadFailure(checked), QMessageBox::Critical);
     RunAfterLoad();
     return;
   }
 
   if (!FExtractor) return;
-  Status(QStringLiteral("正在读取文件信息..."));
+  Status(QCoreApplication::translate("TfrmMain", "Reading the file information..."));
   TaskbarState(tbpsIndeterminate);
   auto job = std::make_shared<LoadJob>(*FExtractor, path);
   FLoad = job;
@@ -561,7 +588,7 @@ void TfrmMain::LoadFinished(const std::shared_ptr<LoadJob>& job, LoadedReport& l
   if (job != FLoad || !FExtractor) return;
   FLoad.reset();
   if (!FExtractor->Install(std::move(loaded))) {
-    Status(QStringLiteral("打开文件时出错."));
+    Status(QCoreApplication::translate("TfrmMain", "Error opening the file."));
     TaskbarState(tbpsError);
     Message(QStringLiteral("Error"), texts::LoadFailure(FExtractor->LoadResult()),
             QMessageBox::Critical);
@@ -752,7 +779,7 @@ void TfrmMain::WMDropFiles(const QStringList& fileNames) {
     const bool folder = !name.isEmpty() && platform::DirectoryExists(ToNative(name));
     folders = folders || folder;
     if (!folder && !MatroskaExtensions().contains(ExtensionOf(name).toUpper())) {
-      Message(QStringLiteral("Error"), QStringLiteral("仅支持 matroska 类型文件!"),
+      Message(QStringLiteral("Error"), QCoreApplication::translate("TfrmMain", "Only Matroska files are supported!"),
               QMessageBox::Critical);
       return;
     }
@@ -790,7 +817,7 @@ void TfrmMain::atnOutputDirExecute() {
   const QString start =
       platform::DirectoryExists(ToNative(current)) ? current : QString();
   const QString chosen = QFileDialog::getExistingDirectory(
-      this, QStringLiteral("选择输出路径:"), start,
+      this, QCoreApplication::translate("TfrmMain", "Choose the output folder:"), start,
       // Read-only: the dialog offers no button that makes a folder.
       QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
   if (!chosen.isEmpty()) SetChosenOutputFolder(chosen);
@@ -807,7 +834,7 @@ std::string TfrmMain::OutputFolder() const {
 
 void TfrmMain::btnExtractClick() {
   if (CheckedCount() == 0) {
-    Message(QStringLiteral("检查轨道："), QStringLiteral("轨道列表中无提取项目!"),
+    Message(QCoreApplication::translate("TfrmMain", "Check the tracks:"), QCoreApplication::translate("TfrmMain", "No item is checked in the track list!"),
             QMessageBox::Critical);
     return;
   }
@@ -840,7 +867,7 @@ void TfrmMain::DoExtract(bool simulate) {
       // extracted.
       plan = FExtractor->PlanRun(calls, folder, true);
       if (plan.Commands.empty()) {
-        Status(QStringLiteral("输出文件均已存在，无需提取。"));
+        Status(QCoreApplication::translate("TfrmMain", "All output files exist already; nothing to extract."));
         return;
       }
     }
@@ -867,7 +894,7 @@ void TfrmMain::DoExtract(bool simulate) {
   Timer1Timer();
   TaskbarState(tbpsNormal);
   TaskbarValue(0, 100);
-  Status(QStringLiteral("提取队列等候..."));
+  Status(QCoreApplication::translate("TfrmMain", "Extraction queue waiting..."));
 }
 
 void TfrmMain::Timer1Timer() {
@@ -876,11 +903,14 @@ void TfrmMain::Timer1Timer() {
     return;
   }
   if (FExtractor->IsProcessActive()) {
-    const char* hint = FExtractor->IsPaused() ? "[点击恢复继续]" : "";
+    const QString hint = FExtractor->IsPaused()
+                             ? QCoreApplication::translate("TfrmMain", "[click Resume to continue]")
+                             : QString();
     const int percent = FExtractor->Progress();
     const std::string name =
         FExtractor->Console ? FExtractor->Console->CurrentQueueItemName() : std::string();
-    Status(QString::asprintf("提取 %s: %d%% %s", name.c_str(), percent, hint));
+    Status(QCoreApplication::translate("TfrmMain", "Extracting %1: %2% %3")
+               .arg(FromUtf8(name), QString::number(percent), hint));
     FProgress->setValue(std::clamp(percent, 0, 100));
     TaskbarValue(static_cast<std::uint64_t>(std::max(percent, 0)), 100);
     return;
@@ -899,12 +929,12 @@ void TfrmMain::Timer1Timer() {
   const QString removedNote =
       run.Removed.empty()
           ? QString()
-          : QStringLiteral(" 已删除 %1 个不完整的输出文件。").arg(run.Removed.size());
+          : QCoreApplication::translate("TfrmMain", " %1 incomplete output files were removed.").arg(run.Removed.size());
   const bool failed = outcome.kind == RunOutcomeKind::Failed ||
                       outcome.kind == RunOutcomeKind::PipeError ||
                       outcome.kind == RunOutcomeKind::ProcessError;
   if (outcome.kind == RunOutcomeKind::Aborted) {
-    Status(QStringLiteral("中止."));
+    Status(QCoreApplication::translate("TfrmMain", "Aborted."));
   } else {
     Beep();
     Status(texts::RunStatus(outcome));
@@ -940,7 +970,7 @@ void TfrmMain::ShowFailure(const FinishedRun& run) {
     details = FromUtf8(failed.commandLine) + QStringLiteral("\n\n") +
               FromUtf8(ReadableToolOutput(failed.output));
   }
-  MessageRequest request{QStringLiteral("提取失败"),
+  MessageRequest request{QCoreApplication::translate("TfrmMain", "Extraction failed"),
                          texts::RunDetail(run.Outcome),
                          QMessageBox::Warning,
                          QMessageBox::Ok,
@@ -975,21 +1005,39 @@ void TfrmMain::btnBatchClick() {
   if (CheckedCount() != 0)
     DoExtract(true);
   else
-    FExtractor->CommandsPassedToConsole.push_back("没有处理命令!");
+    FExtractor->CommandsPassedToConsole.push_back(
+        QCoreApplication::translate("TfrmMain", "No commands to process!").toStdString());
   // The lines as a script runs them (on Windows: a .bat file's, which
   // the first line says, since the prompt reads % differently).
   std::vector<std::string> lines;
   if (std::string_view(platform::ScriptExtension()) == ".bat" && CheckedCount() != 0)
-    lines.push_back("rem 以下命令行用于 .bat 批处理文件 (不适用于命令提示符)");
+    lines.push_back(QCoreApplication::translate(
+                        "TfrmMain",
+                        "rem The command lines below are for a .bat batch file (not for the command prompt)")
+                        .toStdString());
   for (const std::string& line : FExtractor->CommandsPassedToConsole)
     lines.push_back(CheckedCount() != 0 ? platform::ScriptLine(line) : line);
   if (FTextView) FTextView->Execute(JoinCommandLines(lines));
 }
 
 void TfrmMain::Button1Click() {
-  if (!FAboutShown)
-    Message(QStringLiteral("概 要..."), AboutText(), QMessageBox::Information);
-  else if (FEgg)
+  if (!FAboutShown) {
+    MessageRequest request{QCoreApplication::translate("TfrmMain", "About"), AboutText(),
+                           QMessageBox::Information, QMessageBox::Ok, {}, {}};
+    const QString code = QString::fromStdString(
+        ProfileFile(FSettingsPath, FSettingsFallback).ReadString(kSection, "Language", std::string()));
+    // The box follows a change at once, as the windows behind it do.
+    request.extend = [this, code](QMessageBox* box) {
+      AddLanguageChoice(box, code, [this, box](const QString& chosen) {
+        ChangeLanguage(chosen);
+        box->setWindowTitle(QCoreApplication::translate("TfrmMain", "About"));
+        box->setText(AboutText());
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+          ok->setText(QCoreApplication::translate("TfrmMain", "OK"));
+      });
+    };
+    Message(request);
+  } else if (FEgg)
     FEgg->Execute();
   FAboutShown = true;
 }
@@ -1025,7 +1073,7 @@ void TfrmMain::SaveSettings() {
   ini.WriteInteger(kSection, "ChapterFormat", ui->cmbChapFormat->currentIndex());
   if (!ini.Save())
     Message(QStringLiteral("Permission problems"),
-            QStringLiteral("无法保存设置的 ini-文件, 抱歉."), QMessageBox::Warning);
+            QCoreApplication::translate("TfrmMain", "Sorry, the settings file could not be saved."), QMessageBox::Warning);
 }
 
 }  // namespace vessora

@@ -62,6 +62,8 @@ struct MessageRequest {
   QString details;
   // The button Enter presses; NoButton: the style's choice.
   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+  // Adds to the box before it shows (the about box's language choice).
+  std::function<void(QMessageBox*)> extend = nullptr;
 };
 
 // Shows `request` as a modal message box over `parent` and returns the
@@ -205,6 +207,10 @@ class TfrmMain : public QMainWindow {
   // file.
   void atnBatchWindowExecute();
   void Button1Click();
+  // Speaks the language `code` names ("en", "zh_CN", "zh_TW"; empty: the
+  // system's) from now on, in every open window, and keeps the choice in
+  // the settings file (Language=).
+  void ChangeLanguage(const QString& code);
   void Timer1Timer();
 
   // --- state the other parts of the program read ------------------------
@@ -239,6 +245,7 @@ class TfrmMain : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // Retranslates the window when the language changes.
   void changeEvent(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -314,6 +321,8 @@ class TfrmMain : public QMainWindow {
   QStringList FTrackCaptionList;
   bool FScreenReader = false;
   bool FAboutShown = false;
+  // The texts set here rather than in the design, in the current language.
+  void RetranslateTexts();
   TfrmTextView* FTextView = nullptr;
   TfrmEgg* FEgg = nullptr;
   // A child window of this one, deleted first by the destructor.

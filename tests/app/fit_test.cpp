@@ -106,6 +106,47 @@ QStringList CutTexts(QWidget* window) {
   return cuts;
 }
 
+// Every text `window` shows or gives a screen reader.
+QStringList TextsOf(QWidget* window) {
+  QStringList texts{window->windowTitle()};
+  QList<QWidget*> widgets = window->findChildren<QWidget*>();
+  widgets << window;
+  for (QWidget* w : widgets) {
+    texts << w->toolTip() << w->accessibleName() << w->accessibleDescription() << w->statusTip();
+    if (auto* label = qobject_cast<QLabel*>(w)) texts << label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) texts << button->text();
+    if (auto* group = qobject_cast<QGroupBox*>(w)) texts << group->title();
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) texts << edit->text() << edit->placeholderText();
+    if (auto* box = qobject_cast<QComboBox*>(w))
+      for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+    if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+      const QAbstractItemModel* model = view->model();
+      if (model == nullptr) continue;
+      for (int c = 0; c < model->columnCount(); ++c)
+        texts << model->headerData(c, Qt::Horizontal).toString();
+      for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c) {
+          const QModelIndex index = model->index(r, c);
+          texts << index.data(Qt::DisplayRole).toString() << index.data(Qt::ToolTipRole).toString()
+                << index.data(Qt::AccessibleTextRole).toString();
+        }
+    }
+  }
+  for (QAction* action : window->findChildren<QAction*>())
+    texts << action->text() << action->toolTip() << action->statusTip();
+  return texts;
+}
+
+bool HasHan(const QString& text) {
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if ((u >= 0x3400 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0x3000 && u <= 0x303F) ||
+        (u >= 0xFF00 && u <= 0xFFEF))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 class FitTest : public QObject {
@@ -147,6 +188,24 @@ class FitTest : public QObject {
                             static_cast<QWidget*>(&about), static_cast<QWidget*>(&question)})
       cuts += CutTexts(window);
     QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join(QLatin1Char('\n'))));
+  }
+
+  // In English neither window shows a Han character of its own (the file's
+  // names are ASCII here).
+  void englishShowsNoHan() {
+    QVERIFY(i18n::InstallTranslations(i18n::Language::English));
+    Harness h(Media(QStringLiteral("basic.mkv")));
+    h.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
+    h.form->OpenBatch({Media(QStringLiteral("basic.mkv"))});
+    TfrmBatch* batch = h.form->BatchWindow();
+    QVERIFY(batch);
+    QTRY_VERIFY(batch->findChildren<QAbstractItemView*>().size() > 0);
+    QStringList han;
+    for (QWidget* window : {static_cast<QWidget*>(h.form.get()), static_cast<QWidget*>(batch)})
+      for (const QString& text : TextsOf(window))
+        if (HasHan(text)) han << text;
+    QVERIFY2(han.isEmpty(), qPrintable(han.join(QLatin1Char('\n'))));
   }
 
   // A language picked while the windows are open reaches them at once.
