@@ -19,10 +19,11 @@
 #include "vessora/desktop/accessible_name.h"
 #include "vessora/desktop/file_handover.h"
 #include "vessora/desktop/message_font.h"
-#include "vessora/desktop/qt_translations.h"
 #include "vessora/desktop/quit_requests.h"
 #include "vessora/desktop/session_bus.h"
 #include "vessora/desktop/taskbar.h"
+#include "vessora/app/profile_file.h"
+#include "vessora/i18n/qt_language.h"
 #include "vessora/version.h"
 #include "vessora/platform/system.h"
 
@@ -115,7 +116,12 @@ int main(int argc, char* argv[]) {
   QApplication::setDesktopFileName(QStringLiteral("vessora"));
   // Screen readers list the program by its own name, not the taskbar text.
   vessora::SetAccessibleApplicationName(QStringLiteral("Vessora"));
-  vessora::InstallQtTranslations();
+  vessora::NameDropDownListsByTheirLabels();
+  // Our texts and Qt's in the language the settings name, else the
+  // system's; the about box changes it while the program runs.
+  vessora::i18n::InstallTranslations(vessora::i18n::ChooseLanguage(QString::fromStdString(
+      vessora::ProfileFile(vessora::SettingsFilePath(), vessora::SettingsFallbackPath())
+          .ReadString("General", "Language", std::string()))));
   vessora::InitializeMessageFont();
 
   int status = 0;

@@ -9,7 +9,9 @@
 #include <string_view>
 #include <thread>
 
+#include "language.h"
 #include "texts.h"
+#include "vessora/i18n/language.h"
 #include "vessora/model/batch.h"
 #include "vessora/model/byte_order_mark.h"
 #include "vessora/model/escape.h"
@@ -497,10 +499,24 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            const CliOptions& options) {
+  // The system's language until --language is read, so that even a wrong
+  // command line is answered in it.
+  SetLanguage(i18n::LanguageFromTags(i18n::SystemUiLanguages()));
   CLI::App app("Lists the items of a Matroska file and extracts them with mkvextract.",
                "vessora-cli");
   app.set_version_flag("--version", std::string("vessora-cli ") + VESSORA_VERSION_STRING);
   app.require_subcommand(1, 1);
+  std::string language;
+  app.add_option("--language", language,
+                 "The language of the messages and captions: en, zh_CN or zh_TW (default: the "
+                 "system's); the keys 'list' prints stay the same")
+      ->check([](const std::string& code) {
+        return i18n::LanguageFromCode(code) ? std::string()
+                                            : "not a language: " + code + " (en, zh_CN, zh_TW)";
+      });
+  app.parse_complete_callback([&language] {
+    if (!language.empty()) SetLanguage(*i18n::LanguageFromCode(language));
+  });
 
   std::vector<std::string> listFiles;
   bool listJson = false;

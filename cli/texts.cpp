@@ -1,5 +1,7 @@
 #include "texts.h"
 
+#include "language.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -58,49 +60,49 @@ std::string Fill(std::string_view pattern, std::initializer_list<std::string_vie
 std::string LoadFailure(const LoadResult& result) {
   switch (result.status) {
     case LoadStatus::Loaded: return {};
-    case LoadStatus::Missing: return "文件不存在！";
-    case LoadStatus::Folder: return "这是一个文件夹，不是文件！";
-    case LoadStatus::NotAFile: return "这不是一个普通文件！";
-    case LoadStatus::PermissionDenied: return "没有读取该文件的权限！";
+    case LoadStatus::Missing: return translate("Texts", "The file does not exist!");
+    case LoadStatus::Folder: return translate("Texts", "This is a folder, not a file!");
+    case LoadStatus::NotAFile: return translate("Texts", "This is not a regular file!");
+    case LoadStatus::PermissionDenied: return translate("Texts", "No permission to read this file!");
     case LoadStatus::NotMatroska:
       if (!result.detail.empty())
-        return Fill("这不是 Matroska 文件（mkvmerge 识别为 %1）！", {result.detail});
-      return "mkvinfo 无法识别该文件！";
-    case LoadStatus::Damaged: return "文件已损坏或不完整！";
+        return Fill(translate("Texts", "This is not a Matroska file (mkvmerge identifies it as %1)!"), {result.detail});
+      return translate("Texts", "mkvinfo does not recognize this file!");
+    case LoadStatus::Damaged: return translate("Texts", "The file is damaged or incomplete!");
     case LoadStatus::ToolFailed:
       if (result.signal != 0)
-        return Fill(result.tool == LoadResult::Tool::Mkvmerge ? "mkvinfo 出错: mkvmerge 被信号 %1 终止"
-                                                              : "mkvinfo 出错: 被信号 %1 终止",
+        return Fill(result.tool == LoadResult::Tool::Mkvmerge ? translate("Texts", "mkvinfo error: mkvmerge was ended by signal %1")
+                                                              : translate("Texts", "mkvinfo error: ended by signal %1"),
                     {Number(result.signal)});
-      return Fill("mkvinfo 出错: %1", {result.detail});
+      return Fill(translate("Texts", "mkvinfo error: %1"), {result.detail});
   }
   return {};
 }
 
 std::string ListedFromIdentificationNote() {
-  return "文件报告与 mkvmerge 的识别结果不一致，已按 mkvmerge 的识别结果列出。";
+  return translate("Texts", "The file report disagrees with mkvmerge's identification; the items are listed as mkvmerge identifies them.");
 }
 
 std::string IncompleteFileNote() {
-  return "文件不完整（可能未下载完），只列出了工具能读到的部分。";
+  return translate("Texts", "The file is incomplete (perhaps not fully downloaded); only what the tools could read is listed.");
 }
 
 std::string ItemCaption(const ListedItem& item) {
   switch (item.kind) {
     case ListedItem::Kind::Track:
       if (item.type == "audio")
-        return Fill("轨道 %1: %2, %3 [%4] %5 (%6ch, %7hz)",
+        return Fill(translate("Texts", "Track %1: %2, %3 [%4] %5 (%6ch, %7hz)"),
                     {item.number, item.type, item.codec, item.language, item.name, item.channels,
                      item.samplingFrequency});
-      return Fill("轨道 %1: %2, %3 [%4] %5 ",
+      return Fill(translate("Texts", "Track %1: %2, %3 [%4] %5 "),
                   {item.number, item.type, item.codec, item.language, item.name});
     case ListedItem::Kind::Attachment:
       if (!item.description.empty())
-        return Fill("附件: %1, %2, %3 字节 (%4)",
+        return Fill(translate("Texts", "Attachment: %1, %2, %3 bytes (%4)"),
                     {item.fileName, item.mimeType, item.size, item.description});
-      return Fill("附件: %1, %2, %3 字节 ", {item.fileName, item.mimeType, item.size});
+      return Fill(translate("Texts", "Attachment: %1, %2, %3 bytes "), {item.fileName, item.mimeType, item.size});
     case ListedItem::Kind::Chapters:
-      return Fill("章节: %1", {Number(item.chapterCount)});
+      return Fill(translate("Texts", "Chapters: %1"), {Number(item.chapterCount)});
   }
   return {};
 }
@@ -113,14 +115,14 @@ std::vector<std::string> ItemCaptions(const TrackItems& items) {
 
 std::string KindDisplayName(ItemKind kind) {
   switch (kind) {
-    case ItemKind::Video: return "视频";
-    case ItemKind::Audio: return "音频";
-    case ItemKind::Subtitles: return "字幕";
-    case ItemKind::Attachment: return "附件";
-    case ItemKind::Chapters: return "章节";
-    case ItemKind::Tags: return "标签";
-    case ItemKind::Timestamps: return "时间码";
-    case ItemKind::CueSheet: return "CUE 表";
+    case ItemKind::Video: return translate("Texts", "Video");
+    case ItemKind::Audio: return translate("Texts", "Audio");
+    case ItemKind::Subtitles: return translate("Texts", "Subtitles");
+    case ItemKind::Attachment: return translate("Texts", "Attachment");
+    case ItemKind::Chapters: return translate("Texts", "Chapters");
+    case ItemKind::Tags: return translate("Texts", "Tags");
+    case ItemKind::Timestamps: return translate("Texts", "Timestamps");
+    case ItemKind::CueSheet: return translate("Texts", "Cue sheet");
   }
   return {};
 }
@@ -149,7 +151,7 @@ std::string DescribeFiles(const std::vector<std::string>& paths, std::size_t max
   }
   if (paths.size() > shown) {
     if (!text.empty()) text += '\n';
-    text += Fill("… 等 %1 个文件", {Number(static_cast<long long>(paths.size()))});
+    text += Fill(translate("Texts", "… %1 files in all"), {Number(static_cast<long long>(paths.size()))});
   }
   return text;
 }
@@ -168,82 +170,80 @@ std::string RunDetail(const RunOutcome& outcome) {
     }
     case RunFailure::PipeError: return "Pipe Error.";
     case RunFailure::ProcessError: return "Process Error.";
-    case RunFailure::NothingReplaced: return "未替换任何文件: 同一次提取的其他命令失败";
+    case RunFailure::NothingReplaced: return translate("Texts", "No file was replaced: another command of the same extraction failed");
     case RunFailure::ShortWrite:
-      return Fill("无法移入输出文件: 写入不完整 (磁盘已满?): %1", {outcome.detail});
+      return Fill(translate("Texts", "Cannot move the output file into place: incomplete write (disk full?): %1"), {outcome.detail});
     case RunFailure::FolderInTheWay:
-      return Fill("无法移入输出文件: 已有同名文件夹: %1", {outcome.detail});
-    case RunFailure::NotMovedIn: return Fill("无法移入输出文件: %1", {outcome.detail});
+      return Fill(translate("Texts", "Cannot move the output file into place: a folder of that name exists: %1"), {outcome.detail});
+    case RunFailure::NotMovedIn: return Fill(translate("Texts", "Cannot move the output file into place: %1"), {outcome.detail});
   }
   return outcome.detail;
 }
 
 std::string RunStatus(const RunOutcome& outcome) {
   switch (outcome.kind) {
-    case RunOutcomeKind::Success: return "提取成功!";
-    case RunOutcomeKind::Warnings: return "提取完成，但有警告。";
+    case RunOutcomeKind::Success: return translate("Texts", "Extraction succeeded!");
+    case RunOutcomeKind::Warnings: return translate("Texts", "Extraction finished with warnings.");
     case RunOutcomeKind::Failed:
     case RunOutcomeKind::PipeError:
     case RunOutcomeKind::ProcessError:
-      return Fill(outcome.diskFull ? "提取失败 (磁盘已满): %1" : "提取失败: %1", {RunDetail(outcome)});
-    case RunOutcomeKind::Aborted: return "中止.";
+      return Fill(outcome.diskFull ? translate("Texts", "Extraction failed (disk full): %1"): translate("Texts", "Extraction failed: %1"), {RunDetail(outcome)});
+    case RunOutcomeKind::Aborted: return translate("Texts", "Aborted.");
     case RunOutcomeKind::NoOutcome: return "Error.";
   }
   return "Error.";
 }
 
 std::string RunProgress(std::string_view queueItem, int percent) {
-  return Fill("提取 %1: %2% ", {queueItem, Number(percent)});
+  return Fill(translate("Texts", "Extracting %1: %2% "), {queueItem, Number(percent)});
 }
 
 std::string RemovedPartialOutputs(std::size_t count) {
-  return Fill("已删除 %1 个不完整的输出文件。", {Number(static_cast<long long>(count))});
+  return Fill(translate("Texts", "%1 incomplete output files were removed."), {Number(static_cast<long long>(count))});
 }
 
 std::string RemovedPartialOutputsOf(std::string_view file, std::size_t count) {
-  return Fill("%1: 已删除 %2 个不完整的输出文件。", {file, Number(static_cast<long long>(count))});
+  return Fill(translate("Texts", "%1: %2 incomplete output files were removed."), {file, Number(static_cast<long long>(count))});
 }
 
-std::string NothingToExtract() { return "轨道列表中无提取项目!"; }
+std::string NothingToExtract() { return translate("Texts", "No item is checked in the track list!"); }
 
 std::string RuleProblem(const vessora::RuleProblem& problem) {
   switch (problem.code) {
-    case RuleError::Empty: return "规则为空：请写出项目类型，例如 subtitles:chi";
-    case RuleError::NoKind: return "规则缺少项目类型（任意类型写 *）";
-    case RuleError::EmptyKind: return "规则中有空的项目类型";
+    case RuleError::Empty: return translate("Texts", "The rule is empty: name an item type, e.g. subtitles:chi");
+    case RuleError::NoKind: return translate("Texts", "The rule names no item type (* for any type)");
+    case RuleError::EmptyKind: return translate("Texts", "The rule has an empty item type");
     case RuleError::UnknownKind:
-      return Fill("未知的项目类型“%1”（可用: %2）", {problem.word, KindWords()});
-    case RuleError::EmptyLanguage: return "规则中有空的语言";
+      return Fill(translate("Texts", "Unknown item type \"%1\" (known: %2)"), {problem.word, KindWords()});
+    case RuleError::EmptyLanguage: return translate("Texts", "The rule has an empty language");
     case RuleError::UnknownLanguage:
-      return Fill("未知的语言“%1”（请写 ISO 639 代码如 chi、fre，或 BCP 47 标签如 zh-Hans）",
+      return Fill(translate("Texts", "Unknown language \"%1\" (write an ISO 639 code such as chi or fre, or a BCP 47 tag such as zh-Hans)"),
                   {problem.word});
-    case RuleError::EmptyCondition: return "规则中有空的条件（两个分号之间）";
-    case RuleError::CodecTwice: return "规则中 codec 条件重复";
-    case RuleError::EmptyCodecPrefix: return "规则中有空的编码前缀";
-    case RuleError::NameTwice: return "规则中 name 条件重复";
-    case RuleError::NoNameWords: return "规则中 name= 后没有词";
-    case RuleError::DefaultTwice: return "规则中 default 条件重复";
-    case RuleError::ForcedTwice: return "规则中 forced 条件重复";
+    case RuleError::EmptyCondition: return translate("Texts", "The rule has an empty condition (between two semicolons)");
+    case RuleError::CodecTwice: return translate("Texts", "The rule has the codec condition twice");
+    case RuleError::EmptyCodecPrefix: return translate("Texts", "The rule has an empty codec prefix");
+    case RuleError::NameTwice: return translate("Texts", "The rule has the name condition twice");
+    case RuleError::NoNameWords: return translate("Texts", "The rule has no word after name=");
+    case RuleError::DefaultTwice: return translate("Texts", "The rule has the default condition twice");
+    case RuleError::ForcedTwice: return translate("Texts", "The rule has the forced condition twice");
     case RuleError::UnknownCondition:
-      return Fill("未知的规则条件“%1”（可用: codec=前缀, name=词, default, !default, forced, !forced, "
-                  "sdh, !sdh, commentary, !commentary, original, !original, visual, !visual, "
-                  "descriptions, !descriptions, largest, smallest）",
+      return Fill(translate("Texts", "Unknown rule condition \"%1\" (known: codec=prefix, name=words, default, !default, forced, !forced, sdh, !sdh, commentary, !commentary, original, !original, visual, !visual, descriptions, !descriptions, largest, smallest)"),
                   {problem.word});
-    case RuleError::ConditionTwice: return Fill("规则中 %1 条件重复", {problem.word});
-    case RuleError::SizeTwice: return "规则中 largest/smallest 条件重复";
+    case RuleError::ConditionTwice: return Fill(translate("Texts", "The rule has the %1 condition twice"), {problem.word});
+    case RuleError::SizeTwice: return translate("Texts", "The rule has the largest/smallest condition twice");
   }
   return {};
 }
 
 std::string TemplateProblem(const vessora::TemplateProblem& problem) {
   switch (problem.code) {
-    case TemplateError::UnclosedBrace: return "模板中的“{”没有对应的“}”";
+    case TemplateError::UnclosedBrace: return translate("Texts", "A \"{\" in the template has no matching \"}\"");
     case TemplateError::UnknownPlaceholder:
-      return Fill("未知的占位符 {%1}（可用: %2）", {problem.word, PlaceholderWords()});
-    case TemplateError::LoneClosingBrace: return "模板中的“}”没有对应的“{”（字面的花括号写作 {{ 和 }}）";
-    case TemplateError::DriveLetter: return "模板不能以盘符开头：输出只能在输出文件夹之内";
-    case TemplateError::EmptyFolderName: return "模板中有空的文件夹名（开头、结尾或连续的 /）";
-    case TemplateError::DotFolder: return "模板中不能有“.”或“..”：输出只能在输出文件夹之内";
+      return Fill(translate("Texts", "Unknown placeholder {%1} (known: %2)"), {problem.word, PlaceholderWords()});
+    case TemplateError::LoneClosingBrace: return translate("Texts", "A \"}\" in the template has no matching \"{\" (write literal braces as {{ and }})");
+    case TemplateError::DriveLetter: return translate("Texts", "The template cannot start with a drive: the output must stay inside the output folder");
+    case TemplateError::EmptyFolderName: return translate("Texts", "The template has an empty folder name (a / at the start, at the end or twice)");
+    case TemplateError::DotFolder: return translate("Texts", "The template cannot hold \".\" or \"..\": the output must stay inside the output folder");
   }
   return {};
 }
@@ -251,9 +251,9 @@ std::string TemplateProblem(const vessora::TemplateProblem& problem) {
 std::string InputProblem(const vessora::InputProblem& problem) {
   switch (problem.code) {
     case InputProblem::Code::UnreadableFolder:
-      return Fill("%1: 无法读取文件夹（%2）", {problem.path, problem.reason});
+      return Fill(translate("Texts", "%1: cannot read the folder (%2)"), {problem.path, problem.reason});
     case InputProblem::Code::NoMatroskaFiles:
-      return Fill("%1: 文件夹中没有 Matroska 文件", {problem.path});
+      return Fill(translate("Texts", "%1: no Matroska files in the folder"), {problem.path});
     case InputProblem::Code::CannotLoad:
       return Fill("%1: %2", {problem.path, LoadFailure(problem.load)});
   }
@@ -263,17 +263,17 @@ std::string InputProblem(const vessora::InputProblem& problem) {
 std::string BatchOutcome(BatchFileOutcome outcome, std::string_view detail) {
   const bool with = !detail.empty();
   switch (outcome) {
-    case BatchFileOutcome::Pending: return "等待中";
-    case BatchFileOutcome::Succeeded: return "成功";
-    case BatchFileOutcome::Warnings: return with ? Fill("完成，但有警告: %1", {detail}) : "完成，但有警告";
-    case BatchFileOutcome::NothingSelected: return "没有符合规则的项目";
-    case BatchFileOutcome::LoadFailed: return with ? Fill("无法读取: %1", {detail}) : "无法读取";
-    case BatchFileOutcome::OutputsExist: return "输出文件已存在";
-    case BatchFileOutcome::Failed: return with ? Fill("失败: %1", {detail}) : "失败";
-    case BatchFileOutcome::Aborted: return "已中止";
-    case BatchFileOutcome::NotRun: return "未开始";
-    case BatchFileOutcome::Skipped: return "已跳过 (输出文件已存在)";
-    case BatchFileOutcome::SizesUnread: return "无法读取轨道大小";
+    case BatchFileOutcome::Pending: return translate("Texts", "Waiting");
+    case BatchFileOutcome::Succeeded: return translate("Texts", "Succeeded");
+    case BatchFileOutcome::Warnings: return with ? Fill(translate("Texts", "Finished with warnings: %1"), {detail}) : translate("Texts", "Finished with warnings");
+    case BatchFileOutcome::NothingSelected: return translate("Texts", "No item matches the rules");
+    case BatchFileOutcome::LoadFailed: return with ? Fill(translate("Texts", "Cannot read: %1"), {detail}) : translate("Texts", "Cannot read");
+    case BatchFileOutcome::OutputsExist: return translate("Texts", "The output files exist already");
+    case BatchFileOutcome::Failed: return with ? Fill(translate("Texts", "Failed: %1"), {detail}) : translate("Texts", "Failed");
+    case BatchFileOutcome::Aborted: return translate("Texts", "Aborted");
+    case BatchFileOutcome::NotRun: return translate("Texts", "Not started");
+    case BatchFileOutcome::Skipped: return translate("Texts", "Skipped (the output files exist already)");
+    case BatchFileOutcome::SizesUnread: return translate("Texts", "Cannot read the track sizes");
   }
   return {};
 }
@@ -285,29 +285,29 @@ std::string BatchDetailText(const BatchDetail& detail) {
     case BatchDetail::Code::Incomplete: return IncompleteFileNote();
     case BatchDetail::Code::LoadFailed: return LoadFailure(detail.load);
     case BatchDetail::Code::OutputsExist: return DescribeFiles(detail.files);
-    case BatchDetail::Code::OutputFolderMissing: return Fill("输出文件夹不存在: %1", {detail.path});
+    case BatchDetail::Code::OutputFolderMissing: return Fill(translate("Texts", "The output folder does not exist: %1"), {detail.path});
     case BatchDetail::Code::OutputFolderDenied:
-      return Fill("没有访问输出文件夹的权限: %1", {detail.path});
-    case BatchDetail::Code::FolderNotMade: return Fill("无法创建文件夹: %1", {detail.path});
+      return Fill(translate("Texts", "No permission to access the output folder: %1"), {detail.path});
+    case BatchDetail::Code::FolderNotMade: return Fill(translate("Texts", "Cannot create the folder: %1"), {detail.path});
     case BatchDetail::Code::Run:
-      if (detail.run.diskFull) return Fill("磁盘已满: %1", {RunDetail(detail.run)});
+      if (detail.run.diskFull) return Fill(translate("Texts", "Disk full: %1"), {RunDetail(detail.run)});
       return RunDetail(detail.run);
     case BatchDetail::Code::ByteOrderMarkKept:
-      return Fill("无法去除字节顺序标记: %1", {detail.files.empty() ? std::string() : detail.files.front()});
+      return Fill(translate("Texts", "Cannot remove the byte order mark: %1"), {detail.files.empty() ? std::string() : detail.files.front()});
   }
   return {};
 }
 
 std::string BatchSummary(const BatchSnapshot& snapshot) {
   auto count = [](std::size_t n) { return Number(static_cast<long long>(n)); };
-  std::string text = Fill("%1 个文件成功", {count(snapshot.succeeded)});
+  std::string text = Fill(translate("Texts", "%1 files succeeded"), {count(snapshot.succeeded)});
   auto add = [&](std::size_t n, std::string_view pattern) {
     if (n > 0) text.append(", ").append(Fill(pattern, {count(n)}));
   };
-  add(snapshot.warned, "%1 个有警告");
-  add(snapshot.skipped, "%1 个已跳过");
-  add(snapshot.failed, "%1 个失败");
-  add(snapshot.notRun, "%1 个未开始");
+  add(snapshot.warned, translate("Texts", "%1 with warnings"));
+  add(snapshot.skipped, translate("Texts", "%1 skipped"));
+  add(snapshot.failed, translate("Texts", "%1 failed"));
+  add(snapshot.notRun, translate("Texts", "%1 not started"));
   return text;
 }
 

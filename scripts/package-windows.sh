@@ -37,8 +37,11 @@ mkdir -p "$root/platforms" "$root/styles" "$root/translations"
 cp "$build/bin/vessora.exe" "$build/bin/vessora-cli.exe" "$root/"
 cp "$qt/plugins/platforms/qwindows.dll" "$root/platforms/"
 for style in "$qt"/plugins/styles/*.dll; do cp "$style" "$root/styles/"; done
-cp /usr/share/qt6/translations/qtbase_zh_CN.qm /usr/share/qt6/translations/qt_zh_CN.qm \
-  "$root/translations/"
+# Qt's own texts for both Chinese interfaces (ours are inside vessora.exe).
+for language in zh_CN zh_TW; do
+  cp "/usr/share/qt6/translations/qtbase_$language.qm" "/usr/share/qt6/translations/qt_$language.qm" \
+    "$root/translations/"
+done
 # Notepad on older Windows needs CRLF and a byte-order mark to read UTF-8.
 as_windows_text() {  # SOURCE DESTINATION
   printf '\xef\xbb\xbf' >"$2"

@@ -26,6 +26,10 @@ packages=(
   libxcb1-dev libxcb-keysyms1-dev qt6-qpa-plugins qt6-gtk-platformtheme
   # sound playback of the picture window; Qt's own dialogs in Chinese
   qt6-multimedia-dev qt6-translations-l10n
+  # the translations: lupdate/lrelease turn translations/*.ts into the
+  # window's .qm files; OpenCC makes the Traditional Chinese texts from the
+  # Simplified ones (scripts/update-translations.sh)
+  qt6-l10n-tools opencc
   # fonts that show the Chinese interface texts
   fonts-noto-cjk
   # window tests: a virtual X server, a window manager, key presses, a

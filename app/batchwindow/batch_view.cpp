@@ -1,5 +1,6 @@
 #include "batchwindow/batch_view.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QPainter>
 #include <QRegularExpression>
@@ -65,11 +66,11 @@ QStringList FromStrings(const std::vector<std::string>& list) {
 QString StateText(const BatchFileStatus& file) {
   switch (file.state) {
     case BatchFileState::Waiting:
-      return QStringLiteral("等候");
+      return QCoreApplication::translate("TfrmBatch", "Waiting");
     case BatchFileState::Reading:
-      return QStringLiteral("读取中...");
+      return QCoreApplication::translate("TfrmBatch", "Reading...");
     case BatchFileState::Running:
-      return QStringLiteral("提取中");
+      return QCoreApplication::translate("TfrmBatch", "Extracting");
     case BatchFileState::Finished:
       break;
   }
@@ -89,33 +90,36 @@ QString DescribeRule(const SelectionRule& rule, const QStringList& kindNames) {
   for (std::size_t i = 0; i < std::size(kAllItemKinds); ++i)
     if (std::find(rule.kinds.begin(), rule.kinds.end(), kAllItemKinds[i]) != rule.kinds.end())
       kinds << kindNames.value(static_cast<int>(i));
-  QString text = kinds.isEmpty() ? QStringLiteral("所有类型") : kinds.join(QStringLiteral("、"));
+  QString text = kinds.isEmpty() ? QCoreApplication::translate("TfrmBatch", "All types") : kinds.join(QCoreApplication::translate("TfrmBatch", ", "));
   if (!rule.languages.empty())
     text += QStringLiteral(" [%1]").arg(FromStrings(rule.languages).join(QStringLiteral(", ")));
   if (!rule.codecPrefixes.empty())
-    text += QStringLiteral(" 编码 %1").arg(FromStrings(rule.codecPrefixes).join(QStringLiteral(", ")));
+    text += QCoreApplication::translate("TfrmBatch", " codec %1").arg(FromStrings(rule.codecPrefixes).join(QStringLiteral(", ")));
   if (!rule.nameWords.empty())
-    text += QStringLiteral(" 名称含 \"%1\"").arg(FromStrings(rule.nameWords).join(QLatin1Char(' ')));
-  if (rule.isDefault) text += *rule.isDefault ? QStringLiteral(" 默认") : QStringLiteral(" 非默认");
-  if (rule.isForced) text += *rule.isForced ? QStringLiteral(" 强制") : QStringLiteral(" 非强制");
+    text += QCoreApplication::translate("TfrmBatch", " name contains \"%1\"").arg(FromStrings(rule.nameWords).join(QLatin1Char(' ')));
+  if (rule.isDefault) text += *rule.isDefault ? QCoreApplication::translate("TfrmBatch", " default") : QCoreApplication::translate("TfrmBatch", " not default");
+  if (rule.isForced) text += *rule.isForced ? QCoreApplication::translate("TfrmBatch", " forced") : QCoreApplication::translate("TfrmBatch", " not forced");
   return text;
 }
 
 QString ComposePreview(const std::vector<FileContents>& files,
                        const std::vector<FilePlan>& plans) {
-  if (files.empty()) return QStringLiteral("(文件读取后在此显示输出文件名)");
+  if (files.empty()) return QCoreApplication::translate("TfrmBatch", "(the output file names show here once the files are read)");
   QString text;
   for (std::size_t i = 0; i < files.size() && i < plans.size(); ++i) {
     text += FileNameOf(files[i].path) + QStringLiteral(":\n");
-    if (plans[i].relativeNames.empty()) text += QStringLiteral("    (没有符合规则的项目)\n");
+    if (plans[i].relativeNames.empty()) text += QCoreApplication::translate("TfrmBatch", "    (no item matches the rules)\n");
     for (std::size_t k = 0; k < plans[i].relativeNames.size(); ++k) {
       text += QStringLiteral("    ") + FromNative(plans[i].relativeNames[k]);
       // An output that could not have its name says why.
       for (const RenamedOutput& renamed : plans[i].run.Renamed) {
         if (renamed.given != plans[i].outputs[k]) continue;
-        text += QStringLiteral("  (“") + FileNameOf(renamed.wanted) +
-                (renamed.with == ClashWith::Input ? QStringLiteral("”是本批的输入文件)")
-                                                  : QStringLiteral("”与另一输出文件同名)"));
+        text += (renamed.with == ClashWith::Input
+                     ? QCoreApplication::translate("TfrmBatch",
+                                                   "  (\"%1\" is an input file of this batch)")
+                     : QCoreApplication::translate(
+                           "TfrmBatch", "  (\"%1\" has the name of another output file)"))
+                    .arg(FileNameOf(renamed.wanted));
       }
       text += QLatin1Char('\n');
     }

@@ -1,5 +1,6 @@
 #include "frmbatch.h"
 
+#include <QCoreApplication>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QApplication>
@@ -227,7 +228,7 @@ void TfrmBatch::RemoveSelectedFiles() {
 
 void TfrmBatch::ChooseFiles() {
   const QStringList chosen = QFileDialog::getOpenFileNames(
-      this, QStringLiteral("添加文件"), QString(),
+      this, QCoreApplication::translate("TfrmBatch", "Add files"), QString(),
       QStringLiteral("*.mkv; *.mka; *.mks; *.mk3d; *.webm "
                      "(*.mkv *.mka *.mks *.mk3d *.webm *.MKV *.MKA *.MKS *.MK3D *.WEBM)"));
   if (!chosen.isEmpty()) AddInputs(chosen);
@@ -235,7 +236,7 @@ void TfrmBatch::ChooseFiles() {
 
 void TfrmBatch::ChooseFolder() {
   const QString chosen = QFileDialog::getExistingDirectory(
-      this, QStringLiteral("添加文件夹"), QString(),
+      this, QCoreApplication::translate("TfrmBatch", "Add folder"), QString(),
       QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
   if (!chosen.isEmpty()) AddInputs({chosen});
 }
@@ -243,7 +244,7 @@ void TfrmBatch::ChooseFolder() {
 void TfrmBatch::ChooseOutputFolder() {
   const QString current = ui->edOutput->text();
   const QString chosen = QFileDialog::getExistingDirectory(
-      this, QStringLiteral("选择输出路径:"),
+      this, QCoreApplication::translate("TfrmBatch", "Choose the output folder:"),
       platform::DirectoryExists(ToNative(current)) ? current : QString(),
       QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
   if (chosen.isEmpty()) return;
@@ -295,7 +296,7 @@ void TfrmBatch::RefreshRow(int row) {
       picked << texts::DescribeItem(entry.contents->items[index]);
   }
   QTableWidgetItem* items = table->item(row, kColItems);
-  const QString none = entry.contents ? QStringLiteral("(无)") : QString();
+  const QString none = entry.contents ? QCoreApplication::translate("TfrmBatch", "(none)") : QString();
   items->setText(picked.isEmpty() ? none : picked.join(QStringLiteral("; ")));
   items->setToolTip(picked.join(QLatin1Char('\n')));
 
@@ -307,13 +308,13 @@ void TfrmBatch::RefreshRow(int row) {
         (run->state == BatchFileState::Finished && run->progress > 0))
       progress = run->progress;
   } else if (entry.load == Entry::Load::Reading) {
-    status = QStringLiteral("读取中...");
+    status = QCoreApplication::translate("TfrmBatch", "Reading...");
   } else if (entry.load == Entry::Load::Failed) {
     status = texts::CannotRead(entry.loadProblem);
   } else if (entry.contents && entry.contents->incomplete) {
-    status = QStringLiteral("就绪（文件不完整）");
+    status = QCoreApplication::translate("TfrmBatch", "Ready (incomplete file)");
   } else {
-    status = QStringLiteral("就绪");
+    status = QCoreApplication::translate("TfrmBatch", "Ready");
   }
   QTableWidgetItem* state = table->item(row, kColStatus);
   state->setText(status);
@@ -518,7 +519,7 @@ void TfrmBatch::RefreshControls() {
   ui->btnPause->setEnabled(running);
   ui->btnAbort->setEnabled(running);
   const bool paused = FRun && FRun->IsPaused();
-  ui->btnPause->setText(paused ? QStringLiteral("恢复(&P)") : QStringLiteral("暂停(&P)"));
+  ui->btnPause->setText(paused ? QCoreApplication::translate("TfrmBatch", "Resume (&P)") : QCoreApplication::translate("TfrmBatch", "&Pause"));
   bool anyFailed = false;
   for (std::size_t row = 0; row < FEntries.size(); ++row) anyFailed = anyFailed || RowFailed(row);
   ui->btnDetails->setEnabled(anyFailed);
@@ -537,7 +538,7 @@ void TfrmBatch::btnStartClick() {
   if (Running()) return;
   if (FEntries.empty()) return;
   if (Reading()) {
-    Message(QStringLiteral("批量提取"), QStringLiteral("文件仍在读取中, 请稍候."),
+    Message(QCoreApplication::translate("TfrmBatch", "Batch extraction"), QCoreApplication::translate("TfrmBatch", "The files are still being read, please wait."),
              QMessageBox::Information);
     return;
   }
@@ -545,16 +546,16 @@ void TfrmBatch::btnStartClick() {
   const auto problem = CheckNameTemplate(
       naming.nameTemplate.empty() ? kDefaultNameTemplate : naming.nameTemplate);
   if (problem) {
-    Message(QStringLiteral("命名模板"), texts::TemplateProblemMessage(*problem),
+    Message(QCoreApplication::translate("TfrmBatch", "Naming template"), texts::TemplateProblemMessage(*problem),
              QMessageBox::Critical);
     ui->edTemplate->setFocus();
     return;
   }
   if (ui->rbFolder->isChecked() && (ui->edOutput->text().trimmed().isEmpty() ||
                                     !platform::DirectoryExists(naming.outFolder))) {
-    Message(QStringLiteral("输出目录"),
-            platform::LookUpDenied(naming.outFolder) ? QStringLiteral("没有访问输出目录的权限!")
-                                                     : QStringLiteral("输出目录不存在!"),
+    Message(QCoreApplication::translate("TfrmBatch", "Output folder"),
+            platform::LookUpDenied(naming.outFolder) ? QCoreApplication::translate("TfrmBatch", "No permission to access the output folder!")
+                                                     : QCoreApplication::translate("TfrmBatch", "The output folder does not exist!"),
             QMessageBox::Critical);
     ui->edOutput->setFocus();
     return;
@@ -564,7 +565,7 @@ void TfrmBatch::btnStartClick() {
   const bool anything = std::any_of(plans.begin(), plans.end(),
                                     [](const FilePlan& p) { return !p.items.empty(); });
   if (!anything) {
-    Message(QStringLiteral("检查规则："), QStringLiteral("规则未选中任何项目!"),
+    Message(QCoreApplication::translate("TfrmBatch", "Check the rules:"), QCoreApplication::translate("TfrmBatch", "The rules select no item!"),
              QMessageBox::Critical);
     return;
   }
@@ -592,7 +593,7 @@ void TfrmBatch::btnStartClick() {
   FRun = std::make_unique<TBatchRun>();
   if (!FRun->Start(std::move(inputs), std::move(options))) {
     FRun.reset();
-    Message(QStringLiteral("批量提取"), QStringLiteral("无法开始提取: 找不到 mkvextract."),
+    Message(QCoreApplication::translate("TfrmBatch", "Batch extraction"), QCoreApplication::translate("TfrmBatch", "Cannot start the extraction: mkvextract not found."),
              QMessageBox::Critical);
     return;
   }
@@ -603,7 +604,7 @@ void TfrmBatch::btnStartClick() {
   RefreshControls();
   ui->btnAbort->setFocus();
   FPresenter.TaskbarRunning();
-  SetSummary(QStringLiteral("提取队列等候..."));
+  SetSummary(QCoreApplication::translate("TfrmBatch", "Extraction queue waiting..."));
   Timer1Timer();
 }
 
@@ -688,7 +689,7 @@ void TfrmBatch::ShowDetailsOf(const std::vector<std::size_t>& rows) {
       block += FromUtf8(run->toolOutput);
       details << block.trimmed();
     } else {
-      lines << name + QStringLiteral(": 无法读取: ") + entry.loadProblem;
+      lines << name + QCoreApplication::translate("TfrmBatch", ": cannot read: ") + entry.loadProblem;
       details << FromNative(entry.path) + QLatin1Char('\n') + entry.loadProblem;
     }
   }
@@ -727,7 +728,7 @@ void TfrmBatch::dropEvent(QDropEvent* event) {
 bool TfrmBatch::CloseQuery() {
   if (!Running()) return true;
   const bool yes =
-      Message(QStringLiteral("警告"), QStringLiteral("提取过程将被中止，是否立即中止？"),
+      Message(QCoreApplication::translate("TfrmBatch", "Warning"), QCoreApplication::translate("TfrmBatch", "The extraction will be aborted. Abort now?"),
                QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
   if (yes) btnAbortClick();
   return yes;
@@ -742,6 +743,11 @@ void TfrmBatch::CloseNow() {
   }
   Timer1.stop();
   SaveSettings();
+}
+
+void TfrmBatch::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) ui->retranslateUi(this);
+  QWidget::changeEvent(event);
 }
 
 void TfrmBatch::closeEvent(QCloseEvent* event) {
@@ -783,7 +789,7 @@ void TfrmBatch::SaveSettings() {
   current.height = height();
   if (!current.Save(FOptions.settingsPath, FOptions.settingsFallbackPath))
     Message(QStringLiteral("Permission problems"),
-             QStringLiteral("无法保存设置的 ini-文件, 抱歉."), QMessageBox::Warning);
+             QCoreApplication::translate("TfrmBatch", "Sorry, the settings file could not be saved."), QMessageBox::Warning);
 }
 
 }  // namespace vessora

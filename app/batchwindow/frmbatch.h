@@ -119,6 +119,8 @@ class TfrmBatch : public QWidget {
   static constexpr int kPreviewFiles = 3;
 
  protected:
+  // Retranslates the window's design texts when the language changes.
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;

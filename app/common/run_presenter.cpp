@@ -1,5 +1,6 @@
 #include "common/run_presenter.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QWidget>
 #include <algorithm>
@@ -21,42 +22,44 @@ QString FileNameOf(const std::string& path) {
 
 QString RunStatusText(const ExtractRunSnapshot& run) {
   if (run.state != ExtractRunState::Finished) {
-    const char* hint = run.paused ? "[点击恢复继续]" : "";
-    return QString::asprintf("提取 %s: %d%% %s", run.command.c_str(), run.percent, hint);
+    const QString hint =
+        run.paused ? QCoreApplication::translate("TfrmMain", "[click Resume to continue]") : QString();
+    return QCoreApplication::translate("TfrmMain", "Extracting %1: %2% %3")
+        .arg(FromUtf8(run.command), QString::number(run.percent), hint);
   }
   switch (run.end) {
     case ExtractRunEnd::Refused:
     case ExtractRunEnd::None:
       return {};
     case ExtractRunEnd::NothingLeft:
-      return QStringLiteral("输出文件均已存在，无需提取。");
+      return QCoreApplication::translate("TfrmMain", "All output files exist already; nothing to extract.");
     case ExtractRunEnd::StageFailed:
     case ExtractRunEnd::Ran:
       break;
   }
-  if (run.outcome.kind == RunOutcomeKind::Aborted) return QStringLiteral("中止.");
+  if (run.outcome.kind == RunOutcomeKind::Aborted) return QCoreApplication::translate("TfrmMain", "Aborted.");
   return texts::RunStatus(run.outcome);
 }
 
 QString RemovedNote(const ExtractRunSnapshot& run) {
   if (run.removed.empty()) return {};
-  return QStringLiteral(" 已删除 %1 个不完整的输出文件。").arg(run.removed.size());
+  return QCoreApplication::translate("TfrmMain", " %1 incomplete output files were removed.").arg(run.removed.size());
 }
 
 QString BatchRunStatusText(const BatchSnapshot& run) {
   if (!run.finished) {
-    QString text = QStringLiteral("提取中: %1%").arg(run.progress);
+    QString text = QCoreApplication::translate("TfrmBatch", "Extracting: %1%").arg(run.progress);
     if (run.current && *run.current < run.files.size())
-      text = QStringLiteral("提取 %1: %2%")
+      text = QCoreApplication::translate("TfrmBatch", "Extracting %1: %2%")
                  .arg(FileNameOf(run.files[*run.current].path))
                  .arg(run.progress);
-    if (run.paused) text += QStringLiteral(" [点击恢复继续]");
+    if (run.paused) text += QCoreApplication::translate("TfrmBatch", " [click Resume to continue]");
     return text;
   }
   QString summary = texts::BatchSummary(run);
-  if (run.aborted) summary = QStringLiteral("中止. ") + summary;
+  if (run.aborted) summary = QCoreApplication::translate("TfrmBatch", "Aborted. ") + summary;
   if (run.failed > 0)
-    summary += QStringLiteral(" (双击失败的文件或点击\"失败详情\"查看工具的消息)");
+    summary += QCoreApplication::translate("TfrmBatch", " (double-click a failed file or click \"Failure details\" to see the tool's messages)");
   return summary;
 }
 

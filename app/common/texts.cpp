@@ -1,5 +1,7 @@
 #include "common/texts.h"
 
+#include <QCoreApplication>
+
 #include "vessora/model/escape.h"
 #include "vessora/platform/system.h"
 
@@ -32,64 +34,64 @@ QString PlaceholderWords() {
 QString LoadFailure(const LoadResult& result) {
   switch (result.status) {
     case LoadStatus::Loaded: return {};
-    case LoadStatus::Missing: return QStringLiteral("文件不存在！");
-    case LoadStatus::Folder: return QStringLiteral("这是一个文件夹，不是文件！");
-    case LoadStatus::NotAFile: return QStringLiteral("这不是一个普通文件！");
-    case LoadStatus::PermissionDenied: return QStringLiteral("没有读取该文件的权限！");
+    case LoadStatus::Missing: return QCoreApplication::translate("Texts", "The file does not exist!");
+    case LoadStatus::Folder: return QCoreApplication::translate("Texts", "This is a folder, not a file!");
+    case LoadStatus::NotAFile: return QCoreApplication::translate("Texts", "This is not a regular file!");
+    case LoadStatus::PermissionDenied: return QCoreApplication::translate("Texts", "No permission to read this file!");
     case LoadStatus::NotMatroska:
       if (!result.detail.empty())
-        return QStringLiteral("这不是 Matroska 文件（mkvmerge 识别为 %1）！").arg(Utf8(result.detail));
-      return QStringLiteral("mkvinfo 无法识别该文件！");
-    case LoadStatus::Damaged: return QStringLiteral("文件已损坏或不完整！");
+        return QCoreApplication::translate("Texts", "This is not a Matroska file (mkvmerge identifies it as %1)!").arg(Utf8(result.detail));
+      return QCoreApplication::translate("Texts", "mkvinfo does not recognize this file!");
+    case LoadStatus::Damaged: return QCoreApplication::translate("Texts", "The file is damaged or incomplete!");
     case LoadStatus::ToolFailed:
       if (result.signal != 0 && result.tool == LoadResult::Tool::Mkvmerge)
-        return QStringLiteral("mkvinfo 出错: mkvmerge 被信号 %1 终止").arg(result.signal);
-      if (result.signal != 0) return QStringLiteral("mkvinfo 出错: 被信号 %1 终止").arg(result.signal);
-      return QStringLiteral("mkvinfo 出错: %1").arg(Utf8(result.detail));
+        return QCoreApplication::translate("Texts", "mkvinfo error: mkvmerge was ended by signal %1").arg(result.signal);
+      if (result.signal != 0) return QCoreApplication::translate("Texts", "mkvinfo error: ended by signal %1").arg(result.signal);
+      return QCoreApplication::translate("Texts", "mkvinfo error: %1").arg(Utf8(result.detail));
   }
   return {};
 }
 
 QString ListedFromIdentificationNote() {
-  return QStringLiteral("文件报告与 mkvmerge 的识别结果不一致，已按 mkvmerge 的识别结果列出。");
+  return QCoreApplication::translate("Texts", "The file report disagrees with mkvmerge's identification; the items are listed as mkvmerge identifies them.");
 }
 
 QString IncompleteFileNote() {
-  return QStringLiteral("文件不完整（可能未下载完），只列出了工具能读到的部分。");
+  return QCoreApplication::translate("Texts", "The file is incomplete (perhaps not fully downloaded); only what the tools could read is listed.");
 }
 
 QString ItemCaption(const ListedItem& item) {
   switch (item.kind) {
     case ListedItem::Kind::Track:
       if (item.type == "audio")
-        return QStringLiteral("轨道 %1: %2, %3 [%4] %5 (%6ch, %7hz)")
+        return QCoreApplication::translate("Texts", "Track %1: %2, %3 [%4] %5 (%6ch, %7hz)")
             .arg(Utf8(item.number), Utf8(item.type), Utf8(item.codec), Utf8(item.language),
                  Utf8(item.name), Utf8(item.channels), Utf8(item.samplingFrequency));
-      return QStringLiteral("轨道 %1: %2, %3 [%4] %5 ")
+      return QCoreApplication::translate("Texts", "Track %1: %2, %3 [%4] %5 ")
           .arg(Utf8(item.number), Utf8(item.type), Utf8(item.codec), Utf8(item.language),
                Utf8(item.name));
     case ListedItem::Kind::Attachment:
       if (!item.description.empty())
-        return QStringLiteral("附件: %1, %2, %3 字节 (%4)")
+        return QCoreApplication::translate("Texts", "Attachment: %1, %2, %3 bytes (%4)")
             .arg(Utf8(item.fileName), Utf8(item.mimeType), Utf8(item.size), Utf8(item.description));
-      return QStringLiteral("附件: %1, %2, %3 字节 ")
+      return QCoreApplication::translate("Texts", "Attachment: %1, %2, %3 bytes ")
           .arg(Utf8(item.fileName), Utf8(item.mimeType), Utf8(item.size));
     case ListedItem::Kind::Chapters:
-      return QStringLiteral("章节: %1").arg(item.chapterCount);
+      return QCoreApplication::translate("Texts", "Chapters: %1").arg(item.chapterCount);
   }
   return {};
 }
 
 QString KindDisplayName(ItemKind kind) {
   switch (kind) {
-    case ItemKind::Video: return QStringLiteral("视频");
-    case ItemKind::Audio: return QStringLiteral("音频");
-    case ItemKind::Subtitles: return QStringLiteral("字幕");
-    case ItemKind::Attachment: return QStringLiteral("附件");
-    case ItemKind::Chapters: return QStringLiteral("章节");
-    case ItemKind::Tags: return QStringLiteral("标签");
-    case ItemKind::Timestamps: return QStringLiteral("时间码");
-    case ItemKind::CueSheet: return QStringLiteral("CUE 表");
+    case ItemKind::Video: return QCoreApplication::translate("Texts", "Video");
+    case ItemKind::Audio: return QCoreApplication::translate("Texts", "Audio");
+    case ItemKind::Subtitles: return QCoreApplication::translate("Texts", "Subtitles");
+    case ItemKind::Attachment: return QCoreApplication::translate("Texts", "Attachment");
+    case ItemKind::Chapters: return QCoreApplication::translate("Texts", "Chapters");
+    case ItemKind::Tags: return QCoreApplication::translate("Texts", "Tags");
+    case ItemKind::Timestamps: return QCoreApplication::translate("Texts", "Timestamps");
+    case ItemKind::CueSheet: return QCoreApplication::translate("Texts", "Cue sheet");
   }
   return {};
 }
@@ -123,7 +125,7 @@ QString DescribeFiles(const std::vector<std::string>& paths, std::size_t maxShow
   const std::size_t shown = std::min(paths.size(), maxShown);
   for (std::size_t i = 0; i < shown; ++i) lines << FileNameOf(paths[i]);
   if (paths.size() > shown)
-    lines << QStringLiteral("… 等 %1 个文件").arg(static_cast<qulonglong>(paths.size()));
+    lines << QCoreApplication::translate("Texts", "… %1 files in all").arg(static_cast<qulonglong>(paths.size()));
   return lines.join(QLatin1Char('\n'));
 }
 
@@ -143,26 +145,26 @@ QString RunDetail(const RunOutcome& outcome) {
                    .rightJustified(8, QLatin1Char('0')));
     case RunFailure::PipeError: return QStringLiteral("Pipe Error.");
     case RunFailure::ProcessError: return QStringLiteral("Process Error.");
-    case RunFailure::NothingReplaced: return QStringLiteral("未替换任何文件: 同一次提取的其他命令失败");
+    case RunFailure::NothingReplaced: return QCoreApplication::translate("Texts", "No file was replaced: another command of the same extraction failed");
     case RunFailure::ShortWrite:
-      return QStringLiteral("无法移入输出文件: 写入不完整 (磁盘已满?): %1").arg(Utf8(outcome.detail));
+      return QCoreApplication::translate("Texts", "Cannot move the output file into place: incomplete write (disk full?): %1").arg(Utf8(outcome.detail));
     case RunFailure::FolderInTheWay:
-      return QStringLiteral("无法移入输出文件: 已有同名文件夹: %1").arg(Utf8(outcome.detail));
-    case RunFailure::NotMovedIn: return QStringLiteral("无法移入输出文件: %1").arg(Utf8(outcome.detail));
+      return QCoreApplication::translate("Texts", "Cannot move the output file into place: a folder of that name exists: %1").arg(Utf8(outcome.detail));
+    case RunFailure::NotMovedIn: return QCoreApplication::translate("Texts", "Cannot move the output file into place: %1").arg(Utf8(outcome.detail));
   }
   return Utf8(outcome.detail);
 }
 
 QString RunStatus(const RunOutcome& outcome) {
   switch (outcome.kind) {
-    case RunOutcomeKind::Success: return QStringLiteral("提取成功!");
-    case RunOutcomeKind::Warnings: return QStringLiteral("提取完成，但有警告。");
+    case RunOutcomeKind::Success: return QCoreApplication::translate("Texts", "Extraction succeeded!");
+    case RunOutcomeKind::Warnings: return QCoreApplication::translate("Texts", "Extraction finished with warnings.");
     case RunOutcomeKind::Failed:
     case RunOutcomeKind::PipeError:
     case RunOutcomeKind::ProcessError:
-      if (outcome.diskFull) return QStringLiteral("提取失败 (磁盘已满): %1").arg(RunDetail(outcome));
-      return QStringLiteral("提取失败: %1").arg(RunDetail(outcome));
-    case RunOutcomeKind::Aborted: return QStringLiteral("中止.");
+      if (outcome.diskFull) return QCoreApplication::translate("Texts", "Extraction failed (disk full): %1").arg(RunDetail(outcome));
+      return QCoreApplication::translate("Texts", "Extraction failed: %1").arg(RunDetail(outcome));
+    case RunOutcomeKind::Aborted: return QCoreApplication::translate("Texts", "Aborted.");
     case RunOutcomeKind::NoOutcome: return QStringLiteral("Error.");
   }
   return QStringLiteral("Error.");
@@ -171,62 +173,59 @@ QString RunStatus(const RunOutcome& outcome) {
 QString RuleProblem(const vessora::RuleProblem& problem) {
   const QString word = Utf8(problem.word);
   switch (problem.code) {
-    case RuleError::Empty: return QStringLiteral("规则为空：请写出项目类型，例如 subtitles:chi");
-    case RuleError::NoKind: return QStringLiteral("规则缺少项目类型（任意类型写 *）");
-    case RuleError::EmptyKind: return QStringLiteral("规则中有空的项目类型");
+    case RuleError::Empty: return QCoreApplication::translate("Texts", "The rule is empty: name an item type, e.g. subtitles:chi");
+    case RuleError::NoKind: return QCoreApplication::translate("Texts", "The rule names no item type (* for any type)");
+    case RuleError::EmptyKind: return QCoreApplication::translate("Texts", "The rule has an empty item type");
     case RuleError::UnknownKind:
-      return QStringLiteral("未知的项目类型“%1”（可用: %2）").arg(word, KindWords());
-    case RuleError::EmptyLanguage: return QStringLiteral("规则中有空的语言");
+      return QCoreApplication::translate("Texts", "Unknown item type \"%1\" (known: %2)").arg(word, KindWords());
+    case RuleError::EmptyLanguage: return QCoreApplication::translate("Texts", "The rule has an empty language");
     case RuleError::UnknownLanguage:
-      return QStringLiteral("未知的语言“%1”（请写 ISO 639 代码如 chi、fre，或 BCP 47 标签如 zh-Hans）")
+      return QCoreApplication::translate("Texts", "Unknown language \"%1\" (write an ISO 639 code such as chi or fre, or a BCP 47 tag such as zh-Hans)")
           .arg(word);
-    case RuleError::EmptyCondition: return QStringLiteral("规则中有空的条件（两个分号之间）");
-    case RuleError::CodecTwice: return QStringLiteral("规则中 codec 条件重复");
-    case RuleError::EmptyCodecPrefix: return QStringLiteral("规则中有空的编码前缀");
-    case RuleError::NameTwice: return QStringLiteral("规则中 name 条件重复");
-    case RuleError::NoNameWords: return QStringLiteral("规则中 name= 后没有词");
-    case RuleError::DefaultTwice: return QStringLiteral("规则中 default 条件重复");
-    case RuleError::ForcedTwice: return QStringLiteral("规则中 forced 条件重复");
+    case RuleError::EmptyCondition: return QCoreApplication::translate("Texts", "The rule has an empty condition (between two semicolons)");
+    case RuleError::CodecTwice: return QCoreApplication::translate("Texts", "The rule has the codec condition twice");
+    case RuleError::EmptyCodecPrefix: return QCoreApplication::translate("Texts", "The rule has an empty codec prefix");
+    case RuleError::NameTwice: return QCoreApplication::translate("Texts", "The rule has the name condition twice");
+    case RuleError::NoNameWords: return QCoreApplication::translate("Texts", "The rule has no word after name=");
+    case RuleError::DefaultTwice: return QCoreApplication::translate("Texts", "The rule has the default condition twice");
+    case RuleError::ForcedTwice: return QCoreApplication::translate("Texts", "The rule has the forced condition twice");
     case RuleError::UnknownCondition:
-      return QStringLiteral(
-                 "未知的规则条件“%1”（可用: codec=前缀, name=词, default, !default, forced, !forced, "
-                 "sdh, !sdh, commentary, !commentary, original, !original, visual, !visual, "
-                 "descriptions, !descriptions, largest, smallest）")
+      return QCoreApplication::translate("Texts", "Unknown rule condition \"%1\" (known: codec=prefix, name=words, default, !default, forced, !forced, sdh, !sdh, commentary, !commentary, original, !original, visual, !visual, descriptions, !descriptions, largest, smallest)")
           .arg(word);
-    case RuleError::ConditionTwice: return QStringLiteral("规则中 %1 条件重复").arg(word);
-    case RuleError::SizeTwice: return QStringLiteral("规则中 largest/smallest 条件重复");
+    case RuleError::ConditionTwice: return QCoreApplication::translate("Texts", "The rule has the %1 condition twice").arg(word);
+    case RuleError::SizeTwice: return QCoreApplication::translate("Texts", "The rule has the largest/smallest condition twice");
   }
   return {};
 }
 
 QString TemplateProblem(const vessora::TemplateProblem& problem) {
   switch (problem.code) {
-    case TemplateError::UnclosedBrace: return QStringLiteral("模板中的“{”没有对应的“}”");
+    case TemplateError::UnclosedBrace: return QCoreApplication::translate("Texts", "A \"{\" in the template has no matching \"}\"");
     case TemplateError::UnknownPlaceholder:
-      return QStringLiteral("未知的占位符 {%1}（可用: %2）").arg(Utf8(problem.word), PlaceholderWords());
+      return QCoreApplication::translate("Texts", "Unknown placeholder {%1} (known: %2)").arg(Utf8(problem.word), PlaceholderWords());
     case TemplateError::LoneClosingBrace:
-      return QStringLiteral("模板中的“}”没有对应的“{”（字面的花括号写作 {{ 和 }}）");
+      return QCoreApplication::translate("Texts", "A \"}\" in the template has no matching \"{\" (write literal braces as {{ and }})");
     case TemplateError::DriveLetter:
-      return QStringLiteral("模板不能以盘符开头：输出只能在输出文件夹之内");
+      return QCoreApplication::translate("Texts", "The template cannot start with a drive: the output must stay inside the output folder");
     case TemplateError::EmptyFolderName:
-      return QStringLiteral("模板中有空的文件夹名（开头、结尾或连续的 /）");
+      return QCoreApplication::translate("Texts", "The template has an empty folder name (a / at the start, at the end or twice)");
     case TemplateError::DotFolder:
-      return QStringLiteral("模板中不能有“.”或“..”：输出只能在输出文件夹之内");
+      return QCoreApplication::translate("Texts", "The template cannot hold \".\" or \"..\": the output must stay inside the output folder");
   }
   return {};
 }
 
 QString TemplateProblemMessage(const vessora::TemplateProblem& problem) {
-  return QStringLiteral("命名模板有误: %1").arg(TemplateProblem(problem));
+  return QCoreApplication::translate("Texts", "The naming template is wrong: %1").arg(TemplateProblem(problem));
 }
 
 QString InputProblem(const vessora::InputProblem& problem) {
   const QString path = Utf8(problem.path);
   switch (problem.code) {
     case InputProblem::Code::UnreadableFolder:
-      return QStringLiteral("%1: 无法读取文件夹（%2）").arg(path, Utf8(problem.reason));
+      return QCoreApplication::translate("Texts", "%1: cannot read the folder (%2)").arg(path, Utf8(problem.reason));
     case InputProblem::Code::NoMatroskaFiles:
-      return QStringLiteral("%1: 文件夹中没有 Matroska 文件").arg(path);
+      return QCoreApplication::translate("Texts", "%1: no Matroska files in the folder").arg(path);
     case InputProblem::Code::CannotLoad:
       return QStringLiteral("%1: %2").arg(path, LoadFailure(problem.load));
   }
@@ -239,24 +238,24 @@ QStringList InputProblems(const std::vector<vessora::InputProblem>& problems) {
   return texts;
 }
 
-QString CannotRead(const QString& why) { return QStringLiteral("无法读取: %1").arg(why); }
+QString CannotRead(const QString& why) { return QCoreApplication::translate("Texts", "Cannot read: %1").arg(why); }
 
 QString BatchOutcome(BatchFileOutcome outcome, const QString& detail) {
   const bool with = !detail.isEmpty();
   switch (outcome) {
-    case BatchFileOutcome::Pending: return QStringLiteral("等待中");
-    case BatchFileOutcome::Succeeded: return QStringLiteral("成功");
+    case BatchFileOutcome::Pending: return QCoreApplication::translate("Texts", "Waiting");
+    case BatchFileOutcome::Succeeded: return QCoreApplication::translate("Texts", "Succeeded");
     case BatchFileOutcome::Warnings:
-      return with ? QStringLiteral("完成，但有警告: %1").arg(detail) : QStringLiteral("完成，但有警告");
-    case BatchFileOutcome::NothingSelected: return QStringLiteral("没有符合规则的项目");
-    case BatchFileOutcome::LoadFailed: return with ? CannotRead(detail) : QStringLiteral("无法读取");
-    case BatchFileOutcome::OutputsExist: return QStringLiteral("输出文件已存在");
+      return with ? QCoreApplication::translate("Texts", "Finished with warnings: %1").arg(detail) : QCoreApplication::translate("Texts", "Finished with warnings");
+    case BatchFileOutcome::NothingSelected: return QCoreApplication::translate("Texts", "No item matches the rules");
+    case BatchFileOutcome::LoadFailed: return with ? CannotRead(detail) : QCoreApplication::translate("Texts", "Cannot read");
+    case BatchFileOutcome::OutputsExist: return QCoreApplication::translate("Texts", "The output files exist already");
     case BatchFileOutcome::Failed:
-      return with ? QStringLiteral("失败: %1").arg(detail) : QStringLiteral("失败");
-    case BatchFileOutcome::Aborted: return QStringLiteral("已中止");
-    case BatchFileOutcome::NotRun: return QStringLiteral("未开始");
-    case BatchFileOutcome::Skipped: return QStringLiteral("已跳过 (输出文件已存在)");
-    case BatchFileOutcome::SizesUnread: return QStringLiteral("无法读取轨道大小");
+      return with ? QCoreApplication::translate("Texts", "Failed: %1").arg(detail) : QCoreApplication::translate("Texts", "Failed");
+    case BatchFileOutcome::Aborted: return QCoreApplication::translate("Texts", "Aborted");
+    case BatchFileOutcome::NotRun: return QCoreApplication::translate("Texts", "Not started");
+    case BatchFileOutcome::Skipped: return QCoreApplication::translate("Texts", "Skipped (the output files exist already)");
+    case BatchFileOutcome::SizesUnread: return QCoreApplication::translate("Texts", "Cannot read the track sizes");
   }
   return {};
 }
@@ -269,16 +268,16 @@ QString BatchDetailText(const BatchDetail& detail) {
     case BatchDetail::Code::LoadFailed: return LoadFailure(detail.load);
     case BatchDetail::Code::OutputsExist: return DescribeFiles(detail.files);
     case BatchDetail::Code::OutputFolderMissing:
-      return QStringLiteral("输出文件夹不存在: %1").arg(Utf8(detail.path));
+      return QCoreApplication::translate("Texts", "The output folder does not exist: %1").arg(Utf8(detail.path));
     case BatchDetail::Code::OutputFolderDenied:
-      return QStringLiteral("没有访问输出文件夹的权限: %1").arg(Utf8(detail.path));
+      return QCoreApplication::translate("Texts", "No permission to access the output folder: %1").arg(Utf8(detail.path));
     case BatchDetail::Code::FolderNotMade:
-      return QStringLiteral("无法创建文件夹: %1").arg(Utf8(detail.path));
+      return QCoreApplication::translate("Texts", "Cannot create the folder: %1").arg(Utf8(detail.path));
     case BatchDetail::Code::Run:
-      if (detail.run.diskFull) return QStringLiteral("磁盘已满: %1").arg(RunDetail(detail.run));
+      if (detail.run.diskFull) return QCoreApplication::translate("Texts", "Disk full: %1").arg(RunDetail(detail.run));
       return RunDetail(detail.run);
     case BatchDetail::Code::ByteOrderMarkKept:
-      return QStringLiteral("无法去除字节顺序标记: %1")
+      return QCoreApplication::translate("Texts", "Cannot remove the byte order mark: %1")
           .arg(detail.files.empty() ? QString() : Utf8(detail.files.front()));
   }
   return {};
@@ -286,15 +285,15 @@ QString BatchDetailText(const BatchDetail& detail) {
 
 QString BatchSummary(const BatchSnapshot& snapshot) {
   QStringList parts;
-  parts << QStringLiteral("%1 个文件成功").arg(static_cast<qulonglong>(snapshot.succeeded));
+  parts << QCoreApplication::translate("Texts", "%1 files succeeded").arg(static_cast<qulonglong>(snapshot.succeeded));
   if (snapshot.warned > 0)
-    parts << QStringLiteral("%1 个有警告").arg(static_cast<qulonglong>(snapshot.warned));
+    parts << QCoreApplication::translate("Texts", "%1 with warnings").arg(static_cast<qulonglong>(snapshot.warned));
   if (snapshot.skipped > 0)
-    parts << QStringLiteral("%1 个已跳过").arg(static_cast<qulonglong>(snapshot.skipped));
+    parts << QCoreApplication::translate("Texts", "%1 skipped").arg(static_cast<qulonglong>(snapshot.skipped));
   if (snapshot.failed > 0)
-    parts << QStringLiteral("%1 个失败").arg(static_cast<qulonglong>(snapshot.failed));
+    parts << QCoreApplication::translate("Texts", "%1 failed").arg(static_cast<qulonglong>(snapshot.failed));
   if (snapshot.notRun > 0)
-    parts << QStringLiteral("%1 个未开始").arg(static_cast<qulonglong>(snapshot.notRun));
+    parts << QCoreApplication::translate("Texts", "%1 not started").arg(static_cast<qulonglong>(snapshot.notRun));
   return parts.join(QStringLiteral(", "));
 }
 

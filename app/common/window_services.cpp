@@ -1,5 +1,6 @@
 #include "common/window_services.h"
 
+#include <QCoreApplication>
 #include <QAbstractButton>
 
 #include "common/qt_text.h"
@@ -15,23 +16,24 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const MessageRequest
   // The texts around the buttons are Chinese and name them ("点击 \"确定\""),
   // so the buttons say the same whatever the desktop's language.
   if (QAbstractButton* ok = box.button(QMessageBox::Ok))
-    ok->setText(request.okText.isEmpty() ? QStringLiteral("确定") : request.okText);
+    ok->setText(request.okText.isEmpty() ? QCoreApplication::translate("TfrmMain", "OK") : request.okText);
   if (!request.details.isEmpty()) box.setDetailedText(request.details);
   if (request.defaultButton != QMessageBox::NoButton) box.setDefaultButton(request.defaultButton);
   if (QAbstractButton* cancel = box.button(QMessageBox::Cancel))
-    cancel->setText(QStringLiteral("取消"));
+    cancel->setText(QCoreApplication::translate("TfrmMain", "Cancel"));
   if (QAbstractButton* skip = box.button(QMessageBox::Ignore))
-    skip->setText(QStringLiteral("跳过"));
+    skip->setText(QCoreApplication::translate("TfrmMain", "Skip"));
+  if (request.extend) request.extend(&box);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
 MessageRequest OverwriteQuestion(const std::vector<std::string>& existing) {
   return MessageRequest{
-      QStringLiteral("文件已存在"),
-      QStringLiteral("以下文件已存在，提取将覆盖它们:\n\n%1\n\n是否覆盖？")
+      QCoreApplication::translate("TfrmMain", "Files exist"),
+      QCoreApplication::translate("TfrmMain", "These files exist already; the extraction would replace them:\n\n%1\n\nReplace them?")
           .arg(texts::DescribeFiles(existing)),
       QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Ignore | QMessageBox::Cancel,
-      QStringLiteral("覆盖"), {},
+      QCoreApplication::translate("TfrmMain", "Replace"), {},
       // Replacing files is never what a stray Enter should do.
       QMessageBox::Cancel};
 }
@@ -45,7 +47,7 @@ ConsentAnswer ConsentFromButton(QMessageBox::StandardButton button) {
 }
 
 MessageRequest FailureBox(const QStringList& lines, const QStringList& details) {
-  return {QStringLiteral("提取失败"), lines.join(QLatin1Char('\n')), QMessageBox::Warning,
+  return {QCoreApplication::translate("TfrmBatch", "Extraction failed"), lines.join(QLatin1Char('\n')), QMessageBox::Warning,
           QMessageBox::Ok, {}, details.join(QStringLiteral("\n\n"))};
 }
 

@@ -33,11 +33,13 @@ struct MessageRequest {
   QString details;
   // The button Enter presses; NoButton: the style's choice.
   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+  // Adds to the box before it shows (the about box's language choice).
+  std::function<void(QMessageBox*)> extend = nullptr;
 };
 
 // Shows `request` as a modal message box over `parent` and returns the
-// button chosen: the program's one style of message box (Chinese button
-// texts whatever the desktop's language).
+// button chosen: the program's one style of message box (button texts in
+// the program's language whatever the desktop's).
 QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const MessageRequest& request);
 
 // The question before a run replaces `existing` files (at most ten named):

@@ -34,6 +34,8 @@
 #include "common/window_settings.h"
 #include "vessora/app/profile_file.h"
 #include "vessora/auxwindows/about.h"
+#include "vessora/auxwindows/language_choice.h"
+#include "vessora/i18n/qt_language.h"
 #include "vessora/auxwindows/egg.h"
 #include "vessora/auxwindows/textview.h"
 #include "vessora/desktop/shell.h"
@@ -100,9 +102,7 @@ ui->cbSource->setStyle(contrast);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     FFocusFrame->setWidget(now && now->window() == this ? now : nullptr);
   });
-  ui->LinkLabel1->setText(QStringLiteral("<a href=\"%1\">进入官方网站</a>&nbsp;&nbsp;")
-                              .arg(QLatin1String(VESSORA_PROJECT_PAGE)));
-  ui->LinkLabel1->setAccessibleName(QStringLiteral("进入官方网站"));
+  RetranslateTexts();
 
   BindButtonsToActions(this, {{ui->SpeedButton1, ui->atnInputFile},
                               {ui->SpeedButton2, ui->atnOutputDir},
@@ -181,8 +181,7 @@ void TfrmMain::FormCreate() {
 
   if (!ToolsPresent()) {
     const QString text =
-        QStringLiteral("请将程序放在\"Mkvtoolnix\"的目录中运行!\n\n"
-                       "如果没有\"Mkvtoolnix\"程序，请点击 \"确定\" 从以下网站下载:\n") +
+        QCoreApplication::translate("TfrmMain", "Please run the program from the \"MKVToolNix\" folder!\n\n" "If you do not have \"MKVToolNix\", click \"OK\" to download it from:\n") +
         QLatin1String(kToolsDownloadPage);
     if (Message(title, text, QMessageBox::Critical, QMessageBox::Ok | QMessageBox::Cancel) ==
         QMessageBox::Ok)
@@ -257,7 +256,7 @@ void TfrmMain::SetChosenOutputFolder(const QString& folder) {
 
 void TfrmMain::UpdatePauseCaption() {
   const bool paused = FExtractor && FExtractor->IsPaused();
-  ui->btnPause->setText(paused ? QStringLiteral("恢复") : QStringLiteral("暂停"));
+  ui->btnPause->setText(paused ? QCoreApplication::translate("TfrmMain", "Resume") : QCoreApplication::translate("TfrmMain", "Pause"));
 }
 
 void TfrmMain::Status(const QString& s) {
@@ -321,8 +320,38 @@ void TfrmMain::UpdateBoxIcons() {
   ui->SpeedButton4->setIcon(StackedBoxesIcon(true, palette()));
 }
 
+void TfrmMain::ChangeLanguage(const QString& code) {
+  ProfileFile ini(FSettingsPath, FSettingsFallback);
+  ini.WriteString(MainWindowSettings::kSection, "Language", code.toStdString());
+  // A file that cannot be written loses only the choice, not its effect now.
+  (void)ini.Save();
+  i18n::InstallTranslations(i18n::ChooseLanguage(code));
+}
+
+void TfrmMain::RetranslateTexts() {
+  FOpenFolderLink->setText(
+      QCoreApplication::translate("TfrmMain", "<a href=\"folder\">Open the output folder</a>"));
+  FOpenFolderLink->setAccessibleName(QCoreApplication::translate("TfrmMain", "Open the output folder"));
+  FProgress->setAccessibleName(QCoreApplication::translate("TfrmMain", "Extraction progress"));
+  ui->LinkLabel1->setText(
+      QCoreApplication::translate("TfrmMain", "<a href=\"%1\">Visit the project's website</a>&nbsp;&nbsp;")
+          .arg(QLatin1String(VESSORA_PROJECT_PAGE)));
+  ui->LinkLabel1->setAccessibleName(
+      QCoreApplication::translate("TfrmMain", "Visit the project's website"));
+}
+
 void TfrmMain::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange && FStatusText != nullptr) {
+    ui->retranslateUi(this);
+    setWindowTitle(ComposeTitle(
+        windowTitle(),
+        platform::FileVersionNumber(ToNative(QCoreApplication::applicationFilePath()))));
+    RetranslateTexts();
+    const bool paused = FExtractor && FExtractor->IsPaused();
+    ui->btnPause->setText(paused ? QCoreApplication::translate("TfrmMain", "Resume")
+                                 : QCoreApplication::translate("TfrmMain", "Pause"));
+  }
   // A theme switched while the program runs (light to dark) repaints the
   // pictures in its colours.
   if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
@@ -351,8 +380,8 @@ void TfrmMain::dropEvent(QDropEvent* event) {
 bool TfrmMain::FormCloseQuery() {
   const bool batchRuns = FBatch && FBatch->Running();
   if (!Timer1.isActive() && !batchRuns) return true;
-  const bool yes = Message(QStringLiteral("警告"),
-                           QStringLiteral("提取过程将被中止，是否立即中止程序？"),
+  const bool yes = Message(QCoreApplication::translate("TfrmMain", "Warning"),
+                           QCoreApplication::translate("TfrmMain", "The extraction will be aborted. Quit the program now?"),
                            QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel) ==
                    QMessageBox::Ok;
   // The run ends in FormClose, which waits for the tool to go and tidies up.
@@ -407,14 +436,14 @@ void TfrmMain::OpenFile(const QString& fileName) {
   // readable) is told at once.
   const LoadResult checked = CheckSourceFile(path);
   if (checked.status != LoadStatus::Loaded) {
-    Status(QStringLiteral("打开文件时出错."));
+    Status(QCoreApplication::translate("TfrmMain", "Error opening the file."));
     Message(QStringLiteral("Error"), texts::LoadFailure(checked), QMessageBox::Critical);
     RunAfterLoad();
     return;
   }
 
   if (!FExtractor) return;
-  Status(QStringLiteral("正在读取文件信息..."));
+  Status(QCoreApplication::translate("TfrmMain", "Reading the file information..."));
   FOptions.services.TaskbarState(tbpsIndeterminate);
   auto job = std::make_shared<LoadJob>(*FExtractor, path);
   FLoad = job;
@@ -431,7 +460,7 @@ void TfrmMain::LoadFinished(const std::shared_ptr<LoadJob>& job, LoadedReport& l
   if (job != FLoad || !FExtractor) return;
   FLoad.reset();
   if (!FExtractor->Install(std::move(loaded))) {
-    Status(QStringLiteral("打开文件时出错."));
+    Status(QCoreApplication::translate("TfrmMain", "Error opening the file."));
     FOptions.services.TaskbarState(tbpsError);
     Message(QStringLiteral("Error"), texts::LoadFailure(FExtractor->LoadResult()),
             QMessageBox::Critical);
@@ -611,7 +640,7 @@ void TfrmMain::WMDropFiles(const QStringList& fileNames) {
     const bool folder = !name.isEmpty() && platform::DirectoryExists(ToNative(name));
     folders = folders || folder;
     if (!folder && !MatroskaExtensions().contains(ExtensionOf(name).toUpper())) {
-      Message(QStringLiteral("Error"), QStringLiteral("仅支持 matroska 类型文件!"),
+      Message(QStringLiteral("Error"), QCoreApplication::translate("TfrmMain", "Only Matroska files are supported!"),
               QMessageBox::Critical);
       return;
     }
@@ -649,7 +678,7 @@ void TfrmMain::atnOutputDirExecute() {
   const QString start =
       platform::DirectoryExists(ToNative(current)) ? current : QString();
   const QString chosen = QFileDialog::getExistingDirectory(
-      this, QStringLiteral("选择输出路径:"), start,
+      this, QCoreApplication::translate("TfrmMain", "Choose the output folder:"), start,
       // Read-only: the dialog offers no button that makes a folder.
       QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
   if (!chosen.isEmpty()) SetChosenOutputFolder(chosen);
@@ -666,7 +695,7 @@ std::string TfrmMain::OutputFolder() const {
 
 void TfrmMain::btnExtractClick() {
   if (CheckedCount() == 0) {
-    Message(QStringLiteral("检查轨道："), QStringLiteral("轨道列表中无提取项目!"),
+    Message(QCoreApplication::translate("TfrmMain", "Check the tracks:"), QCoreApplication::translate("TfrmMain", "No item is checked in the track list!"),
             QMessageBox::Critical);
     return;
   }
@@ -715,7 +744,7 @@ void TfrmMain::DoExtract(bool simulate) {
   // A run that ended at once has shown its outcome already.
   if (!Timer1.isActive()) return;
   FPresenter.TaskbarRunning();
-  Status(QStringLiteral("提取队列等候..."));
+  Status(QCoreApplication::translate("TfrmMain", "Extraction queue waiting..."));
 }
 
 void TfrmMain::Timer1Timer() {
@@ -781,13 +810,15 @@ void TfrmMain::btnBatchClick() {
   FExtractor->ClearCommands();
   std::vector<std::string> lines;
   if (CheckedCount() == 0) {
-    lines.push_back("没有处理命令!");
+    lines.push_back(QCoreApplication::translate("TfrmMain", "No commands to process!").toStdString());
   } else {
     DoExtract(true);
     // The lines as a script runs them (on Windows: a .bat file's, which
     // the first line says, since the prompt reads % differently).
     if (std::string_view(platform::ScriptExtension()) == ".bat")
-      lines.push_back("rem 以下命令行用于 .bat 批处理文件 (不适用于命令提示符)");
+      lines.push_back(
+          QCoreApplication::translate("TfrmMain", "rem The command lines below are for a .bat batch file (not for the command prompt)")
+              .toStdString());
     for (const std::string& line : FExtractor->Commands())
       lines.push_back(platform::ScriptLine(line));
   }
@@ -795,9 +826,23 @@ void TfrmMain::btnBatchClick() {
 }
 
 void TfrmMain::Button1Click() {
-  if (!FAboutShown)
-    Message(QStringLiteral("概 要..."), AboutText(), QMessageBox::Information);
-  else if (FEgg)
+  if (!FAboutShown) {
+    MessageRequest request{QCoreApplication::translate("TfrmMain", "About"), AboutText(),
+                           QMessageBox::Information, QMessageBox::Ok, {}, {}};
+    const QString code = QString::fromStdString(
+        ProfileFile(FSettingsPath, FSettingsFallback).ReadString(MainWindowSettings::kSection, "Language", std::string()));
+    // The box follows a change at once, as the windows behind it do.
+    request.extend = [this, code](QMessageBox* box) {
+      AddLanguageChoice(box, code, [this, box](const QString& chosen) {
+        ChangeLanguage(chosen);
+        box->setWindowTitle(QCoreApplication::translate("TfrmMain", "About"));
+        box->setText(AboutText());
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+          ok->setText(QCoreApplication::translate("TfrmMain", "OK"));
+      });
+    };
+    Message(request);
+  } else if (FEgg)
     FEgg->Execute();
   FAboutShown = true;
 }
@@ -840,7 +885,7 @@ void TfrmMain::LoadSettings() {
 void TfrmMain::SaveSettings() {
   if (!CurrentSettings().Save(FSettingsPath, FSettingsFallback))
     Message(QStringLiteral("Permission problems"),
-            QStringLiteral("无法保存设置的 ini-文件, 抱歉."), QMessageBox::Warning);
+            QCoreApplication::translate("TfrmMain", "Sorry, the settings file could not be saved."), QMessageBox::Warning);
 }
 
 }  // namespace vessora

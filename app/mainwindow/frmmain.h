@@ -161,6 +161,10 @@ class TfrmMain : public QMainWindow {
   // after that.
   void Button1Click();
   // Polls the run: its progress while it works, its outcome once it ended.
+  // Speaks the language `code` names ("en", "zh_CN", "zh_TW"; empty: the
+  // system's) from now on, in every open window, and keeps the choice in
+  // the settings file (Language=).
+  void ChangeLanguage(const QString& code);
   void Timer1Timer();
 
   // --- state the other parts of the program read ------------------------
@@ -195,6 +199,7 @@ class TfrmMain : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // Retranslates the window when the language changes.
   void changeEvent(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -257,6 +262,8 @@ class TfrmMain : public QMainWindow {
   QStringList FTrackCaptionList;
   bool FScreenReader = false;
   bool FAboutShown = false;
+  // The texts set here rather than in the design, in the current language.
+  void RetranslateTexts();
   TfrmTextView* FTextView = nullptr;
   TfrmEgg* FEgg = nullptr;
   // A child window of this one, deleted first by the destructor.

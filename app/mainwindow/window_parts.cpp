@@ -1,5 +1,6 @@
 #include "window_parts.h"
 
+#include <QCoreApplication>
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
@@ -17,15 +18,15 @@ StatusLine AddStatusLine(QStatusBar* bar) {
   bar->addWidget(line.text, 1);
   line.openFolder = new QLabel(bar);
   line.openFolder->setObjectName(QStringLiteral("OpenFolderLink"));
-  line.openFolder->setText(QStringLiteral("<a href=\"folder\">打开输出目录</a>"));
-  line.openFolder->setAccessibleName(QStringLiteral("打开输出目录"));
+  line.openFolder->setText(QCoreApplication::translate("TfrmMain", "<a href=\"folder\">Open the output folder</a>"));
+  line.openFolder->setAccessibleName(QCoreApplication::translate("TfrmMain", "Open the output folder"));
   line.openFolder->setTextInteractionFlags(Qt::LinksAccessibleByKeyboard |
                                            Qt::LinksAccessibleByMouse);
   line.openFolder->hide();
   bar->addWidget(line.openFolder);
   line.progress = new QProgressBar(bar);
   line.progress->setObjectName(QStringLiteral("ProgressBar"));
-  line.progress->setAccessibleName(QStringLiteral("提取进度"));
+  line.progress->setAccessibleName(QCoreApplication::translate("TfrmMain", "Extraction progress"));
   line.progress->setRange(0, 100);
   line.progress->setMaximumWidth(120);
   line.progress->hide();

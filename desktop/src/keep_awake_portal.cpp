@@ -50,7 +50,7 @@ void Inhibit() {
   QDBusMessage call = QDBusMessage::createMethodCall(kPortal, kPortalPath, kInhibit,
                                                      QStringLiteral("Inhibit"));
   QVariantMap options;
-  options.insert(QStringLiteral("reason"), QStringLiteral("正在提取"));
+  options.insert(QStringLiteral("reason"), QCoreApplication::translate("KeepAwake", "Extracting"));
   // No parent window: the portal shows nothing for this call anyway.
   call << QString() << kSuspendFlag << options;
   gPending = true;

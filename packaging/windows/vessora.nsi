@@ -50,7 +50,7 @@ RequestExecutionLevel user
   DeleteRegKey /ifempty HKCU "Software\Classes\${EXT}"
 !macroend
 
-Name "Vessora 汉化版 ${VERSION}"
+Name "$(ProductName) ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\Vessora"
 InstallDirRegKey HKCU "Software\Vessora" "InstallDir"
@@ -69,8 +69,18 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "Copyright (C) 2026 The Vessora cont
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
+; The installer speaks the user's display language when it is one of
+; these, else the first.
 !insertmacro MUI_LANGUAGE "SimpChinese"
+!insertmacro MUI_LANGUAGE "TradChinese"
 !insertmacro MUI_LANGUAGE "English"
+; The names the installer writes, in its language.
+LangString ProductName ${LANG_SIMPCHINESE} "Vessora 汉化版"
+LangString ProductName ${LANG_TRADCHINESE} "Vessora 漢化版"
+LangString ProductName ${LANG_ENGLISH} "Vessora"
+LangString FileTypeName ${LANG_SIMPCHINESE} "Matroska 文件"
+LangString FileTypeName ${LANG_TRADCHINESE} "Matroska 檔案"
+LangString FileTypeName ${LANG_ENGLISH} "Matroska file"
 
 Section "Vessora" SecMain
   SectionIn RO
@@ -88,7 +98,7 @@ Section "Vessora" SecMain
   WriteRegStr HKCU "${APPKEY}\shell\open\command" "" '"$INSTDIR\vessora.exe" "%1"'
   WriteRegStr HKCU "${APPKEY}\SupportedTypes" ".mkv" ""
   WriteRegStr HKCU "${APPKEY}\SupportedTypes" ".mka" ""
-  WriteRegStr HKCU "Software\Classes\${PROGID}" "" "Matroska 文件"
+  WriteRegStr HKCU "Software\Classes\${PROGID}" "" "$(FileTypeName)"
   WriteRegStr HKCU "Software\Classes\${PROGID}\DefaultIcon" "" '"$INSTDIR\vessora.exe",0'
   WriteRegStr HKCU "Software\Classes\${PROGID}\shell\open\command" "" '"$INSTDIR\vessora.exe" "%1"'
   WriteRegStr HKCU "Software\Classes\.mkv\OpenWithProgids" "${PROGID}" ""
@@ -99,7 +109,7 @@ Section "Vessora" SecMain
   !insertmacro AddContextVerb ".mk3d"
   !insertmacro AddContextVerb ".webm"
 
-  WriteRegStr HKCU "${UNINSTKEY}" "DisplayName" "Vessora 汉化版"
+  WriteRegStr HKCU "${UNINSTKEY}" "DisplayName" "$(ProductName)"
   WriteRegStr HKCU "${UNINSTKEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKCU "${UNINSTKEY}" "Publisher" "Vessora"
   WriteRegStr HKCU "${UNINSTKEY}" "DisplayIcon" '"$INSTDIR\vessora.exe",0'

@@ -50,6 +50,9 @@ wait_for 20 "the window manager" wm_ready
 export VESSORA_STANDIN_REPORT
 VESSORA_STANDIN_REPORT=$(winepath -w "$work/report.txt")
 source_win=$(winepath -w "$work/影片.mkv")
+# The texts checked below are the Simplified Chinese ones, whatever language
+# Wine's user has.
+printf '[General]\r\nLanguage=zh_CN\r\n' >"$app/vessora.ini"
 wine "$app/vessora.exe" "$source_win" >app.log 2>&1 &
 pid=$!
 cleanup() { kill "$pid" "$wm" 2>/dev/null || true; }
@@ -91,7 +94,7 @@ wait "$pid" || fail "vessora.exe exited with status $?"
 
 ini="$app/vessora.ini"
 [ -f "$ini" ] || fail "no vessora.ini beside vessora.exe"
-for key in Left Top Width Height Source Output ChapterFormat; do
+for key in Left Top Width Height Source Output ChapterFormat Language; do
   grep -q "^$key=" "$ini" || fail "settings lack $key"
 done
 echo "Windows e2e passed"

@@ -31,7 +31,7 @@ user=$(ls "$WINEPREFIX/drive_c/users" | grep -v -x -e Public -e crossover | head
 home=$WINEPREFIX/drive_c/users/$user
 app=$home/AppData/Local/Programs/Vessora
 for f in vessora.exe vessora-cli.exe Qt6Core.dll Qt6Widgets.dll platforms/qwindows.dll \
-         translations/qtbase_zh_CN.qm README.txt uninstall.exe; do
+         translations/qtbase_zh_CN.qm translations/qtbase_zh_TW.qm README.txt uninstall.exe; do
   [ -f "$app/$f" ] || fail "$f was not installed"
 done
 link=$(find "$home" -iname 'Vessora.lnk' | head -n1)

@@ -40,7 +40,8 @@ class CliTest : public ::testing::Test {
   }
 
   std::string Cli(const std::string& arguments) const {
-    return QuoteArgument(install_.Folder() + "vessora-cli.exe") + " " + arguments;
+    // The Simplified Chinese texts, whatever Wine's display language.
+    return QuoteArgument(install_.Folder() + "vessora-cli.exe") + " --language zh_CN " + arguments;
   }
 
   TempFolder install_;

@@ -203,7 +203,8 @@ class CliLimits : public ::testing::Test {
   }
 
   std::string Cli(const std::string& arguments) const {
-    return QuoteArgument(install_.Folder() + "vessora-cli.exe") + " " + arguments;
+    // The Simplified Chinese texts, whatever Wine's display language.
+    return QuoteArgument(install_.Folder() + "vessora-cli.exe") + " --language zh_CN " + arguments;
   }
 
   // basic.mkv copied to `folder`.

@@ -49,6 +49,11 @@ TfrmEgg::TfrmEgg(QWidget* parent, SoundPlayer* player)
 
 TfrmEgg::~TfrmEgg() { ui->Image1->removeEventFilter(this); }
 
+void TfrmEgg::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) ui->retranslateUi(this);
+  QDialog::changeEvent(event);
+}
+
 QLabel* TfrmEgg::Image1() const { return ui->Image1; }
 QPushButton* TfrmEgg::Button1() const { return ui->Button1; }
 

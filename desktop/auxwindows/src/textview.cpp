@@ -1,6 +1,7 @@
 #include "vessora/auxwindows/textview.h"
 
 #include <QClipboard>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -97,6 +98,11 @@ bool TfrmTextView::Execute(const QString& S) {
 void TfrmTextView::Button2Click() {
   SelectAllFromStart();
   QGuiApplication::clipboard()->setText(FText, QClipboard::Clipboard);
+}
+
+void TfrmTextView::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) ui->retranslateUi(this);
+  QDialog::changeEvent(event);
 }
 
 }  // namespace vessora

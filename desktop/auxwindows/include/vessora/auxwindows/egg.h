@@ -53,6 +53,8 @@ class TfrmEgg : public QDialog {
   QPushButton* Button1() const;
 
  protected:
+  // Retranslates the window's texts when the interface language changes.
+  void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   // Loads the picture on the first showing.

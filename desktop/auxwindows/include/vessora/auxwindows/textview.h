@@ -50,6 +50,10 @@ class TfrmTextView : public QDialog {
   QPushButton* Button1() const;
   QPushButton* Button2() const;
 
+ protected:
+  // Retranslates the window's texts when the interface language changes.
+  void changeEvent(QEvent* event) override;
+
  private:
   void SelectAllFromStart();
 

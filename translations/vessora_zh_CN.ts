@@ -1,0 +1,1101 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="en">
+<context>
+    <name>About</name>
+    <message>
+        <source>Changes since Vessora 1.6.4.1:</source>
+        <translation>Vessora 1.6.4.1版后续更新概要:</translation>
+    </message>
+    <message>
+        <source>+ added .ogm chapter extraction</source>
+        <translation>+ 增加了 .ogm章节提取</translation>
+    </message>
+    <message>
+        <source>+ added command-line support</source>
+        <translation>+ 增加了 命令行支持</translation>
+    </message>
+    <message>
+        <source>+ added a progress indicator</source>
+        <translation>+ 增加了 进度指示器</translation>
+    </message>
+    <message>
+        <source>+ added process control</source>
+        <translation>+ 增加了 过程控制</translation>
+    </message>
+    <message>
+        <source>+ added chapter extraction</source>
+        <translation>+ 增加了 章节提取</translation>
+    </message>
+    <message>
+        <source>+ added language ID display</source>
+        <translation>+ 增加了 语言-ID显示</translation>
+    </message>
+    <message>
+        <source>Licence: GPL-3.0-or-later (GNU General Public License, version 3 or later)</source>
+        <translation>许可证: GPL-3.0-or-later (GNU 通用公共许可证第 3 版或更新版本)</translation>
+    </message>
+    <message>
+        <source>The Vessora contributors</source>
+        <translation>Vessora 开发者 (the Vessora contributors)</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageChoice</name>
+    <message>
+        <source>System language</source>
+        <translation>跟随系统</translation>
+    </message>
+    <message>
+        <source>&amp;Language:</source>
+        <translation>语言(&amp;L):</translation>
+    </message>
+</context>
+<context>
+    <name>Texts</name>
+    <message>
+        <source>The file does not exist!</source>
+        <translation>文件不存在！</translation>
+    </message>
+    <message>
+        <source>This is a folder, not a file!</source>
+        <translation>这是一个文件夹，不是文件！</translation>
+    </message>
+    <message>
+        <source>This is not a regular file!</source>
+        <translation>这不是一个普通文件！</translation>
+    </message>
+    <message>
+        <source>No permission to read this file!</source>
+        <translation>没有读取该文件的权限！</translation>
+    </message>
+    <message>
+        <source>This is not a Matroska file (mkvmerge identifies it as %1)!</source>
+        <translation>这不是 Matroska 文件（mkvmerge 识别为 %1）！</translation>
+    </message>
+    <message>
+        <source>mkvinfo does not recognize this file!</source>
+        <translation>mkvinfo 无法识别该文件！</translation>
+    </message>
+    <message>
+        <source>The file is damaged or incomplete!</source>
+        <translation>文件已损坏或不完整！</translation>
+    </message>
+    <message>
+        <source>mkvinfo error: mkvmerge was ended by signal %1</source>
+        <translation>mkvinfo 出错: mkvmerge 被信号 %1 终止</translation>
+    </message>
+    <message>
+        <source>mkvinfo error: ended by signal %1</source>
+        <translation>mkvinfo 出错: 被信号 %1 终止</translation>
+    </message>
+    <message>
+        <source>mkvinfo error: %1</source>
+        <translation>mkvinfo 出错: %1</translation>
+    </message>
+    <message>
+        <source>The file report disagrees with mkvmerge&apos;s identification; the items are listed as mkvmerge identifies them.</source>
+        <translation>文件报告与 mkvmerge 的识别结果不一致，已按 mkvmerge 的识别结果列出。</translation>
+    </message>
+    <message>
+        <source>The file is incomplete (perhaps not fully downloaded); only what the tools could read is listed.</source>
+        <translation>文件不完整（可能未下载完），只列出了工具能读到的部分。</translation>
+    </message>
+    <message>
+        <source>Track %1: %2, %3 [%4] %5 (%6ch, %7hz)</source>
+        <translation>轨道 %1: %2, %3 [%4] %5 (%6ch, %7hz)</translation>
+    </message>
+    <message>
+        <source>Track %1: %2, %3 [%4] %5 </source>
+        <translation>轨道 %1: %2, %3 [%4] %5 </translation>
+    </message>
+    <message>
+        <source>Attachment: %1, %2, %3 bytes (%4)</source>
+        <translation>附件: %1, %2, %3 字节 (%4)</translation>
+    </message>
+    <message>
+        <source>Attachment: %1, %2, %3 bytes </source>
+        <translation>附件: %1, %2, %3 字节 </translation>
+    </message>
+    <message>
+        <source>Chapters: %1</source>
+        <translation>章节: %1</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音频</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Attachment</source>
+        <translation>附件</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>章节</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>标签</translation>
+    </message>
+    <message>
+        <source>Timestamps</source>
+        <translation>时间码</translation>
+    </message>
+    <message>
+        <source>Cue sheet</source>
+        <translation>CUE 表</translation>
+    </message>
+    <message>
+        <source>… %1 files in all</source>
+        <translation>… 等 %1 个文件</translation>
+    </message>
+    <message>
+        <source>No file was replaced: another command of the same extraction failed</source>
+        <translation>未替换任何文件: 同一次提取的其他命令失败</translation>
+    </message>
+    <message>
+        <source>Cannot move the output file into place: incomplete write (disk full?): %1</source>
+        <translation>无法移入输出文件: 写入不完整 (磁盘已满?): %1</translation>
+    </message>
+    <message>
+        <source>Cannot move the output file into place: a folder of that name exists: %1</source>
+        <translation>无法移入输出文件: 已有同名文件夹: %1</translation>
+    </message>
+    <message>
+        <source>Cannot move the output file into place: %1</source>
+        <translation>无法移入输出文件: %1</translation>
+    </message>
+    <message>
+        <source>Extraction succeeded!</source>
+        <translation>提取成功!</translation>
+    </message>
+    <message>
+        <source>Extraction finished with warnings.</source>
+        <translation>提取完成，但有警告。</translation>
+    </message>
+    <message>
+        <source>Extraction failed (disk full): %1</source>
+        <translation>提取失败 (磁盘已满): %1</translation>
+    </message>
+    <message>
+        <source>Extraction failed: %1</source>
+        <translation>提取失败: %1</translation>
+    </message>
+    <message>
+        <source>Aborted.</source>
+        <translation>中止.</translation>
+    </message>
+    <message>
+        <source>The rule is empty: name an item type, e.g. subtitles:chi</source>
+        <translation>规则为空：请写出项目类型，例如 subtitles:chi</translation>
+    </message>
+    <message>
+        <source>The rule names no item type (* for any type)</source>
+        <translation>规则缺少项目类型（任意类型写 *）</translation>
+    </message>
+    <message>
+        <source>The rule has an empty item type</source>
+        <translation>规则中有空的项目类型</translation>
+    </message>
+    <message>
+        <source>The rule has an empty language</source>
+        <translation>规则中有空的语言</translation>
+    </message>
+    <message>
+        <source>The rule has an empty condition (between two semicolons)</source>
+        <translation>规则中有空的条件（两个分号之间）</translation>
+    </message>
+    <message>
+        <source>The rule has the codec condition twice</source>
+        <translation>规则中 codec 条件重复</translation>
+    </message>
+    <message>
+        <source>The rule has an empty codec prefix</source>
+        <translation>规则中有空的编码前缀</translation>
+    </message>
+    <message>
+        <source>The rule has the name condition twice</source>
+        <translation>规则中 name 条件重复</translation>
+    </message>
+    <message>
+        <source>The rule has no word after name=</source>
+        <translation>规则中 name= 后没有词</translation>
+    </message>
+    <message>
+        <source>The rule has the default condition twice</source>
+        <translation>规则中 default 条件重复</translation>
+    </message>
+    <message>
+        <source>The rule has the forced condition twice</source>
+        <translation>规则中 forced 条件重复</translation>
+    </message>
+    <message>
+        <source>Unknown placeholder {%1} (known: %2)</source>
+        <translation>未知的占位符 {%1}（可用: %2）</translation>
+    </message>
+    <message>
+        <source>The template cannot start with a drive: the output must stay inside the output folder</source>
+        <translation>模板不能以盘符开头：输出只能在输出文件夹之内</translation>
+    </message>
+    <message>
+        <source>The template has an empty folder name (a / at the start, at the end or twice)</source>
+        <translation>模板中有空的文件夹名（开头、结尾或连续的 /）</translation>
+    </message>
+    <message>
+        <source>The naming template is wrong: %1</source>
+        <translation>命名模板有误: %1</translation>
+    </message>
+    <message>
+        <source>%1: cannot read the folder (%2)</source>
+        <translation>%1: 无法读取文件夹（%2）</translation>
+    </message>
+    <message>
+        <source>%1: no Matroska files in the folder</source>
+        <translation>%1: 文件夹中没有 Matroska 文件</translation>
+    </message>
+    <message>
+        <source>Cannot read: %1</source>
+        <translation>无法读取: %1</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>等待中</translation>
+    </message>
+    <message>
+        <source>Succeeded</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Finished with warnings: %1</source>
+        <translation>完成，但有警告: %1</translation>
+    </message>
+    <message>
+        <source>Finished with warnings</source>
+        <translation>完成，但有警告</translation>
+    </message>
+    <message>
+        <source>No item matches the rules</source>
+        <translation>没有符合规则的项目</translation>
+    </message>
+    <message>
+        <source>Cannot read</source>
+        <translation>无法读取</translation>
+    </message>
+    <message>
+        <source>The output files exist already</source>
+        <translation>输出文件已存在</translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>失败: %1</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>Aborted</source>
+        <translation>已中止</translation>
+    </message>
+    <message>
+        <source>Not started</source>
+        <translation>未开始</translation>
+    </message>
+    <message>
+        <source>Skipped (the output files exist already)</source>
+        <translation>已跳过 (输出文件已存在)</translation>
+    </message>
+    <message>
+        <source>The output folder does not exist: %1</source>
+        <translation>输出文件夹不存在: %1</translation>
+    </message>
+    <message>
+        <source>No permission to access the output folder: %1</source>
+        <translation>没有访问输出文件夹的权限: %1</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder: %1</source>
+        <translation>无法创建文件夹: %1</translation>
+    </message>
+    <message>
+        <source>Disk full: %1</source>
+        <translation>磁盘已满: %1</translation>
+    </message>
+    <message>
+        <source>%1 files succeeded</source>
+        <translation>%1 个文件成功</translation>
+    </message>
+    <message>
+        <source>%1 with warnings</source>
+        <translation>%1 个有警告</translation>
+    </message>
+    <message>
+        <source>%1 skipped</source>
+        <translation>%1 个已跳过</translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>%1 个失败</translation>
+    </message>
+    <message>
+        <source>%1 not started</source>
+        <translation>%1 个未开始</translation>
+    </message>
+    <message>
+        <source>Extracting %1: %2% </source>
+        <translation>提取 %1: %2% </translation>
+    </message>
+    <message>
+        <source>%1 incomplete output files were removed.</source>
+        <translation>已删除 %1 个不完整的输出文件。</translation>
+    </message>
+    <message>
+        <source>%1: %2 incomplete output files were removed.</source>
+        <translation>%1: 已删除 %2 个不完整的输出文件。</translation>
+    </message>
+    <message>
+        <source>No item is checked in the track list!</source>
+        <translation>轨道列表中无提取项目!</translation>
+    </message>
+    <message>
+        <source>Unknown item type &quot;%1&quot; (known: %2)</source>
+        <translation>未知的项目类型“%1”（可用: %2）</translation>
+    </message>
+    <message>
+        <source>Unknown language &quot;%1&quot; (write an ISO 639 code such as chi or fre, or a BCP 47 tag such as zh-Hans)</source>
+        <translation>未知的语言“%1”（请写 ISO 639 代码如 chi、fre，或 BCP 47 标签如 zh-Hans）</translation>
+    </message>
+    <message>
+        <source>Unknown rule condition &quot;%1&quot; (known: codec=prefix, name=words, default, !default, forced, !forced)</source>
+        <translation>未知的规则条件“%1”（可用: codec=前缀, name=词, default, !default, forced, !forced）</translation>
+    </message>
+    <message>
+        <source>A &quot;{&quot; in the template has no matching &quot;}&quot;</source>
+        <translation>模板中的“{”没有对应的“}”</translation>
+    </message>
+    <message>
+        <source>A &quot;}&quot; in the template has no matching &quot;{&quot; (write literal braces as {{ and }})</source>
+        <translation>模板中的“}”没有对应的“{”（字面的花括号写作 {{ 和 }}）</translation>
+    </message>
+    <message>
+        <source>The template cannot hold &quot;.&quot; or &quot;..&quot;: the output must stay inside the output folder</source>
+        <translation>模板中不能有“.”或“..”：输出只能在输出文件夹之内</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmBatch</name>
+    <message>
+        <source>Batch extraction</source>
+        <translation>批量提取</translation>
+    </message>
+    <message>
+        <source>&amp;Files:</source>
+        <translation>文件(&amp;F):</translation>
+    </message>
+    <message>
+        <source>Add f&amp;iles...</source>
+        <translation>添加文件(&amp;I)...</translation>
+    </message>
+    <message>
+        <source>Add fol&amp;der...</source>
+        <translation>添加文件夹(&amp;D)...</translation>
+    </message>
+    <message>
+        <source>Include su&amp;bfolders</source>
+        <translation>包含子文件夹(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Adding a folder also adds the files of its subfolders</source>
+        <translation>添加文件夹时也收入其子文件夹中的文件</translation>
+    </message>
+    <message>
+        <source>Re&amp;move</source>
+        <translation>移除(&amp;K)</translation>
+    </message>
+    <message>
+        <source>Remove the selected files from the list (Delete)</source>
+        <translation>从列表中移除选中的文件 (Delete)</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Double-click a failed file to see the tool&apos;s messages</source>
+        <translation>双击失败的文件查看工具的消息</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Selected items</source>
+        <translation>选中项目</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>进度</translation>
+    </message>
+    <message>
+        <source>Selection rules (an item is extracted when any rule selects it; a rule selects it when all its conditions hold)</source>
+        <translation>选择规则 (任一规则选中即提取; 一条规则内的条件须同时满足)</translation>
+    </message>
+    <message>
+        <source>&amp;Rules:</source>
+        <translation>规则(&amp;G):</translation>
+    </message>
+    <message>
+        <source>Rules</source>
+        <translation>规则</translation>
+    </message>
+    <message>
+        <source>&amp;New rule</source>
+        <translation>添加规则(&amp;N)</translation>
+    </message>
+    <message>
+        <source>D&amp;elete rule</source>
+        <translation>删除规则(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Types:</source>
+        <translation>类型:</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音频</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Attachments</source>
+        <translation>附件</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>章节</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>标签</translation>
+    </message>
+    <message>
+        <source>Timestamps</source>
+        <translation>时间码</translation>
+    </message>
+    <message>
+        <source>Cue sheet</source>
+        <translation>提示表</translation>
+    </message>
+    <message>
+        <source>Chapters and tags as a cue sheet</source>
+        <translation>提示表 (cue sheet)</translation>
+    </message>
+    <message>
+        <source>&amp;Languages:</source>
+        <translation>语言(&amp;L):</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Check the languages to extract (those found in the files); none checked: any language</source>
+        <translation>勾选要提取的语言 (列出文件中出现的语言); 都不勾选: 不限语言</translation>
+    </message>
+    <message>
+        <source>&amp;Codec prefixes:</source>
+        <translation>编码前缀(&amp;C):</translation>
+    </message>
+    <message>
+        <source>Codec prefixes</source>
+        <translation>编码前缀</translation>
+    </message>
+    <message>
+        <source>e.g. S_TEXT/, A_AAC (separate several with commas)</source>
+        <translation>如 S_TEXT/, A_AAC (多个用逗号分隔)</translation>
+    </message>
+    <message>
+        <source>Trac&amp;k name contains:</source>
+        <translation>名称包含(&amp;W):</translation>
+    </message>
+    <message>
+        <source>Track name contains</source>
+        <translation>名称包含</translation>
+    </message>
+    <message>
+        <source>Words the track name must contain (separated by spaces)</source>
+        <translation>轨道名称须包含的词 (以空格分隔)</translation>
+    </message>
+    <message>
+        <source>Defaul&amp;t flag:</source>
+        <translation>默认标记(&amp;T):</translation>
+    </message>
+    <message>
+        <source>Default flag</source>
+        <translation>默认标记</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>不限</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>F&amp;orced flag:</source>
+        <translation>强制标记(&amp;O):</translation>
+    </message>
+    <message>
+        <source>Forced flag</source>
+        <translation>强制标记</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>Namin&amp;g template:</source>
+        <translation>命名模板(&amp;M):</translation>
+    </message>
+    <message>
+        <source>Naming template</source>
+        <translation>命名模板</translation>
+    </message>
+    <message>
+        <source>{name} file name, {track} item number, {id} tool ID, {lang} language, {bcp47} BCP 47 language, {type} type, {codec} codec, {title} track name, {forced} forced, {default} default, {ext} extension; / makes a subfolder</source>
+        <translation>{name} 文件名, {track} 项目编号, {id} 工具编号, {lang} 语言, {bcp47} BCP 47 语言, {type} 类型, {codec} 编码, {title} 轨道名称, {forced} 强制, {default} 默认, {ext} 扩展名; / 表示子文件夹</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>默认(&amp;Z)</translation>
+    </message>
+    <message>
+        <source>Restore the default naming template</source>
+        <translation>恢复默认的命名模板</translation>
+    </message>
+    <message>
+        <source>{name} {track} {id} {lang} {bcp47} {type} {codec} {title} {forced} {default} {ext}, / makes a subfolder</source>
+        <translation>{name} {track} {id} {lang} {bcp47} {type} {codec} {title} {forced} {default} {ext}, / 表示子文件夹</translation>
+    </message>
+    <message>
+        <source>Pre&amp;view:</source>
+        <translation>预览(&amp;V):</translation>
+    </message>
+    <message>
+        <source>Output file name preview</source>
+        <translation>输出文件名预览</translation>
+    </message>
+    <message>
+        <source>Output to the source folder</source>
+        <translation>输出至来源目录(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>O&amp;utput to:</source>
+        <translation>输出至(&amp;U):</translation>
+    </message>
+    <message>
+        <source>Output folder</source>
+        <translation>输出目录</translation>
+    </message>
+    <message>
+        <source>Bro&amp;wse...</source>
+        <translation>浏览(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>Choose the output folder</source>
+        <translation>选择输出目录</translation>
+    </message>
+    <message>
+        <source>C&amp;hapter format:</source>
+        <translation>章节格式(&amp;H):</translation>
+    </message>
+    <message>
+        <source>Chapter format</source>
+        <translation>章节格式</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>开始(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Extract the items the rules select from all files</source>
+        <translation>提取所有文件中规则选中的项目</translation>
+    </message>
+    <message>
+        <source>&amp;Pause</source>
+        <translation>暂停(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;Abort</source>
+        <translation>中止(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Abort the extraction (Esc)</source>
+        <translation>中止提取 (Esc)</translation>
+    </message>
+    <message>
+        <source>Failur&amp;e details...</source>
+        <translation>失败详情(&amp;X)...</translation>
+    </message>
+    <message>
+        <source>Show the tool&apos;s messages for the failed files</source>
+        <translation>显示失败文件的工具消息</translation>
+    </message>
+    <message>
+        <source>Batch extraction progress</source>
+        <translation>批量提取进度</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>等候</translation>
+    </message>
+    <message>
+        <source>Reading...</source>
+        <translation>读取中...</translation>
+    </message>
+    <message>
+        <source>Extracting</source>
+        <translation>提取中</translation>
+    </message>
+    <message>
+        <source>Add files</source>
+        <translation>添加文件</translation>
+    </message>
+    <message>
+        <source>Add folder</source>
+        <translation>添加文件夹</translation>
+    </message>
+    <message>
+        <source>Choose the output folder:</source>
+        <translation>选择输出路径:</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(无)</translation>
+    </message>
+    <message>
+        <source>Ready (incomplete file)</source>
+        <translation>就绪（文件不完整）</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>就绪</translation>
+    </message>
+    <message>
+        <source>All types</source>
+        <translation>所有类型</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source> codec %1</source>
+        <translation> 编码 %1</translation>
+    </message>
+    <message>
+        <source> name contains &quot;%1&quot;</source>
+        <translation> 名称含 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source> default</source>
+        <translation> 默认</translation>
+    </message>
+    <message>
+        <source> not default</source>
+        <translation> 非默认</translation>
+    </message>
+    <message>
+        <source> forced</source>
+        <translation> 强制</translation>
+    </message>
+    <message>
+        <source> not forced</source>
+        <translation> 非强制</translation>
+    </message>
+    <message>
+        <source>    (no item matches the rules)
+</source>
+        <translation>    (没有符合规则的项目)
+</translation>
+    </message>
+    <message>
+        <source>  (&quot;%1&quot; is an input file of this batch)</source>
+        <translation>  (“%1”是本批的输入文件)</translation>
+    </message>
+    <message>
+        <source>  (&quot;%1&quot; has the name of another output file)</source>
+        <translation>  (“%1”与另一输出文件同名)</translation>
+    </message>
+    <message>
+        <source>(the output file names show here once the files are read)</source>
+        <translation>(文件读取后在此显示输出文件名)</translation>
+    </message>
+    <message>
+        <source>Resume (&amp;P)</source>
+        <translation>恢复(&amp;P)</translation>
+    </message>
+    <message>
+        <source>The files are still being read, please wait.</source>
+        <translation>文件仍在读取中, 请稍候.</translation>
+    </message>
+    <message>
+        <source>No permission to access the output folder!</source>
+        <translation>没有访问输出目录的权限!</translation>
+    </message>
+    <message>
+        <source>The output folder does not exist!</source>
+        <translation>输出目录不存在!</translation>
+    </message>
+    <message>
+        <source>Check the rules:</source>
+        <translation>检查规则：</translation>
+    </message>
+    <message>
+        <source>The rules select no item!</source>
+        <translation>规则未选中任何项目!</translation>
+    </message>
+    <message>
+        <source>Cannot start the extraction: mkvextract not found.</source>
+        <translation>无法开始提取: 找不到 mkvextract.</translation>
+    </message>
+    <message>
+        <source>Extraction queue waiting...</source>
+        <translation>提取队列等候...</translation>
+    </message>
+    <message>
+        <source>Extracting: %1%</source>
+        <translation>提取中: %1%</translation>
+    </message>
+    <message>
+        <source>Extracting %1: %2%</source>
+        <translation>提取 %1: %2%</translation>
+    </message>
+    <message>
+        <source> [click Resume to continue]</source>
+        <translation> [点击恢复继续]</translation>
+    </message>
+    <message>
+        <source>Aborted. </source>
+        <translation>中止. </translation>
+    </message>
+    <message>
+        <source> (double-click a failed file or click &quot;Failure details&quot; to see the tool&apos;s messages)</source>
+        <translation> (双击失败的文件或点击&quot;失败详情&quot;查看工具的消息)</translation>
+    </message>
+    <message>
+        <source>: cannot read: </source>
+        <translation>: 无法读取: </translation>
+    </message>
+    <message>
+        <source>Extraction failed</source>
+        <translation>提取失败</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The extraction will be aborted. Abort now?</source>
+        <translation>提取过程将被中止，是否立即中止？</translation>
+    </message>
+    <message>
+        <source>Sorry, the settings file could not be saved.</source>
+        <translation>无法保存设置的 ini-文件, 抱歉.</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmEgg</name>
+    <message>
+        <source>Revive!</source>
+        <translation>复活!</translation>
+    </message>
+    <message>
+        <source>Pray!</source>
+        <translation>祈祷吧!</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmMain</name>
+    <message>
+        <source>Vessora</source>
+        <translation>Vessora 汉化版</translation>
+    </message>
+    <message>
+        <source>Input file:</source>
+        <translation>输入文件:</translation>
+    </message>
+    <message>
+        <source>Output folder:</source>
+        <translation>输出目录:</translation>
+    </message>
+    <message>
+        <source>Tracks:</source>
+        <translation>轨道:</translation>
+    </message>
+    <message>
+        <source>Choose input file</source>
+        <translation>选择输入文件</translation>
+    </message>
+    <message>
+        <source>Choose output folder</source>
+        <translation>选择输出目录</translation>
+    </message>
+    <message>
+        <source>Extract the checked items (Enter)</source>
+        <translation>提取已选项目 (Enter)</translation>
+    </message>
+    <message>
+        <source>Extract</source>
+        <translation>提取</translation>
+    </message>
+    <message>
+        <source>Output to source folder</source>
+        <translation>输出至来源目录</translation>
+    </message>
+    <message>
+        <source>Track list (Ctrl + # toggles a track)</source>
+        <translation>轨道列表 (按Ctrl + #切换轨道)</translation>
+    </message>
+    <message>
+        <source>About...</source>
+        <translation>关于...</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Abort the extraction (Esc)</source>
+        <translation>中止提取 (Esc)</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>中止</translation>
+    </message>
+    <message>
+        <source>Uncheck all</source>
+        <translation>全不选</translation>
+    </message>
+    <message>
+        <source>Check all</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Batch...</source>
+        <translation>批处理?...</translation>
+    </message>
+    <message>
+        <source>Chapter format:</source>
+        <translation>章节格式:</translation>
+    </message>
+    <message>
+        <source>Chapter format</source>
+        <translation>章节格式</translation>
+    </message>
+    <message>
+        <source>Open the file to process</source>
+        <translation>打开需处理的文件</translation>
+    </message>
+    <message>
+        <source>Choose the output folder</source>
+        <translation>选择保存目录</translation>
+    </message>
+    <message>
+        <source>Check all tracks</source>
+        <translation>全选轨道</translation>
+    </message>
+    <message>
+        <source>Uncheck all tracks</source>
+        <translation>不选轨道</translation>
+    </message>
+    <message>
+        <source>&amp;Batch extraction...</source>
+        <translation>批量提取(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>Open the current file in the batch window (Ctrl+B)</source>
+        <translation>在批量提取窗口中打开当前文件 (Ctrl+B)</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>跳过</translation>
+    </message>
+    <message>
+        <source>Files exist</source>
+        <translation>文件已存在</translation>
+    </message>
+    <message>
+        <source>These files exist already; the extraction would replace them:
+
+%1
+
+Replace them?</source>
+        <translation>以下文件已存在，提取将覆盖它们:
+
+%1
+
+是否覆盖？</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>覆盖</translation>
+    </message>
+    <message>
+        <source>Please run the program from the &quot;MKVToolNix&quot; folder!
+
+If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it from:
+</source>
+        <translation>请将程序放在&quot;Mkvtoolnix&quot;的目录中运行!
+
+如果没有&quot;Mkvtoolnix&quot;程序，请点击 &quot;确定&quot; 从以下网站下载:
+</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>恢复</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;folder&quot;&gt;Open the output folder&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;folder&quot;&gt;打开输出目录&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Open the output folder</source>
+        <translation>打开输出目录</translation>
+    </message>
+    <message>
+        <source>Extraction progress</source>
+        <translation>提取进度</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;%1&quot;&gt;Visit the project&apos;s website&lt;/a&gt;&amp;nbsp;&amp;nbsp;</source>
+        <translation>&lt;a href=&quot;%1&quot;&gt;进入官方网站&lt;/a&gt;&amp;nbsp;&amp;nbsp;</translation>
+    </message>
+    <message>
+        <source>Visit the project&apos;s website</source>
+        <translation>进入官方网站</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The extraction will be aborted. Quit the program now?</source>
+        <translation>提取过程将被中止，是否立即中止程序？</translation>
+    </message>
+    <message>
+        <source>Error opening the file.</source>
+        <translation>打开文件时出错.</translation>
+    </message>
+    <message>
+        <source>Reading the file information...</source>
+        <translation>正在读取文件信息...</translation>
+    </message>
+    <message>
+        <source>Only Matroska files are supported!</source>
+        <translation>仅支持 matroska 类型文件!</translation>
+    </message>
+    <message>
+        <source>Choose the output folder:</source>
+        <translation>选择输出路径:</translation>
+    </message>
+    <message>
+        <source>Check the tracks:</source>
+        <translation>检查轨道：</translation>
+    </message>
+    <message>
+        <source>No item is checked in the track list!</source>
+        <translation>轨道列表中无提取项目!</translation>
+    </message>
+    <message>
+        <source>All output files exist already; nothing to extract.</source>
+        <translation>输出文件均已存在，无需提取。</translation>
+    </message>
+    <message>
+        <source>Extraction queue waiting...</source>
+        <translation>提取队列等候...</translation>
+    </message>
+    <message>
+        <source>[click Resume to continue]</source>
+        <translation>[点击恢复继续]</translation>
+    </message>
+    <message>
+        <source>Extracting %1: %2% %3</source>
+        <translation>提取 %1: %2% %3</translation>
+    </message>
+    <message>
+        <source> %1 incomplete output files were removed.</source>
+        <translation> 已删除 %1 个不完整的输出文件。</translation>
+    </message>
+    <message>
+        <source>Aborted.</source>
+        <translation>中止.</translation>
+    </message>
+    <message>
+        <source>Extraction failed</source>
+        <translation>提取失败</translation>
+    </message>
+    <message>
+        <source>No commands to process!</source>
+        <translation>没有处理命令!</translation>
+    </message>
+    <message>
+        <source>rem The command lines below are for a .bat batch file (not for the command prompt)</source>
+        <translation>rem 以下命令行用于 .bat 批处理文件 (不适用于命令提示符)</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>概 要...</translation>
+    </message>
+    <message>
+        <source>Sorry, the settings file could not be saved.</source>
+        <translation>无法保存设置的 ini-文件, 抱歉.</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmTextView</name>
+    <message>
+        <source>Commands run to extract the tracks:</source>
+        <translation>提取轨道时执行的命令:</translation>
+    </message>
+    <message>
+        <source>Copy and close</source>
+        <translation>复制并关闭</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+</TS>

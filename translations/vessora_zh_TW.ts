@@ -1,0 +1,1101 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW" sourcelanguage="en">
+<context>
+    <name>About</name>
+    <message>
+        <source>Changes since Vessora 1.6.4.1:</source>
+        <translation>Vessora 1.6.4.1版後續更新概要:</translation>
+    </message>
+    <message>
+        <source>+ added .ogm chapter extraction</source>
+        <translation>+ 增加了 .ogm章節提取</translation>
+    </message>
+    <message>
+        <source>+ added command-line support</source>
+        <translation>+ 增加了 命令列支援</translation>
+    </message>
+    <message>
+        <source>+ added a progress indicator</source>
+        <translation>+ 增加了 進度指示器</translation>
+    </message>
+    <message>
+        <source>+ added process control</source>
+        <translation>+ 增加了 過程控制</translation>
+    </message>
+    <message>
+        <source>+ added chapter extraction</source>
+        <translation>+ 增加了 章節提取</translation>
+    </message>
+    <message>
+        <source>+ added language ID display</source>
+        <translation>+ 增加了 語言-ID顯示</translation>
+    </message>
+    <message>
+        <source>Licence: GPL-3.0-or-later (GNU General Public License, version 3 or later)</source>
+        <translation>授權: GPL-3.0-or-later (GNU 通用公共授權條款第 3 版或更新版本)</translation>
+    </message>
+    <message>
+        <source>The Vessora contributors</source>
+        <translation>Vessora 開發者 (the Vessora contributors)</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageChoice</name>
+    <message>
+        <source>System language</source>
+        <translation>跟隨系統</translation>
+    </message>
+    <message>
+        <source>&amp;Language:</source>
+        <translation>語言(&amp;L):</translation>
+    </message>
+</context>
+<context>
+    <name>Texts</name>
+    <message>
+        <source>The file does not exist!</source>
+        <translation>檔案不存在！</translation>
+    </message>
+    <message>
+        <source>This is a folder, not a file!</source>
+        <translation>這是一個資料夾，不是檔案！</translation>
+    </message>
+    <message>
+        <source>This is not a regular file!</source>
+        <translation>這不是一個普通檔案！</translation>
+    </message>
+    <message>
+        <source>No permission to read this file!</source>
+        <translation>沒有讀取該檔案的權限！</translation>
+    </message>
+    <message>
+        <source>This is not a Matroska file (mkvmerge identifies it as %1)!</source>
+        <translation>這不是 Matroska 檔案（mkvmerge 識別為 %1）！</translation>
+    </message>
+    <message>
+        <source>mkvinfo does not recognize this file!</source>
+        <translation>mkvinfo 無法識別該檔案！</translation>
+    </message>
+    <message>
+        <source>The file is damaged or incomplete!</source>
+        <translation>檔案已損壞或不完整！</translation>
+    </message>
+    <message>
+        <source>mkvinfo error: mkvmerge was ended by signal %1</source>
+        <translation>mkvinfo 出錯: mkvmerge 被訊號 %1 終止</translation>
+    </message>
+    <message>
+        <source>mkvinfo error: ended by signal %1</source>
+        <translation>mkvinfo 出錯: 被訊號 %1 終止</translation>
+    </message>
+    <message>
+        <source>mkvinfo error: %1</source>
+        <translation>mkvinfo 出錯: %1</translation>
+    </message>
+    <message>
+        <source>The file report disagrees with mkvmerge&apos;s identification; the items are listed as mkvmerge identifies them.</source>
+        <translation>檔案報告與 mkvmerge 的識別結果不一致，已按 mkvmerge 的識別結果列出。</translation>
+    </message>
+    <message>
+        <source>The file is incomplete (perhaps not fully downloaded); only what the tools could read is listed.</source>
+        <translation>檔案不完整（可能未下載完），只列出了工具能讀到的部分。</translation>
+    </message>
+    <message>
+        <source>Track %1: %2, %3 [%4] %5 (%6ch, %7hz)</source>
+        <translation>軌道 %1: %2, %3 [%4] %5 (%6ch, %7hz)</translation>
+    </message>
+    <message>
+        <source>Track %1: %2, %3 [%4] %5 </source>
+        <translation>軌道 %1: %2, %3 [%4] %5 </translation>
+    </message>
+    <message>
+        <source>Attachment: %1, %2, %3 bytes (%4)</source>
+        <translation>附件: %1, %2, %3 位元組 (%4)</translation>
+    </message>
+    <message>
+        <source>Attachment: %1, %2, %3 bytes </source>
+        <translation>附件: %1, %2, %3 位元組 </translation>
+    </message>
+    <message>
+        <source>Chapters: %1</source>
+        <translation>章節: %1</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>影片</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音訊</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Attachment</source>
+        <translation>附件</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>章節</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>標籤</translation>
+    </message>
+    <message>
+        <source>Timestamps</source>
+        <translation>時間碼</translation>
+    </message>
+    <message>
+        <source>Cue sheet</source>
+        <translation>CUE 表</translation>
+    </message>
+    <message>
+        <source>… %1 files in all</source>
+        <translation>… 等 %1 個檔案</translation>
+    </message>
+    <message>
+        <source>No file was replaced: another command of the same extraction failed</source>
+        <translation>未替換任何檔案: 同一次提取的其他命令失敗</translation>
+    </message>
+    <message>
+        <source>Cannot move the output file into place: incomplete write (disk full?): %1</source>
+        <translation>無法移入輸出檔案: 寫入不完整 (磁碟已滿?): %1</translation>
+    </message>
+    <message>
+        <source>Cannot move the output file into place: a folder of that name exists: %1</source>
+        <translation>無法移入輸出檔案: 已有同名資料夾: %1</translation>
+    </message>
+    <message>
+        <source>Cannot move the output file into place: %1</source>
+        <translation>無法移入輸出檔案: %1</translation>
+    </message>
+    <message>
+        <source>Extraction succeeded!</source>
+        <translation>提取成功!</translation>
+    </message>
+    <message>
+        <source>Extraction finished with warnings.</source>
+        <translation>提取完成，但有警告。</translation>
+    </message>
+    <message>
+        <source>Extraction failed (disk full): %1</source>
+        <translation>提取失敗 (磁碟已滿): %1</translation>
+    </message>
+    <message>
+        <source>Extraction failed: %1</source>
+        <translation>提取失敗: %1</translation>
+    </message>
+    <message>
+        <source>Aborted.</source>
+        <translation>中止.</translation>
+    </message>
+    <message>
+        <source>The rule is empty: name an item type, e.g. subtitles:chi</source>
+        <translation>規則為空：請寫出項目類型，例如 subtitles:chi</translation>
+    </message>
+    <message>
+        <source>The rule names no item type (* for any type)</source>
+        <translation>規則缺少項目類型（任意類型寫 *）</translation>
+    </message>
+    <message>
+        <source>The rule has an empty item type</source>
+        <translation>規則中有空的項目類型</translation>
+    </message>
+    <message>
+        <source>The rule has an empty language</source>
+        <translation>規則中有空的語言</translation>
+    </message>
+    <message>
+        <source>The rule has an empty condition (between two semicolons)</source>
+        <translation>規則中有空的條件（兩個分號之間）</translation>
+    </message>
+    <message>
+        <source>The rule has the codec condition twice</source>
+        <translation>規則中 codec 條件重複</translation>
+    </message>
+    <message>
+        <source>The rule has an empty codec prefix</source>
+        <translation>規則中有空的編碼字首</translation>
+    </message>
+    <message>
+        <source>The rule has the name condition twice</source>
+        <translation>規則中 name 條件重複</translation>
+    </message>
+    <message>
+        <source>The rule has no word after name=</source>
+        <translation>規則中 name= 後沒有詞</translation>
+    </message>
+    <message>
+        <source>The rule has the default condition twice</source>
+        <translation>規則中 default 條件重複</translation>
+    </message>
+    <message>
+        <source>The rule has the forced condition twice</source>
+        <translation>規則中 forced 條件重複</translation>
+    </message>
+    <message>
+        <source>Unknown placeholder {%1} (known: %2)</source>
+        <translation>未知的佔位符 {%1}（可用: %2）</translation>
+    </message>
+    <message>
+        <source>The template cannot start with a drive: the output must stay inside the output folder</source>
+        <translation>範本不能以磁碟機代號開頭：輸出只能在輸出資料夾之內</translation>
+    </message>
+    <message>
+        <source>The template has an empty folder name (a / at the start, at the end or twice)</source>
+        <translation>範本中有空的資料夾名（開頭、結尾或連續的 /）</translation>
+    </message>
+    <message>
+        <source>The naming template is wrong: %1</source>
+        <translation>命名範本有誤: %1</translation>
+    </message>
+    <message>
+        <source>%1: cannot read the folder (%2)</source>
+        <translation>%1: 無法讀取資料夾（%2）</translation>
+    </message>
+    <message>
+        <source>%1: no Matroska files in the folder</source>
+        <translation>%1: 資料夾中沒有 Matroska 檔案</translation>
+    </message>
+    <message>
+        <source>Cannot read: %1</source>
+        <translation>無法讀取: %1</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>等待中</translation>
+    </message>
+    <message>
+        <source>Succeeded</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Finished with warnings: %1</source>
+        <translation>完成，但有警告: %1</translation>
+    </message>
+    <message>
+        <source>Finished with warnings</source>
+        <translation>完成，但有警告</translation>
+    </message>
+    <message>
+        <source>No item matches the rules</source>
+        <translation>沒有符合規則的項目</translation>
+    </message>
+    <message>
+        <source>Cannot read</source>
+        <translation>無法讀取</translation>
+    </message>
+    <message>
+        <source>The output files exist already</source>
+        <translation>輸出檔案已存在</translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>失敗: %1</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>失敗</translation>
+    </message>
+    <message>
+        <source>Aborted</source>
+        <translation>已中止</translation>
+    </message>
+    <message>
+        <source>Not started</source>
+        <translation>未開始</translation>
+    </message>
+    <message>
+        <source>Skipped (the output files exist already)</source>
+        <translation>已跳過 (輸出檔案已存在)</translation>
+    </message>
+    <message>
+        <source>The output folder does not exist: %1</source>
+        <translation>輸出資料夾不存在: %1</translation>
+    </message>
+    <message>
+        <source>No permission to access the output folder: %1</source>
+        <translation>沒有存取輸出資料夾的權限: %1</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder: %1</source>
+        <translation>無法建立資料夾: %1</translation>
+    </message>
+    <message>
+        <source>Disk full: %1</source>
+        <translation>磁碟已滿: %1</translation>
+    </message>
+    <message>
+        <source>%1 files succeeded</source>
+        <translation>%1 個檔案成功</translation>
+    </message>
+    <message>
+        <source>%1 with warnings</source>
+        <translation>%1 個有警告</translation>
+    </message>
+    <message>
+        <source>%1 skipped</source>
+        <translation>%1 個已跳過</translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>%1 個失敗</translation>
+    </message>
+    <message>
+        <source>%1 not started</source>
+        <translation>%1 個未開始</translation>
+    </message>
+    <message>
+        <source>Extracting %1: %2% </source>
+        <translation>提取 %1: %2% </translation>
+    </message>
+    <message>
+        <source>%1 incomplete output files were removed.</source>
+        <translation>已刪除 %1 個不完整的輸出檔案。</translation>
+    </message>
+    <message>
+        <source>%1: %2 incomplete output files were removed.</source>
+        <translation>%1: 已刪除 %2 個不完整的輸出檔案。</translation>
+    </message>
+    <message>
+        <source>No item is checked in the track list!</source>
+        <translation>軌道清單中無提取項目!</translation>
+    </message>
+    <message>
+        <source>Unknown item type &quot;%1&quot; (known: %2)</source>
+        <translation>未知的項目類型「%1」（可用: %2）</translation>
+    </message>
+    <message>
+        <source>Unknown language &quot;%1&quot; (write an ISO 639 code such as chi or fre, or a BCP 47 tag such as zh-Hans)</source>
+        <translation>未知的語言「%1」（請寫 ISO 639 代碼如 chi、fre，或 BCP 47 標籤如 zh-Hans）</translation>
+    </message>
+    <message>
+        <source>Unknown rule condition &quot;%1&quot; (known: codec=prefix, name=words, default, !default, forced, !forced)</source>
+        <translation>未知的規則條件「%1」（可用: codec=字首, name=詞, default, !default, forced, !forced）</translation>
+    </message>
+    <message>
+        <source>A &quot;{&quot; in the template has no matching &quot;}&quot;</source>
+        <translation>範本中的「{」沒有對應的「}」</translation>
+    </message>
+    <message>
+        <source>A &quot;}&quot; in the template has no matching &quot;{&quot; (write literal braces as {{ and }})</source>
+        <translation>範本中的「}」沒有對應的「{」（字面的花括號寫作 {{ 和 }}）</translation>
+    </message>
+    <message>
+        <source>The template cannot hold &quot;.&quot; or &quot;..&quot;: the output must stay inside the output folder</source>
+        <translation>範本中不能有「.」或「..」：輸出只能在輸出資料夾之內</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmBatch</name>
+    <message>
+        <source>Batch extraction</source>
+        <translation>批次提取</translation>
+    </message>
+    <message>
+        <source>&amp;Files:</source>
+        <translation>檔案(&amp;F):</translation>
+    </message>
+    <message>
+        <source>Add f&amp;iles...</source>
+        <translation>新增檔案(&amp;I)...</translation>
+    </message>
+    <message>
+        <source>Add fol&amp;der...</source>
+        <translation>新增資料夾(&amp;D)...</translation>
+    </message>
+    <message>
+        <source>Include su&amp;bfolders</source>
+        <translation>包含子資料夾(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Adding a folder also adds the files of its subfolders</source>
+        <translation>新增資料夾時也收入其子資料夾中的檔案</translation>
+    </message>
+    <message>
+        <source>Re&amp;move</source>
+        <translation>移除(&amp;K)</translation>
+    </message>
+    <message>
+        <source>Remove the selected files from the list (Delete)</source>
+        <translation>從清單中移除選取的檔案 (Delete)</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>檔案</translation>
+    </message>
+    <message>
+        <source>Double-click a failed file to see the tool&apos;s messages</source>
+        <translation>按兩下失敗的檔案以檢視工具的訊息</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>檔案</translation>
+    </message>
+    <message>
+        <source>Selected items</source>
+        <translation>選取項目</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>進度</translation>
+    </message>
+    <message>
+        <source>Selection rules (an item is extracted when any rule selects it; a rule selects it when all its conditions hold)</source>
+        <translation>選擇規則 (任一規則選取即提取; 一條規則內的條件須同時滿足)</translation>
+    </message>
+    <message>
+        <source>&amp;Rules:</source>
+        <translation>規則(&amp;G):</translation>
+    </message>
+    <message>
+        <source>Rules</source>
+        <translation>規則</translation>
+    </message>
+    <message>
+        <source>&amp;New rule</source>
+        <translation>新增規則(&amp;N)</translation>
+    </message>
+    <message>
+        <source>D&amp;elete rule</source>
+        <translation>刪除規則(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Types:</source>
+        <translation>類型:</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>影片</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音訊</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>字幕</translation>
+    </message>
+    <message>
+        <source>Attachments</source>
+        <translation>附件</translation>
+    </message>
+    <message>
+        <source>Chapters</source>
+        <translation>章節</translation>
+    </message>
+    <message>
+        <source>Tags</source>
+        <translation>標籤</translation>
+    </message>
+    <message>
+        <source>Timestamps</source>
+        <translation>時間碼</translation>
+    </message>
+    <message>
+        <source>Cue sheet</source>
+        <translation>提示表</translation>
+    </message>
+    <message>
+        <source>Chapters and tags as a cue sheet</source>
+        <translation>提示表 (cue sheet)</translation>
+    </message>
+    <message>
+        <source>&amp;Languages:</source>
+        <translation>語言(&amp;L):</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>語言</translation>
+    </message>
+    <message>
+        <source>Check the languages to extract (those found in the files); none checked: any language</source>
+        <translation>勾選要提取的語言 (列出檔案中出現的語言); 都不勾選: 不限語言</translation>
+    </message>
+    <message>
+        <source>&amp;Codec prefixes:</source>
+        <translation>編碼字首(&amp;C):</translation>
+    </message>
+    <message>
+        <source>Codec prefixes</source>
+        <translation>編碼字首</translation>
+    </message>
+    <message>
+        <source>e.g. S_TEXT/, A_AAC (separate several with commas)</source>
+        <translation>如 S_TEXT/, A_AAC (多個用逗號分隔)</translation>
+    </message>
+    <message>
+        <source>Trac&amp;k name contains:</source>
+        <translation>名稱包含(&amp;W):</translation>
+    </message>
+    <message>
+        <source>Track name contains</source>
+        <translation>名稱包含</translation>
+    </message>
+    <message>
+        <source>Words the track name must contain (separated by spaces)</source>
+        <translation>軌道名稱須包含的詞 (以空格分隔)</translation>
+    </message>
+    <message>
+        <source>Defaul&amp;t flag:</source>
+        <translation>預設標記(&amp;T):</translation>
+    </message>
+    <message>
+        <source>Default flag</source>
+        <translation>預設標記</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>不限</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>F&amp;orced flag:</source>
+        <translation>強制標記(&amp;O):</translation>
+    </message>
+    <message>
+        <source>Forced flag</source>
+        <translation>強制標記</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>輸出</translation>
+    </message>
+    <message>
+        <source>Namin&amp;g template:</source>
+        <translation>命名範本(&amp;M):</translation>
+    </message>
+    <message>
+        <source>Naming template</source>
+        <translation>命名範本</translation>
+    </message>
+    <message>
+        <source>{name} file name, {track} item number, {id} tool ID, {lang} language, {bcp47} BCP 47 language, {type} type, {codec} codec, {title} track name, {forced} forced, {default} default, {ext} extension; / makes a subfolder</source>
+        <translation>{name} 檔名, {track} 項目編號, {id} 工具編號, {lang} 語言, {bcp47} BCP 47 語言, {type} 類型, {codec} 編碼, {title} 軌道名稱, {forced} 強制, {default} 預設, {ext} 副檔名; / 表示子資料夾</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>預設(&amp;Z)</translation>
+    </message>
+    <message>
+        <source>Restore the default naming template</source>
+        <translation>還原預設的命名範本</translation>
+    </message>
+    <message>
+        <source>{name} {track} {id} {lang} {bcp47} {type} {codec} {title} {forced} {default} {ext}, / makes a subfolder</source>
+        <translation>{name} {track} {id} {lang} {bcp47} {type} {codec} {title} {forced} {default} {ext}, / 表示子資料夾</translation>
+    </message>
+    <message>
+        <source>Pre&amp;view:</source>
+        <translation>預覽(&amp;V):</translation>
+    </message>
+    <message>
+        <source>Output file name preview</source>
+        <translation>輸出檔名預覽</translation>
+    </message>
+    <message>
+        <source>Output to the source folder</source>
+        <translation>輸出至來源目錄(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>O&amp;utput to:</source>
+        <translation>輸出至(&amp;U):</translation>
+    </message>
+    <message>
+        <source>Output folder</source>
+        <translation>輸出目錄</translation>
+    </message>
+    <message>
+        <source>Bro&amp;wse...</source>
+        <translation>瀏覽(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>Choose the output folder</source>
+        <translation>選擇輸出目錄</translation>
+    </message>
+    <message>
+        <source>C&amp;hapter format:</source>
+        <translation>章節格式(&amp;H):</translation>
+    </message>
+    <message>
+        <source>Chapter format</source>
+        <translation>章節格式</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>開始(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Extract the items the rules select from all files</source>
+        <translation>提取所有檔案中規則選取的項目</translation>
+    </message>
+    <message>
+        <source>&amp;Pause</source>
+        <translation>暫停(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;Abort</source>
+        <translation>中止(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Abort the extraction (Esc)</source>
+        <translation>中止提取 (Esc)</translation>
+    </message>
+    <message>
+        <source>Failur&amp;e details...</source>
+        <translation>失敗詳情(&amp;X)...</translation>
+    </message>
+    <message>
+        <source>Show the tool&apos;s messages for the failed files</source>
+        <translation>顯示失敗檔案的工具訊息</translation>
+    </message>
+    <message>
+        <source>Batch extraction progress</source>
+        <translation>批次提取進度</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>等候</translation>
+    </message>
+    <message>
+        <source>Reading...</source>
+        <translation>讀取中...</translation>
+    </message>
+    <message>
+        <source>Extracting</source>
+        <translation>提取中</translation>
+    </message>
+    <message>
+        <source>Add files</source>
+        <translation>新增檔案</translation>
+    </message>
+    <message>
+        <source>Add folder</source>
+        <translation>新增資料夾</translation>
+    </message>
+    <message>
+        <source>Choose the output folder:</source>
+        <translation>選擇輸出路徑:</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(無)</translation>
+    </message>
+    <message>
+        <source>Ready (incomplete file)</source>
+        <translation>就緒（檔案不完整）</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>就緒</translation>
+    </message>
+    <message>
+        <source>All types</source>
+        <translation>所有類型</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source> codec %1</source>
+        <translation> 編碼 %1</translation>
+    </message>
+    <message>
+        <source> name contains &quot;%1&quot;</source>
+        <translation> 名稱含 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source> default</source>
+        <translation> 預設</translation>
+    </message>
+    <message>
+        <source> not default</source>
+        <translation> 非預設</translation>
+    </message>
+    <message>
+        <source> forced</source>
+        <translation> 強制</translation>
+    </message>
+    <message>
+        <source> not forced</source>
+        <translation> 非強制</translation>
+    </message>
+    <message>
+        <source>    (no item matches the rules)
+</source>
+        <translation>    (沒有符合規則的項目)
+</translation>
+    </message>
+    <message>
+        <source>  (&quot;%1&quot; is an input file of this batch)</source>
+        <translation>  (「%1」是本批的輸入檔案)</translation>
+    </message>
+    <message>
+        <source>  (&quot;%1&quot; has the name of another output file)</source>
+        <translation>  (「%1」與另一輸出檔案同名)</translation>
+    </message>
+    <message>
+        <source>(the output file names show here once the files are read)</source>
+        <translation>(檔案讀取後在此顯示輸出檔名)</translation>
+    </message>
+    <message>
+        <source>Resume (&amp;P)</source>
+        <translation>恢復(&amp;P)</translation>
+    </message>
+    <message>
+        <source>The files are still being read, please wait.</source>
+        <translation>檔案仍在讀取中, 請稍候.</translation>
+    </message>
+    <message>
+        <source>No permission to access the output folder!</source>
+        <translation>沒有存取輸出目錄的權限!</translation>
+    </message>
+    <message>
+        <source>The output folder does not exist!</source>
+        <translation>輸出目錄不存在!</translation>
+    </message>
+    <message>
+        <source>Check the rules:</source>
+        <translation>檢查規則：</translation>
+    </message>
+    <message>
+        <source>The rules select no item!</source>
+        <translation>規則未選取任何項目!</translation>
+    </message>
+    <message>
+        <source>Cannot start the extraction: mkvextract not found.</source>
+        <translation>無法開始提取: 找不到 mkvextract.</translation>
+    </message>
+    <message>
+        <source>Extraction queue waiting...</source>
+        <translation>提取佇列等候...</translation>
+    </message>
+    <message>
+        <source>Extracting: %1%</source>
+        <translation>提取中: %1%</translation>
+    </message>
+    <message>
+        <source>Extracting %1: %2%</source>
+        <translation>提取 %1: %2%</translation>
+    </message>
+    <message>
+        <source> [click Resume to continue]</source>
+        <translation> [點選恢復繼續]</translation>
+    </message>
+    <message>
+        <source>Aborted. </source>
+        <translation>中止. </translation>
+    </message>
+    <message>
+        <source> (double-click a failed file or click &quot;Failure details&quot; to see the tool&apos;s messages)</source>
+        <translation> (按兩下失敗的檔案或點選&quot;失敗詳情&quot;檢視工具的訊息)</translation>
+    </message>
+    <message>
+        <source>: cannot read: </source>
+        <translation>: 無法讀取: </translation>
+    </message>
+    <message>
+        <source>Extraction failed</source>
+        <translation>提取失敗</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The extraction will be aborted. Abort now?</source>
+        <translation>提取過程將被中止，是否立即中止？</translation>
+    </message>
+    <message>
+        <source>Sorry, the settings file could not be saved.</source>
+        <translation>無法儲存設定的 ini-檔案, 抱歉.</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmEgg</name>
+    <message>
+        <source>Revive!</source>
+        <translation>復活!</translation>
+    </message>
+    <message>
+        <source>Pray!</source>
+        <translation>祈禱吧!</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmMain</name>
+    <message>
+        <source>Vessora</source>
+        <translation>Vessora 漢化版</translation>
+    </message>
+    <message>
+        <source>Input file:</source>
+        <translation>輸入檔案:</translation>
+    </message>
+    <message>
+        <source>Output folder:</source>
+        <translation>輸出目錄:</translation>
+    </message>
+    <message>
+        <source>Tracks:</source>
+        <translation>軌道:</translation>
+    </message>
+    <message>
+        <source>Choose input file</source>
+        <translation>選擇輸入檔案</translation>
+    </message>
+    <message>
+        <source>Choose output folder</source>
+        <translation>選擇輸出目錄</translation>
+    </message>
+    <message>
+        <source>Extract the checked items (Enter)</source>
+        <translation>提取已選項目 (Enter)</translation>
+    </message>
+    <message>
+        <source>Extract</source>
+        <translation>提取</translation>
+    </message>
+    <message>
+        <source>Output to source folder</source>
+        <translation>輸出至來源目錄</translation>
+    </message>
+    <message>
+        <source>Track list (Ctrl + # toggles a track)</source>
+        <translation>軌道清單 (按Ctrl + #切換軌道)</translation>
+    </message>
+    <message>
+        <source>About...</source>
+        <translation>關於...</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暫停</translation>
+    </message>
+    <message>
+        <source>Abort the extraction (Esc)</source>
+        <translation>中止提取 (Esc)</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>中止</translation>
+    </message>
+    <message>
+        <source>Uncheck all</source>
+        <translation>全不選</translation>
+    </message>
+    <message>
+        <source>Check all</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>Batch...</source>
+        <translation>批次處理?...</translation>
+    </message>
+    <message>
+        <source>Chapter format:</source>
+        <translation>章節格式:</translation>
+    </message>
+    <message>
+        <source>Chapter format</source>
+        <translation>章節格式</translation>
+    </message>
+    <message>
+        <source>Open the file to process</source>
+        <translation>開啟需處理的檔案</translation>
+    </message>
+    <message>
+        <source>Choose the output folder</source>
+        <translation>選擇儲存目錄</translation>
+    </message>
+    <message>
+        <source>Check all tracks</source>
+        <translation>全選軌道</translation>
+    </message>
+    <message>
+        <source>Uncheck all tracks</source>
+        <translation>不選軌道</translation>
+    </message>
+    <message>
+        <source>&amp;Batch extraction...</source>
+        <translation>批次提取(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>Open the current file in the batch window (Ctrl+B)</source>
+        <translation>在批次提取視窗中開啟目前檔案 (Ctrl+B)</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>跳過</translation>
+    </message>
+    <message>
+        <source>Files exist</source>
+        <translation>檔案已存在</translation>
+    </message>
+    <message>
+        <source>These files exist already; the extraction would replace them:
+
+%1
+
+Replace them?</source>
+        <translation>以下檔案已存在，提取將覆蓋它們:
+
+%1
+
+是否覆蓋？</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>覆蓋</translation>
+    </message>
+    <message>
+        <source>Please run the program from the &quot;MKVToolNix&quot; folder!
+
+If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it from:
+</source>
+        <translation>請將程式放在&quot;Mkvtoolnix&quot;的目錄中執行!
+
+如果沒有&quot;Mkvtoolnix&quot;程式，請點選 &quot;確定&quot; 從以下網站下載:
+</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>恢復</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;folder&quot;&gt;Open the output folder&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;folder&quot;&gt;開啟輸出目錄&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Open the output folder</source>
+        <translation>開啟輸出目錄</translation>
+    </message>
+    <message>
+        <source>Extraction progress</source>
+        <translation>提取進度</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;%1&quot;&gt;Visit the project&apos;s website&lt;/a&gt;&amp;nbsp;&amp;nbsp;</source>
+        <translation>&lt;a href=&quot;%1&quot;&gt;進入官方網站&lt;/a&gt;&amp;nbsp;&amp;nbsp;</translation>
+    </message>
+    <message>
+        <source>Visit the project&apos;s website</source>
+        <translation>進入官方網站</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>The extraction will be aborted. Quit the program now?</source>
+        <translation>提取過程將被中止，是否立即中止程式？</translation>
+    </message>
+    <message>
+        <source>Error opening the file.</source>
+        <translation>開啟檔案時出錯.</translation>
+    </message>
+    <message>
+        <source>Reading the file information...</source>
+        <translation>正在讀取檔案資訊...</translation>
+    </message>
+    <message>
+        <source>Only Matroska files are supported!</source>
+        <translation>僅支援 matroska 類型檔案!</translation>
+    </message>
+    <message>
+        <source>Choose the output folder:</source>
+        <translation>選擇輸出路徑:</translation>
+    </message>
+    <message>
+        <source>Check the tracks:</source>
+        <translation>檢查軌道：</translation>
+    </message>
+    <message>
+        <source>No item is checked in the track list!</source>
+        <translation>軌道清單中無提取項目!</translation>
+    </message>
+    <message>
+        <source>All output files exist already; nothing to extract.</source>
+        <translation>輸出檔案均已存在，無需提取。</translation>
+    </message>
+    <message>
+        <source>Extraction queue waiting...</source>
+        <translation>提取佇列等候...</translation>
+    </message>
+    <message>
+        <source>[click Resume to continue]</source>
+        <translation>[點選恢復繼續]</translation>
+    </message>
+    <message>
+        <source>Extracting %1: %2% %3</source>
+        <translation>提取 %1: %2% %3</translation>
+    </message>
+    <message>
+        <source> %1 incomplete output files were removed.</source>
+        <translation> 已刪除 %1 個不完整的輸出檔案。</translation>
+    </message>
+    <message>
+        <source>Aborted.</source>
+        <translation>中止.</translation>
+    </message>
+    <message>
+        <source>Extraction failed</source>
+        <translation>提取失敗</translation>
+    </message>
+    <message>
+        <source>No commands to process!</source>
+        <translation>沒有處理命令!</translation>
+    </message>
+    <message>
+        <source>rem The command lines below are for a .bat batch file (not for the command prompt)</source>
+        <translation>rem 以下命令列用於 .bat 批次檔 (不適用於命令提示字元)</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>概 要...</translation>
+    </message>
+    <message>
+        <source>Sorry, the settings file could not be saved.</source>
+        <translation>無法儲存設定的 ini-檔案, 抱歉.</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmTextView</name>
+    <message>
+        <source>Commands run to extract the tracks:</source>
+        <translation>提取軌道時執行的命令:</translation>
+    </message>
+    <message>
+        <source>Copy and close</source>
+        <translation>複製並關閉</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+</context>
+</TS>
