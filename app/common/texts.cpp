@@ -1,29 +1,23 @@
 #include "common/texts.h"
 
+#include "common/qt_text.h"
 #include "vessora/model/escape.h"
 #include "vessora/platform/system.h"
 
 namespace vessora::texts {
 namespace {
 
-QString Utf8(const std::string& text) { return QString::fromStdString(text); }
-
-QString FileNameOf(const std::string& path) {
-  const std::size_t cut = path.find_last_of(platform::PathSeparator());
-  return Utf8(cut == std::string::npos ? path : path.substr(cut + 1));
-}
-
 // The words a list of choices shows: "video, audio, ...", "{name} {track} ...".
 QString KindWords() {
   QStringList words;
-  for (ItemKind kind : kAllItemKinds) words << Utf8(std::string(KindName(kind)));
+  for (ItemKind kind : kAllItemKinds) words << FromUtf8(std::string(KindName(kind)));
   return words.join(QStringLiteral(", "));
 }
 
 QString PlaceholderWords() {
   QStringList words;
   for (std::string_view name : kNamePlaceholders)
-    words << QLatin1Char('{') + Utf8(std::string(name)) + QLatin1Char('}');
+    words << QLatin1Char('{') + FromUtf8(std::string(name)) + QLatin1Char('}');
   return words.join(QLatin1Char(' '));
 }
 
@@ -38,14 +32,14 @@ QString LoadFailure(const LoadResult& result) {
     case LoadStatus::PermissionDenied: return QStringLiteral("没有读取该文件的权限！");
     case LoadStatus::NotMatroska:
       if (!result.detail.empty())
-        return QStringLiteral("这不是 Matroska 文件（mkvmerge 识别为 %1）！").arg(Utf8(result.detail));
+        return QStringLiteral("这不是 Matroska 文件（mkvmerge 识别为 %1）！").arg(FromUtf8(result.detail));
       return QStringLiteral("mkvinfo 无法识别该文件！");
     case LoadStatus::Damaged: return QStringLiteral("文件已损坏或不完整！");
     case LoadStatus::ToolFailed:
       if (result.signal != 0 && result.tool == LoadResult::Tool::Mkvmerge)
         return QStringLiteral("mkvinfo 出错: mkvmerge 被信号 %1 终止").arg(result.signal);
       if (result.signal != 0) return QStringLiteral("mkvinfo 出错: 被信号 %1 终止").arg(result.signal);
-      return QStringLiteral("mkvinfo 出错: %1").arg(Utf8(result.detail));
+      return QStringLiteral("mkvinfo 出错: %1").arg(FromUtf8(result.detail));
   }
   return {};
 }
@@ -63,17 +57,17 @@ QString ItemCaption(const ListedItem& item) {
     case ListedItem::Kind::Track:
       if (item.type == "audio")
         return QStringLiteral("轨道 %1: %2, %3 [%4] %5 (%6ch, %7hz)")
-            .arg(Utf8(item.number), Utf8(item.type), Utf8(item.codec), Utf8(item.language),
-                 Utf8(item.name), Utf8(item.channels), Utf8(item.samplingFrequency));
+            .arg(FromUtf8(item.number), FromUtf8(item.type), FromUtf8(item.codec), FromUtf8(item.language),
+                 FromUtf8(item.name), FromUtf8(item.channels), FromUtf8(item.samplingFrequency));
       return QStringLiteral("轨道 %1: %2, %3 [%4] %5 ")
-          .arg(Utf8(item.number), Utf8(item.type), Utf8(item.codec), Utf8(item.language),
-               Utf8(item.name));
+          .arg(FromUtf8(item.number), FromUtf8(item.type), FromUtf8(item.codec), FromUtf8(item.language),
+               FromUtf8(item.name));
     case ListedItem::Kind::Attachment:
       if (!item.description.empty())
         return QStringLiteral("附件: %1, %2, %3 字节 (%4)")
-            .arg(Utf8(item.fileName), Utf8(item.mimeType), Utf8(item.size), Utf8(item.description));
+            .arg(FromUtf8(item.fileName), FromUtf8(item.mimeType), FromUtf8(item.size), FromUtf8(item.description));
       return QStringLiteral("附件: %1, %2, %3 字节 ")
-          .arg(Utf8(item.fileName), Utf8(item.mimeType), Utf8(item.size));
+          .arg(FromUtf8(item.fileName), FromUtf8(item.mimeType), FromUtf8(item.size));
     case ListedItem::Kind::Chapters:
       return QStringLiteral("章节: %1").arg(item.chapterCount);
   }
@@ -99,14 +93,14 @@ QString DescribeItem(const BatchItem& item) {
   const QString number = QString::number(item.number);
   if (IsTrackKind(item.kind)) {
     const QString language =
-        Utf8(item.languageBcp47.empty() ? item.language : item.languageBcp47);
+        FromUtf8(item.languageBcp47.empty() ? item.language : item.languageBcp47);
     if (item.trackName.empty()) return QStringLiteral("%1 %2 [%3]").arg(kind, number, language);
     return QStringLiteral("%1 %2 [%3] %4")
-        .arg(kind, number, language, Utf8(EscapeControlCharacters(item.trackName)));
+        .arg(kind, number, language, FromUtf8(EscapeControlCharacters(item.trackName)));
   }
   if (item.kind == ItemKind::Attachment) {
     if (item.storedName.empty()) return QStringLiteral("%1 %2").arg(kind, number);
-    return QStringLiteral("%1 %2 %3").arg(kind, number, Utf8(EscapeControlCharacters(item.storedName)));
+    return QStringLiteral("%1 %2 %3").arg(kind, number, FromUtf8(EscapeControlCharacters(item.storedName)));
   }
   return kind;
 }
@@ -131,7 +125,7 @@ QString RunDetail(const RunOutcome& outcome) {
   switch (outcome.cause) {
     case RunFailure::None:
     case RunFailure::ToolLine:
-    case RunFailure::NotStaged: return Utf8(outcome.detail);
+    case RunFailure::NotStaged: return FromUtf8(outcome.detail);
     case RunFailure::Signal: return QStringLiteral("mkvextract ended by signal %1").arg(outcome.number);
     case RunFailure::ExitStatus: return QStringLiteral("exit status %1").arg(outcome.number);
     case RunFailure::CrashStatus:
@@ -145,12 +139,12 @@ QString RunDetail(const RunOutcome& outcome) {
     case RunFailure::ProcessError: return QStringLiteral("Process Error.");
     case RunFailure::NothingReplaced: return QStringLiteral("未替换任何文件: 同一次提取的其他命令失败");
     case RunFailure::ShortWrite:
-      return QStringLiteral("无法移入输出文件: 写入不完整 (磁盘已满?): %1").arg(Utf8(outcome.detail));
+      return QStringLiteral("无法移入输出文件: 写入不完整 (磁盘已满?): %1").arg(FromUtf8(outcome.detail));
     case RunFailure::FolderInTheWay:
-      return QStringLiteral("无法移入输出文件: 已有同名文件夹: %1").arg(Utf8(outcome.detail));
-    case RunFailure::NotMovedIn: return QStringLiteral("无法移入输出文件: %1").arg(Utf8(outcome.detail));
+      return QStringLiteral("无法移入输出文件: 已有同名文件夹: %1").arg(FromUtf8(outcome.detail));
+    case RunFailure::NotMovedIn: return QStringLiteral("无法移入输出文件: %1").arg(FromUtf8(outcome.detail));
   }
-  return Utf8(outcome.detail);
+  return FromUtf8(outcome.detail);
 }
 
 QString RunStatus(const RunOutcome& outcome) {
@@ -169,7 +163,7 @@ QString RunStatus(const RunOutcome& outcome) {
 }
 
 QString RuleProblem(const vessora::RuleProblem& problem) {
-  const QString word = Utf8(problem.word);
+  const QString word = FromUtf8(problem.word);
   switch (problem.code) {
     case RuleError::Empty: return QStringLiteral("规则为空：请写出项目类型，例如 subtitles:chi");
     case RuleError::NoKind: return QStringLiteral("规则缺少项目类型（任意类型写 *）");
@@ -203,7 +197,7 @@ QString TemplateProblem(const vessora::TemplateProblem& problem) {
   switch (problem.code) {
     case TemplateError::UnclosedBrace: return QStringLiteral("模板中的“{”没有对应的“}”");
     case TemplateError::UnknownPlaceholder:
-      return QStringLiteral("未知的占位符 {%1}（可用: %2）").arg(Utf8(problem.word), PlaceholderWords());
+      return QStringLiteral("未知的占位符 {%1}（可用: %2）").arg(FromUtf8(problem.word), PlaceholderWords());
     case TemplateError::LoneClosingBrace:
       return QStringLiteral("模板中的“}”没有对应的“{”（字面的花括号写作 {{ 和 }}）");
     case TemplateError::DriveLetter:
@@ -221,10 +215,10 @@ QString TemplateProblemMessage(const vessora::TemplateProblem& problem) {
 }
 
 QString InputProblem(const vessora::InputProblem& problem) {
-  const QString path = Utf8(problem.path);
+  const QString path = FromUtf8(problem.path);
   switch (problem.code) {
     case InputProblem::Code::UnreadableFolder:
-      return QStringLiteral("%1: 无法读取文件夹（%2）").arg(path, Utf8(problem.reason));
+      return QStringLiteral("%1: 无法读取文件夹（%2）").arg(path, FromUtf8(problem.reason));
     case InputProblem::Code::NoMatroskaFiles:
       return QStringLiteral("%1: 文件夹中没有 Matroska 文件").arg(path);
     case InputProblem::Code::CannotLoad:
@@ -269,17 +263,17 @@ QString BatchDetailText(const BatchDetail& detail) {
     case BatchDetail::Code::LoadFailed: return LoadFailure(detail.load);
     case BatchDetail::Code::OutputsExist: return DescribeFiles(detail.files);
     case BatchDetail::Code::OutputFolderMissing:
-      return QStringLiteral("输出文件夹不存在: %1").arg(Utf8(detail.path));
+      return QStringLiteral("输出文件夹不存在: %1").arg(FromUtf8(detail.path));
     case BatchDetail::Code::OutputFolderDenied:
-      return QStringLiteral("没有访问输出文件夹的权限: %1").arg(Utf8(detail.path));
+      return QStringLiteral("没有访问输出文件夹的权限: %1").arg(FromUtf8(detail.path));
     case BatchDetail::Code::FolderNotMade:
-      return QStringLiteral("无法创建文件夹: %1").arg(Utf8(detail.path));
+      return QStringLiteral("无法创建文件夹: %1").arg(FromUtf8(detail.path));
     case BatchDetail::Code::Run:
       if (detail.run.diskFull) return QStringLiteral("磁盘已满: %1").arg(RunDetail(detail.run));
       return RunDetail(detail.run);
     case BatchDetail::Code::ByteOrderMarkKept:
       return QStringLiteral("无法去除字节顺序标记: %1")
-          .arg(detail.files.empty() ? QString() : Utf8(detail.files.front()));
+          .arg(detail.files.empty() ? QString() : FromUtf8(detail.files.front()));
   }
   return {};
 }
