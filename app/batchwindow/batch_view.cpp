@@ -39,11 +39,6 @@ void ProgressDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   style->drawControl(QStyle::CE_ProgressBar, &bar, painter, widget);
 }
 
-QString FileNameOf(const std::string& path) {
-  const std::size_t cut = path.find_last_of(platform::PathSeparator());
-  return FromNative(cut == std::string::npos ? path : path.substr(cut + 1));
-}
-
 QStringList SplitList(const QString& text, const QRegularExpression& separators) {
   QStringList parts = text.split(separators, Qt::SkipEmptyParts);
   for (QString& part : parts) part = part.trimmed();

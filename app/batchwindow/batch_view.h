@@ -26,9 +26,6 @@ class ProgressDelegate : public QStyledItemDelegate {
              const QModelIndex& index) const override;
 };
 
-// The file name part of a path.
-QString FileNameOf(const std::string& path);
-
 // `text` cut at `separators`, each part trimmed, empty parts left out.
 QStringList SplitList(const QString& text, const QRegularExpression& separators);
 std::vector<std::string> ToStrings(const QStringList& list);

@@ -31,6 +31,12 @@ inline QString FolderOf(const QString& path) {
   return cut < 0 ? QString() : path.left(cut + 1);
 }
 
+// The file name part of a path (after its last separator of this OS).
+inline QString FileNameOf(const std::string& path) {
+  const std::size_t cut = path.find_last_of(platform::PathSeparator());
+  return FromNative(cut == std::string::npos ? path : path.substr(cut + 1));
+}
+
 // The extension with its dot ("movie.Mkv" -> ".Mkv"); empty when the file
 // name has no dot.
 inline QString ExtensionOf(const QString& path) {

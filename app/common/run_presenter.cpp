@@ -10,15 +10,6 @@
 #include "vessora/runner/run_outcome.h"
 
 namespace vessora {
-namespace {
-
-// The file name part of a path.
-QString FileNameOf(const std::string& path) {
-  const std::size_t cut = path.find_last_of("/\\");
-  return FromNative(cut == std::string::npos ? path : path.substr(cut + 1));
-}
-
-}  // namespace
 
 QString RunStatusText(const ExtractRunSnapshot& run) {
   if (run.state != ExtractRunState::Finished) {

@@ -2,30 +2,24 @@
 
 #include <QCoreApplication>
 
+#include "common/qt_text.h"
 #include "vessora/model/escape.h"
 #include "vessora/platform/system.h"
 
 namespace vessora::texts {
 namespace {
 
-QString Utf8(const std::string& text) { return QString::fromStdString(text); }
-
-QString FileNameOf(const std::string& path) {
-  const std::size_t cut = path.find_last_of(platform::PathSeparator());
-  return Utf8(cut == std::string::npos ? path : path.substr(cut + 1));
-}
-
 // The words a list of choices shows: "video, audio, ...", "{name} {track} ...".
 QString KindWords() {
   QStringList words;
-  for (ItemKind kind : kAllItemKinds) words << Utf8(std::string(KindName(kind)));
+  for (ItemKind kind : kAllItemKinds) words << FromUtf8(std::string(KindName(kind)));
   return words.join(QStringLiteral(", "));
 }
 
 QString PlaceholderWords() {
   QStringList words;
   for (std::string_view name : kNamePlaceholders)
-    words << QLatin1Char('{') + Utf8(std::string(name)) + QLatin1Char('}');
+    words << QLatin1Char('{') + FromUtf8(std::string(name)) + QLatin1Char('}');
   return words.join(QLatin1Char(' '));
 }
 
@@ -40,14 +34,14 @@ QString LoadFailure(const LoadResult& result) {
     case LoadStatus::PermissionDenied: return QCoreApplication::translate("Texts", "No permission to read this file!");
     case LoadStatus::NotMatroska:
       if (!result.detail.empty())
-        return QCoreApplication::translate("Texts", "This is not a Matroska file (mkvmerge identifies it as %1)!").arg(Utf8(result.detail));
+        return QCoreApplication::translate("Texts", "This is not a Matroska file (mkvmerge identifies it as %1)!").arg(FromUtf8(result.detail));
       return QCoreApplication::translate("Texts", "mkvinfo does not recognize this file!");
     case LoadStatus::Damaged: return QCoreApplication::translate("Texts", "The file is damaged or incomplete!");
     case LoadStatus::ToolFailed:
       if (result.signal != 0 && result.tool == LoadResult::Tool::Mkvmerge)
         return QCoreApplication::translate("Texts", "mkvinfo error: mkvmerge was ended by signal %1").arg(result.signal);
       if (result.signal != 0) return QCoreApplication::translate("Texts", "mkvinfo error: ended by signal %1").arg(result.signal);
-      return QCoreApplication::translate("Texts", "mkvinfo error: %1").arg(Utf8(result.detail));
+      return QCoreApplication::translate("Texts", "mkvinfo error: %1").arg(FromUtf8(result.detail));
   }
   return {};
 }
@@ -65,17 +59,17 @@ QString ItemCaption(const ListedItem& item) {
     case ListedItem::Kind::Track:
       if (item.type == "audio")
         return QCoreApplication::translate("Texts", "Track %1: %2, %3 [%4] %5 (%6ch, %7hz)")
-            .arg(Utf8(item.number), Utf8(item.type), Utf8(item.codec), Utf8(item.language),
-                 Utf8(item.name), Utf8(item.channels), Utf8(item.samplingFrequency));
+            .arg(FromUtf8(item.number), FromUtf8(item.type), FromUtf8(item.codec), FromUtf8(item.language),
+                 FromUtf8(item.name), FromUtf8(item.channels), FromUtf8(item.samplingFrequency));
       return QCoreApplication::translate("Texts", "Track %1: %2, %3 [%4] %5 ")
-          .arg(Utf8(item.number), Utf8(item.type), Utf8(item.codec), Utf8(item.language),
-               Utf8(item.name));
+          .arg(FromUtf8(item.number), FromUtf8(item.type), FromUtf8(item.codec), FromUtf8(item.language),
+               FromUtf8(item.name));
     case ListedItem::Kind::Attachment:
       if (!item.description.empty())
         return QCoreApplication::translate("Texts", "Attachment: %1, %2, %3 bytes (%4)")
-            .arg(Utf8(item.fileName), Utf8(item.mimeType), Utf8(item.size), Utf8(item.description));
+            .arg(FromUtf8(item.fileName), FromUtf8(item.mimeType), FromUtf8(item.size), FromUtf8(item.description));
       return QCoreApplication::translate("Texts", "Attachment: %1, %2, %3 bytes ")
-          .arg(Utf8(item.fileName), Utf8(item.mimeType), Utf8(item.size));
+          .arg(FromUtf8(item.fileName), FromUtf8(item.mimeType), FromUtf8(item.size));
     case ListedItem::Kind::Chapters:
       return QCoreApplication::translate("Texts", "Chapters: %1").arg(item.chapterCount);
   }
@@ -101,14 +95,14 @@ QString DescribeItem(const BatchItem& item) {
   const QString number = QString::number(item.number);
   if (IsTrackKind(item.kind)) {
     const QString language =
-        Utf8(item.languageBcp47.empty() ? item.language : item.languageBcp47);
+        FromUtf8(item.languageBcp47.empty() ? item.language : item.languageBcp47);
     if (item.trackName.empty()) return QStringLiteral("%1 %2 [%3]").arg(kind, number, language);
     return QStringLiteral("%1 %2 [%3] %4")
-        .arg(kind, number, language, Utf8(EscapeControlCharacters(item.trackName)));
+        .arg(kind, number, language, FromUtf8(EscapeControlCharacters(item.trackName)));
   }
   if (item.kind == ItemKind::Attachment) {
     if (item.storedName.empty()) return QStringLiteral("%1 %2").arg(kind, number);
-    return QStringLiteral("%1 %2 %3").arg(kind, number, Utf8(EscapeControlCharacters(item.storedName)));
+    return QStringLiteral("%1 %2 %3").arg(kind, number, FromUtf8(EscapeControlCharacters(item.storedName)));
   }
   return kind;
 }
@@ -133,7 +127,7 @@ QString RunDetail(const RunOutcome& outcome) {
   switch (outcome.cause) {
     case RunFailure::None:
     case RunFailure::ToolLine:
-    case RunFailure::NotStaged: return Utf8(outcome.detail);
+    case RunFailure::NotStaged: return FromUtf8(outcome.detail);
     case RunFailure::Signal: return QStringLiteral("mkvextract ended by signal %1").arg(outcome.number);
     case RunFailure::ExitStatus: return QStringLiteral("exit status %1").arg(outcome.number);
     case RunFailure::CrashStatus:
@@ -147,12 +141,12 @@ QString RunDetail(const RunOutcome& outcome) {
     case RunFailure::ProcessError: return QStringLiteral("Process Error.");
     case RunFailure::NothingReplaced: return QCoreApplication::translate("Texts", "No file was replaced: another command of the same extraction failed");
     case RunFailure::ShortWrite:
-      return QCoreApplication::translate("Texts", "Cannot move the output file into place: incomplete write (disk full?): %1").arg(Utf8(outcome.detail));
+      return QCoreApplication::translate("Texts", "Cannot move the output file into place: incomplete write (disk full?): %1").arg(FromUtf8(outcome.detail));
     case RunFailure::FolderInTheWay:
-      return QCoreApplication::translate("Texts", "Cannot move the output file into place: a folder of that name exists: %1").arg(Utf8(outcome.detail));
-    case RunFailure::NotMovedIn: return QCoreApplication::translate("Texts", "Cannot move the output file into place: %1").arg(Utf8(outcome.detail));
+      return QCoreApplication::translate("Texts", "Cannot move the output file into place: a folder of that name exists: %1").arg(FromUtf8(outcome.detail));
+    case RunFailure::NotMovedIn: return QCoreApplication::translate("Texts", "Cannot move the output file into place: %1").arg(FromUtf8(outcome.detail));
   }
-  return Utf8(outcome.detail);
+  return FromUtf8(outcome.detail);
 }
 
 QString RunStatus(const RunOutcome& outcome) {
@@ -171,7 +165,7 @@ QString RunStatus(const RunOutcome& outcome) {
 }
 
 QString RuleProblem(const vessora::RuleProblem& problem) {
-  const QString word = Utf8(problem.word);
+  const QString word = FromUtf8(problem.word);
   switch (problem.code) {
     case RuleError::Empty: return QCoreApplication::translate("Texts", "The rule is empty: name an item type, e.g. subtitles:chi");
     case RuleError::NoKind: return QCoreApplication::translate("Texts", "The rule names no item type (* for any type)");
@@ -202,7 +196,7 @@ QString TemplateProblem(const vessora::TemplateProblem& problem) {
   switch (problem.code) {
     case TemplateError::UnclosedBrace: return QCoreApplication::translate("Texts", "A \"{\" in the template has no matching \"}\"");
     case TemplateError::UnknownPlaceholder:
-      return QCoreApplication::translate("Texts", "Unknown placeholder {%1} (known: %2)").arg(Utf8(problem.word), PlaceholderWords());
+      return QCoreApplication::translate("Texts", "Unknown placeholder {%1} (known: %2)").arg(FromUtf8(problem.word), PlaceholderWords());
     case TemplateError::LoneClosingBrace:
       return QCoreApplication::translate("Texts", "A \"}\" in the template has no matching \"{\" (write literal braces as {{ and }})");
     case TemplateError::DriveLetter:
@@ -220,10 +214,10 @@ QString TemplateProblemMessage(const vessora::TemplateProblem& problem) {
 }
 
 QString InputProblem(const vessora::InputProblem& problem) {
-  const QString path = Utf8(problem.path);
+  const QString path = FromUtf8(problem.path);
   switch (problem.code) {
     case InputProblem::Code::UnreadableFolder:
-      return QCoreApplication::translate("Texts", "%1: cannot read the folder (%2)").arg(path, Utf8(problem.reason));
+      return QCoreApplication::translate("Texts", "%1: cannot read the folder (%2)").arg(path, FromUtf8(problem.reason));
     case InputProblem::Code::NoMatroskaFiles:
       return QCoreApplication::translate("Texts", "%1: no Matroska files in the folder").arg(path);
     case InputProblem::Code::CannotLoad:
@@ -268,17 +262,17 @@ QString BatchDetailText(const BatchDetail& detail) {
     case BatchDetail::Code::LoadFailed: return LoadFailure(detail.load);
     case BatchDetail::Code::OutputsExist: return DescribeFiles(detail.files);
     case BatchDetail::Code::OutputFolderMissing:
-      return QCoreApplication::translate("Texts", "The output folder does not exist: %1").arg(Utf8(detail.path));
+      return QCoreApplication::translate("Texts", "The output folder does not exist: %1").arg(FromUtf8(detail.path));
     case BatchDetail::Code::OutputFolderDenied:
-      return QCoreApplication::translate("Texts", "No permission to access the output folder: %1").arg(Utf8(detail.path));
+      return QCoreApplication::translate("Texts", "No permission to access the output folder: %1").arg(FromUtf8(detail.path));
     case BatchDetail::Code::FolderNotMade:
-      return QCoreApplication::translate("Texts", "Cannot create the folder: %1").arg(Utf8(detail.path));
+      return QCoreApplication::translate("Texts", "Cannot create the folder: %1").arg(FromUtf8(detail.path));
     case BatchDetail::Code::Run:
       if (detail.run.diskFull) return QCoreApplication::translate("Texts", "Disk full: %1").arg(RunDetail(detail.run));
       return RunDetail(detail.run);
     case BatchDetail::Code::ByteOrderMarkKept:
       return QCoreApplication::translate("Texts", "Cannot remove the byte order mark: %1")
-          .arg(detail.files.empty() ? QString() : Utf8(detail.files.front()));
+          .arg(detail.files.empty() ? QString() : FromUtf8(detail.files.front()));
   }
   return {};
 }

@@ -160,7 +160,8 @@ TEST(RunOutcome, ACrashCodeReadsInHex) {
   runner.WaitUntilEnded();
   const RunOutcome outcome = ClassifyRun(runner);
   EXPECT_EQ(outcome.kind, RunOutcomeKind::Failed);
-  EXPECT_EQ(outcome.detail, "exit status 0xC0000005");
+  EXPECT_EQ(outcome.cause, RunFailure::CrashStatus);
+  EXPECT_EQ(static_cast<unsigned>(outcome.number), 0xC0000005u);
 }
 
 // The lines shown to be copied, saved as a .bat file and run by cmd.exe,
