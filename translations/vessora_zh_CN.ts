@@ -41,6 +41,13 @@
     </message>
 </context>
 <context>
+    <name>KeepAwake</name>
+    <message>
+        <source>Extracting</source>
+        <translation>正在提取</translation>
+    </message>
+</context>
+<context>
     <name>LanguageChoice</name>
     <message>
         <source>System language</source>
@@ -374,10 +381,6 @@
         <translation>未知的语言“%1”（请写 ISO 639 代码如 chi、fre，或 BCP 47 标签如 zh-Hans）</translation>
     </message>
     <message>
-        <source>Unknown rule condition &quot;%1&quot; (known: codec=prefix, name=words, default, !default, forced, !forced)</source>
-        <translation>未知的规则条件“%1”（可用: codec=前缀, name=词, default, !default, forced, !forced）</translation>
-    </message>
-    <message>
         <source>A &quot;{&quot; in the template has no matching &quot;}&quot;</source>
         <translation>模板中的“{”没有对应的“}”</translation>
     </message>
@@ -388,6 +391,26 @@
     <message>
         <source>The template cannot hold &quot;.&quot; or &quot;..&quot;: the output must stay inside the output folder</source>
         <translation>模板中不能有“.”或“..”：输出只能在输出文件夹之内</translation>
+    </message>
+    <message>
+        <source>Unknown rule condition &quot;%1&quot; (known: codec=prefix, name=words, default, !default, forced, !forced, sdh, !sdh, commentary, !commentary, original, !original, visual, !visual, descriptions, !descriptions, largest, smallest)</source>
+        <translation>未知的规则条件“%1”（可用: codec=前缀, name=词, default, !default, forced, !forced, sdh, !sdh, commentary, !commentary, original, !original, visual, !visual, descriptions, !descriptions, largest, smallest）</translation>
+    </message>
+    <message>
+        <source>The rule has the %1 condition twice</source>
+        <translation>规则中 %1 条件重复</translation>
+    </message>
+    <message>
+        <source>The rule has the largest/smallest condition twice</source>
+        <translation>规则中 largest/smallest 条件重复</translation>
+    </message>
+    <message>
+        <source>Cannot read the track sizes</source>
+        <translation>无法读取轨道大小</translation>
+    </message>
+    <message>
+        <source>Cannot remove the byte order mark: %1</source>
+        <translation>无法去除字节顺序标记: %1</translation>
     </message>
 </context>
 <context>
@@ -1061,10 +1084,6 @@ If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it f
     <message>
         <source>Aborted.</source>
         <translation>中止.</translation>
-    </message>
-    <message>
-        <source>Extraction failed</source>
-        <translation>提取失败</translation>
     </message>
     <message>
         <source>No commands to process!</source>
