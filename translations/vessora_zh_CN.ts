@@ -520,6 +520,10 @@
         <source>Description: %1</source>
         <translation>描述: %1</translation>
     </message>
+    <message>
+        <source>Language: %1 / %2</source>
+        <translation>语言: %1 / %2</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>

@@ -4,6 +4,7 @@
 
 #include "common/qt_text.h"
 #include "vessora/model/escape.h"
+#include "vessora/i18n/qt_language.h"
 #include "vessora/model/languages.h"
 #include "vessora/platform/system.h"
 
@@ -71,15 +72,29 @@ QString FlagWords(const TrackDetails& details) {
   return QCoreApplication::translate("Texts", "Flags: %1").arg(flags.join(QStringLiteral(", ")));
 }
 
+// A language's name in the interface's language: "法语 / French" (as the
+// rule editors name it) in Simplified Chinese, the English name otherwise
+// (the table has no Traditional names, and English shows no Han); empty
+// for a code the table does not know.
+QString LanguageName(const std::string& code) {
+  const LanguageCode* known = FindLanguage(code);
+  if (known == nullptr) return {};
+  if (i18n::CurrentLanguage() == i18n::Language::SimplifiedChinese)
+    return FromUtf8(LanguageLabel(code));
+  return FromUtf8(std::string(known->name));
+}
+
 void AddTrackLines(QStringList& lines, const BatchItem& item, std::optional<std::uint64_t> fileDurationNs) {
   const TrackDetails& details = item.details;
   lines << QCoreApplication::translate("Texts", "%1 %2: %3")
                .arg(KindDisplayName(item.kind), QString::number(item.number), Escaped(item.codecId));
-  const QString label = FromUtf8(LanguageLabel(item.language));
+  const QString label = LanguageName(item.language);
   const QString code = Escaped(item.language);
-  if (!item.languageBcp47.empty())
+  if (!item.languageBcp47.empty() && !label.isEmpty())
     lines << QCoreApplication::translate("Texts", "Language: %1 / %2 (%3)").arg(code, Escaped(item.languageBcp47), label);
-  else if (label != code)
+  else if (!item.languageBcp47.empty())
+    lines << QCoreApplication::translate("Texts", "Language: %1 / %2").arg(code, Escaped(item.languageBcp47));
+  else if (!label.isEmpty())
     lines << QCoreApplication::translate("Texts", "Language: %1 (%2)").arg(code, label);
   else
     lines << QCoreApplication::translate("Texts", "Language: %1").arg(code);

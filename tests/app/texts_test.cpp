@@ -166,7 +166,7 @@ TEST(WindowTexts, ItemDetailsShowWhatIsKnownAndOnlyThat) {
   audio.details.statistics.bitRate = 448'000;
   audio.details.statistics.frames = 44'606;
   EXPECT_EQ(Lines(ItemDetails(audio, 1'420'020'000'000)),
-            (std::vector<std::string>{"Audio 2: A_AC3", "Language: fre / fr-CA (法语 / French)",
+            (std::vector<std::string>{"Audio 2: A_AC3", "Language: fre / fr-CA (French)",
                                       "Name: Kommentar\\u0001", "Flags: hearing impaired, commentary",
                                       "Sound: 6 channels, 48000 Hz", "Delay: -120 ms",
                                       "Duration: 00:23:40.020", "Size: 12.3 MiB (12897484 bytes)",
