@@ -1213,6 +1213,22 @@ If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it f
         <source>Sorry, the settings file could not be saved.</source>
         <translation>无法保存设置的 ini-文件, 抱歉.</translation>
     </message>
+    <message>
+        <source>Text subtitles (SRT, ASS, SSA, WebVTT) are written without the byte order mark (EF BB BF) that mkvextract puts at their start; some players and editors show it as stray characters.</source>
+        <translation>文本字幕 (SRT、ASS、SSA、WebVTT) 写出时去掉 mkvextract 在开头写入的字节顺序标记 (EF BB BF)；有些播放器和编辑器会把它显示为乱码。</translation>
+    </message>
+    <message>
+        <source>Subtitles without byte order mark</source>
+        <translation>字幕不带字节顺序标记</translation>
+    </message>
+    <message>
+        <source>Each checked track goes into a Matroska file of its own (.mkv for video, .mka for audio, .mks for subtitles), made by mkvmerge with its language, name and flags, instead of the raw stream mkvextract writes.</source>
+        <translation>每个勾选的轨道各存为一个 Matroska 文件 (视频 .mkv、音频 .mka、字幕 .mks)，由 mkvmerge 生成并保留其语言、名称和标志，而不是 mkvextract 写出的原始流。</translation>
+    </message>
+    <message>
+        <source>Tracks as Matroska files</source>
+        <translation>轨道存为 Matroska 文件</translation>
+    </message>
 </context>
 <context>
     <name>TfrmTextView</name>

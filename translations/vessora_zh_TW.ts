@@ -1213,6 +1213,22 @@ If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it f
         <source>Sorry, the settings file could not be saved.</source>
         <translation>無法儲存設定的 ini-檔案, 抱歉.</translation>
     </message>
+    <message>
+        <source>Text subtitles (SRT, ASS, SSA, WebVTT) are written without the byte order mark (EF BB BF) that mkvextract puts at their start; some players and editors show it as stray characters.</source>
+        <translation>文字字幕 (SRT、ASS、SSA、WebVTT) 寫出時去掉 mkvextract 在開頭寫入的位元組順序標記 (EF BB BF)；有些播放器和編輯器會把它顯示為亂碼。</translation>
+    </message>
+    <message>
+        <source>Subtitles without byte order mark</source>
+        <translation>字幕不帶位元組順序標記</translation>
+    </message>
+    <message>
+        <source>Each checked track goes into a Matroska file of its own (.mkv for video, .mka for audio, .mks for subtitles), made by mkvmerge with its language, name and flags, instead of the raw stream mkvextract writes.</source>
+        <translation>每個勾選的軌道各存為一個 Matroska 檔案 (影片 .mkv、音訊 .mka、字幕 .mks)，由 mkvmerge 產生並保留其語言、名稱和旗標，而不是 mkvextract 寫出的原始串流。</translation>
+    </message>
+    <message>
+        <source>Tracks as Matroska files</source>
+        <translation>軌道存為 Matroska 檔案</translation>
+    </message>
 </context>
 <context>
     <name>TfrmTextView</name>

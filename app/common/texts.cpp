@@ -246,6 +246,13 @@ QString DetailsToolTip(const QString& text) {
       .arg(text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
 }
 
+QString ByteOrderMarksKept(const std::vector<std::string>& failed) {
+  QStringList lines;
+  for (const std::string& failure : failed)
+    lines << QCoreApplication::translate("Texts", "Cannot remove the byte order mark: %1").arg(Escaped(failure));
+  return lines.join(QLatin1Char('\n'));
+}
+
 QString DescribeFiles(const std::vector<std::string>& paths, std::size_t maxShown) {
   QStringList lines;
   const std::size_t shown = std::min(paths.size(), maxShown);

@@ -66,6 +66,11 @@ QString ItemDetails(const BatchItem& item, std::optional<std::uint64_t> fileDura
 // text, so that a name from a file that looks like markup stays a name.
 QString DetailsToolTip(const QString& text);
 
+// The text subtitles whose byte order mark stays (BomRemoval::failed,
+// "PATH: reason" each), one "Cannot remove the byte order mark: ..." line
+// each.
+QString ByteOrderMarksKept(const std::vector<std::string>& failed);
+
 // `paths` for a message: their file names one per line, at most `maxShown`
 // of them, then "… 等 N 个文件" when there are more.
 QString DescribeFiles(const std::vector<std::string>& paths, std::size_t maxShown = 10);

@@ -17,6 +17,8 @@ MainWindowSettings MainWindowSettings::Load(const std::string& path, const std::
   s.chapterFormat = ini.ReadInteger(kSection, "ChapterFormat", defaults.chapterFormat);
   s.screenReader = ini.ReadBool(kSection, "ScreenReader", defaults.screenReader);
   s.globalHotkeys = ini.ReadBool(kSection, "GlobalHotkeys", defaults.globalHotkeys);
+  s.matroskaTracks = ini.ReadBool(kSection, "MatroskaTracks", defaults.matroskaTracks);
+  s.noBom = ini.ReadBool(kSection, "NoBom", defaults.noBom);
   return s;
 }
 
@@ -29,6 +31,8 @@ bool MainWindowSettings::Save(const std::string& path, const std::string& fallba
   ini.WriteBool(kSection, "Source", source);
   ini.WriteString(kSection, "Output", output);
   ini.WriteInteger(kSection, "ChapterFormat", chapterFormat);
+  ini.WriteBool(kSection, "MatroskaTracks", matroskaTracks);
+  ini.WriteBool(kSection, "NoBom", noBom);
   return ini.Save();
 }
 

@@ -21,6 +21,8 @@ struct MainWindowSettings {
   int chapterFormat = 0;     // ChapterFormat: 0 xml, 1 ogm (others as stored)
   bool screenReader = false; // ScreenReader (read only)
   bool globalHotkeys = true; // GlobalHotkeys (read only)
+  bool matroskaTracks = false; // MatroskaTracks: each track in a one-track Matroska file
+  bool noBom = false;          // NoBom: text subtitles without a byte order mark
 
   // Reads the file at `path` (with its `fallback`, see ProfileFile); a key
   // that is missing keeps its value in `defaults`.

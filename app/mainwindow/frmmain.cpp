@@ -39,12 +39,15 @@
 #include "vessora/auxwindows/egg.h"
 #include "vessora/auxwindows/textview.h"
 #include "vessora/desktop/shell.h"
+#include "vessora/model/batch_names.h"
+#include "vessora/model/byte_order_mark.h"
 #include "vessora/model/extract_run.h"
 #include "vessora/model/extractor.h"
 #include "vessora/model/item_list.h"
 #include "vessora/model/load_job.h"
 #include "vessora/model/load_result.h"
 #include "vessora/platform/command_line.h"
+#include "vessora/platform/folders.h"
 #include "vessora/platform/system.h"
 #include "vessora/platform/version.h"
 #include "vessora/runner/run_outcome.h"
@@ -226,7 +229,8 @@ void TfrmMain::SetControlsEnabled(bool enabled) {
     w->setEnabled(enabled);
   ui->btnPause->setEnabled(!enabled);
   ui->btnAbort->setEnabled(!enabled);
-  for (QWidget* w : std::initializer_list<QWidget*>{ui->btnBatch, ui->Label3, ui->cmbChapFormat})
+  for (QWidget* w : std::initializer_list<QWidget*>{ui->btnBatch, ui->Label3, ui->cmbChapFormat,
+                                                    ui->cbMatroska, ui->cbNoBom})
     w->setEnabled(enabled);
 }
 
@@ -348,6 +352,7 @@ void TfrmMain::changeEvent(QEvent* event) {
         windowTitle(),
         platform::FileVersionNumber(ToNative(QCoreApplication::applicationFilePath()))));
     RetranslateTexts();
+    UpdateItemToolTips();
     const bool paused = FExtractor && FExtractor->IsPaused();
     ui->btnPause->setText(paused ? QCoreApplication::translate("TfrmMain", "Resume")
                                  : QCoreApplication::translate("TfrmMain", "Pause"));
@@ -416,6 +421,7 @@ void TfrmMain::FormClose() {
   FExtractor.reset();
   FExtList.clear();
   FTrackCaptionList.clear();
+  FContents = {};
   FClosed = true;
 }
 
@@ -430,6 +436,8 @@ void TfrmMain::OpenFile(const QString& fileName) {
   FTrackCaptionList.clear();
   ui->CheckListBox1->clear();
   FExtList.clear();
+  FContents = {};
+  FChapterCount = -1;
 
   const std::string path = ToNative(ui->edInput->text());
   // What can be told without running a tool (missing, a folder, not
@@ -472,6 +480,9 @@ void TfrmMain::LoadFinished(const std::shared_ptr<LoadJob>& job, LoadedReport& l
   const TrackItems items = FExtractor->ItemList();
   for (const ListedItem& item : items.Items) FTrackCaptionList << texts::ItemCaption(item);
   for (const std::string& key : items.Keys) FExtList << FromUtf8(key);
+  FContents = ReadContents(*FExtractor);
+  for (const ListedItem& item : items.Items)
+    if (item.kind == ListedItem::Kind::Chapters) FChapterCount = item.chapterCount;
 
   QString note;
   if (FExtractor->ListedFromIdentification()) note = texts::ListedFromIdentificationNote();
@@ -532,6 +543,23 @@ void TfrmMain::RefreshTrackList() {
     list->addItem(item);
   }
   list->setCurrentRow(selected);
+  UpdateItemToolTips();
+  --FInternalChange;
+}
+
+void TfrmMain::UpdateItemToolTips() {
+  QListWidget* list = ui->CheckListBox1;
+  ++FInternalChange;
+  for (int i = 0; i < list->count() && i < FExtList.size(); ++i) {
+    const std::string key = FExtList[i].toStdString();
+    QString tip;
+    for (const BatchItem& item : FContents.items) {
+      if (ItemListKey(item) != key) continue;
+      tip = texts::DetailsToolTip(texts::ItemDetails(item, FContents.durationNs, FChapterCount));
+      break;
+    }
+    list->item(i)->setToolTip(tip);
+  }
   --FInternalChange;
 }
 
@@ -702,22 +730,60 @@ void TfrmMain::btnExtractClick() {
   DoExtract(false);
 }
 
+std::vector<std::string> TfrmMain::CheckedKeys() const {
+  std::vector<std::string> keys;
+  for (int i = 0; i < ui->CheckListBox1->count() && i < FExtList.size(); ++i)
+    if (ui->CheckListBox1->item(i)->checkState() == Qt::Checked)
+      keys.push_back(FExtList[i].toStdString());
+  return keys;
+}
+
+RunPlan TfrmMain::PlanMatroskaTracks(const std::vector<std::string>& keys, const std::string& folder,
+                                     bool skipExisting) const {
+  // The same plan as the command line's --container mka: the batch's plan
+  // of this one file under the single-file names.
+  return PlanMatroskaRun(ReadContents(*FExtractor), keys, folder, FExtractor->OGM_Chapters,
+                         FExtractor->OutputNameRules, FExtractor->ToolFolder, skipExisting);
+}
+
+bool TfrmMain::MakeOutputFolder(const std::string& folder) {
+  // A missing folder is made with the folders above it, as the command
+  // line and the batch do (and as the tools make the folders of their
+  // outputs).
+  if (platform::DirectoryExists(folder)) return true;
+  BatchDetail problem;
+  problem.path = folder;
+  if (platform::LookUpDenied(folder)) {
+    problem.code = BatchDetail::Code::OutputFolderDenied;
+  } else if (const auto error = platform::CreateFolders(folder)) {
+    problem.code = BatchDetail::Code::FolderNotMade;
+    problem.path = error->path.empty() ? folder + ": " + error->message : error->Text();
+  } else {
+    return true;
+  }
+  const QString text = texts::BatchDetailText(problem);
+  Status(text);
+  Message(QStringLiteral("Error"), text, QMessageBox::Critical);
+  return false;
+}
+
 void TfrmMain::DoExtract(bool simulate) {
   Status(QString());
   FExtractor->OGM_Chapters = ui->cmbChapFormat->currentIndex() == 1;
   const std::string folder = OutputFolder();
-
-  std::vector<std::string> checkedKeys;
-  for (int i = 0; i < ui->CheckListBox1->count() && i < FExtList.size(); ++i)
-    if (ui->CheckListBox1->item(i)->checkState() == Qt::Checked)
-      checkedKeys.push_back(FExtList[i].toStdString());
-  const std::vector<ExtractCall> calls = GroupCheckedKeys(checkedKeys);
+  const std::vector<std::string> checkedKeys = CheckedKeys();
+  const bool matroska = ui->cbMatroska->isChecked();
   if (simulate) {
-    FExtractor->ExtractAll(calls, folder, true);
+    if (!matroska) FExtractor->ExtractAll(GroupCheckedKeys(checkedKeys), folder, true);
     return;
   }
+  if (!MakeOutputFolder(folder)) return;
   FRun = std::make_unique<TExtractRun>(*FExtractor);
-  ExtractRunState state = FRun->Begin(calls, folder);
+  ExtractRunState state =
+      matroska ? FRun->Begin([this, checkedKeys, folder](bool skipExisting) {
+        return PlanMatroskaTracks(checkedKeys, folder, skipExisting);
+      })
+               : FRun->Begin(GroupCheckedKeys(checkedKeys), folder);
   if (state == ExtractRunState::NeedsConsent) {
     const QMessageBox::StandardButton answer =
         Message(OverwriteQuestion(FRun->Snapshot().existing));
@@ -765,6 +831,10 @@ void TfrmMain::Timer1Timer() {
 }
 
 void TfrmMain::ShowRunEnd(const ExtractRunSnapshot& run) {
+  // Only the files of finished commands are in `written`: whatever the
+  // outcome, those are the user's now.
+  std::vector<std::string> marksKept;
+  if (ui->cbNoBom->isChecked()) marksKept = RemoveByteOrderMarks(run.written).failed;
   SetControlsEnabled(true);
   UpdateSourceControls();
   FProgress->hide();
@@ -779,6 +849,9 @@ void TfrmMain::ShowRunEnd(const ExtractRunSnapshot& run) {
   if (kind == RunOutcomeKind::Failed || kind == RunOutcomeKind::PipeError ||
       kind == RunOutcomeKind::ProcessError)
     Message(RunFailureBox(run));
+  if (!marksKept.empty())
+    Message(QCoreApplication::translate("TfrmMain", "Warning"), texts::ByteOrderMarksKept(marksKept),
+            QMessageBox::Warning);
 }
 
 void TfrmMain::btnPauseClick() {
@@ -812,17 +885,29 @@ void TfrmMain::btnBatchClick() {
   if (CheckedCount() == 0) {
     lines.push_back(QCoreApplication::translate("TfrmMain", "No commands to process!").toStdString());
   } else {
-    DoExtract(true);
+    const std::vector<std::string> commands = PreviewCommands();
     // The lines as a script runs them (on Windows: a .bat file's, which
     // the first line says, since the prompt reads % differently).
     if (std::string_view(platform::ScriptExtension()) == ".bat")
       lines.push_back(
           QCoreApplication::translate("TfrmMain", "rem The command lines below are for a .bat batch file (not for the command prompt)")
               .toStdString());
-    for (const std::string& line : FExtractor->Commands())
-      lines.push_back(platform::ScriptLine(line));
+    for (const std::string& line : commands) lines.push_back(platform::ScriptLine(line));
   }
   if (FTextView) FTextView->Execute(JoinCommandLines(lines));
+}
+
+std::vector<std::string> TfrmMain::PreviewCommands() {
+  FExtractor->ClearCommands();
+  if (!ui->cbMatroska->isChecked()) {
+    DoExtract(true);
+    return FExtractor->Commands();
+  }
+  FExtractor->OGM_Chapters = ui->cmbChapFormat->currentIndex() == 1;
+  std::vector<std::string> lines;
+  for (const PlannedCommand& command : PlanMatroskaTracks(CheckedKeys(), OutputFolder(), false).Commands)
+    lines.push_back(command.CommandLine);
+  return lines;
 }
 
 void TfrmMain::Button1Click() {
@@ -859,6 +944,8 @@ MainWindowSettings TfrmMain::CurrentSettings() const {
   current.output = FChosenOutput.toStdString();
   current.chapterFormat = ui->cmbChapFormat->currentIndex();
   current.screenReader = FScreenReader;
+  current.matroskaTracks = ui->cbMatroska->isChecked();
+  current.noBom = ui->cbNoBom->isChecked();
   return current;
 }
 
@@ -868,6 +955,8 @@ void TfrmMain::LoadSettings() {
   MainWindowSettings defaults = CurrentSettings();
   defaults.chapterFormat = 0;
   defaults.screenReader = false;
+  defaults.matroskaTracks = false;
+  defaults.noBom = false;
   const MainWindowSettings stored =
       MainWindowSettings::Load(FSettingsPath, FSettingsFallback, defaults);
   resize(std::max(stored.width, minimumWidth()), std::max(stored.height, minimumHeight()));
@@ -880,6 +969,8 @@ void TfrmMain::LoadSettings() {
   const int format = stored.chapterFormat;
   ui->cmbChapFormat->setCurrentIndex(format == 0 || format == 1 ? format : -1);
   FScreenReader = stored.screenReader;
+  ui->cbMatroska->setChecked(stored.matroskaTracks);
+  ui->cbNoBom->setChecked(stored.noBom);
 }
 
 void TfrmMain::SaveSettings() {

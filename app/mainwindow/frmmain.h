@@ -22,6 +22,8 @@
 #include "common/run_presenter.h"
 #include "common/window_services.h"
 #include "common/window_settings.h"
+#include "vessora/model/batch_items.h"
+#include "vessora/model/output_files.h"
 
 class QLabel;
 class QListWidgetItem;
@@ -122,8 +124,14 @@ class TfrmMain : public QMainWindow {
   TfrmBatch* BatchWindow() const { return FBatch; }
 
   // Builds one command line per kind of checked line; unless `simulate`,
-  // starts the run (asking first when it would replace files) and Timer1.
+  // makes a missing output folder and starts the run (asking first when it
+  // would replace files) and Timer1. With "Tracks as Matroska files"
+  // checked, the tracks are remuxed by mkvmerge, one per file, and a
+  // simulation records nothing (see PreviewCommands).
   void DoExtract(bool simulate);
+  // The command lines the checked lines would run, as the batch preview
+  // shows them, without running anything.
+  std::vector<std::string> PreviewCommands();
 
   // Returns whether the window may close now (asks during a run; on yes the
   // run is aborted first).
@@ -232,6 +240,18 @@ class TfrmMain : public QMainWindow {
   MainWindowSettings CurrentSettings() const;
   // The run has ended: the controls, the status line and the failure box.
   void ShowRunEnd(const ExtractRunSnapshot& run);
+  // Each line's tooltip: the details of its item (FContents), in the
+  // current language.
+  void UpdateItemToolTips();
+  // The keys of the checked lines, in list order.
+  std::vector<std::string> CheckedKeys() const;
+  // The run of the checked lines into `folder` with every track in a
+  // Matroska file of its own ("Tracks as Matroska files").
+  RunPlan PlanMatroskaTracks(const std::vector<std::string>& keys, const std::string& folder,
+                             bool skipExisting) const;
+  // Makes the output folder when it does not exist yet; false (after
+  // saying why) when it cannot be reached or made.
+  bool MakeOutputFolder(const std::string& folder);
 
   std::unique_ptr<Ui::TfrmMain> ui;
   QLabel* FStatusText = nullptr;
@@ -260,6 +280,11 @@ class TfrmMain : public QMainWindow {
   std::vector<std::function<void()>> FAfterLoad;
   QStringList FExtList;
   QStringList FTrackCaptionList;
+  // The loaded file's items with their details, for the lines' tooltips;
+  // empty while no file is listed.
+  FileContents FContents;
+  // The chapter count of the list's chapters line; -1 without one.
+  int FChapterCount = -1;
   bool FScreenReader = false;
   bool FAboutShown = false;
   // The texts set here rather than in the design, in the current language.
