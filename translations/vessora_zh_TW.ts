@@ -524,6 +524,10 @@
         <source>Language: %1 / %2</source>
         <translation>語言: %1 / %2</translation>
     </message>
+    <message>
+        <source>File duration: %1</source>
+        <translation>檔案時長: %1</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>

@@ -119,8 +119,12 @@ void AddTrackLines(QStringList& lines, const BatchItem& item, std::optional<std:
     lines << QCoreApplication::translate("Texts", "Delay: %1 ms").arg(static_cast<qlonglong>(ms));
   }
   const TrackStatistics& statistics = details.statistics;
-  if (const auto duration = statistics.durationNs ? statistics.durationNs : fileDurationNs)
-    lines << QCoreApplication::translate("Texts", "Duration: %1").arg(Clock(*duration));
+  // The file's duration says how long the track can be, not how long it
+  // is (a forced subtitle may hold one cue): it is called so.
+  if (statistics.durationNs)
+    lines << QCoreApplication::translate("Texts", "Duration: %1").arg(Clock(*statistics.durationNs));
+  else if (fileDurationNs)
+    lines << QCoreApplication::translate("Texts", "File duration: %1").arg(Clock(*fileDurationNs));
   if (statistics.bytes) lines << SizeLine(*statistics.bytes);
   if (statistics.bitRate) {
     lines << QCoreApplication::translate("Texts", "Bit rate: %1 kbit/s")

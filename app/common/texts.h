@@ -56,7 +56,7 @@ QStringList DescribeItems(const FileContents& contents, const std::vector<std::s
 // "英语 / English" in Simplified Chinese); its name; the flags
 // that are set ("Flags: none" when none is); picture size or channels and
 // sampling frequency; delay in ms; duration (the track's own, else
-// `fileDurationNs`); size (human unit and exact bytes), bit rate and frames.
+// `fileDurationNs` as the file's); size (human unit and exact bytes), bit rate and frames.
 // An attachment: name, MIME type, size, description. Chapters: their count
 // when `chapterCount` is not negative. Plain text; names from the file
 // have their control characters escaped. Show it with DetailsToolTip.

@@ -169,7 +169,7 @@ TEST(WindowTexts, ItemDetailsShowWhatIsKnownAndOnlyThat) {
             (std::vector<std::string>{"Audio 2: A_AC3", "Language: fre / fr-CA (French)",
                                       "Name: Kommentar\\u0001", "Flags: hearing impaired, commentary",
                                       "Sound: 6 channels, 48000 Hz", "Delay: -120 ms",
-                                      "Duration: 00:23:40.020", "Size: 12.3 MiB (12897484 bytes)",
+                                      "File duration: 00:23:40.020", "Size: 12.3 MiB (12897484 bytes)",
                                       "Bit rate: 448 kbit/s", "Frames: 44606"}));
 
   // Nothing but the defaults known: kind, language and flags only.
