@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTextDocument>
 #include <QThreadPool>
 #include <algorithm>
 #include <vector>
@@ -59,6 +60,14 @@ constexpr const char* kTitleTag = "Kestrow";
 // The size of the area above the status line at design time; the anchors
 // measure every resize against it.
 constexpr QSize kDesignCentralSize(444, 387);
+
+// A long tooltip as rich text, which Qt wraps at a readable width (plain
+// text stays one line, as wide as the screen). Text that is rich already
+// is left as it is.
+QString WrappedToolTip(const QString& text) {
+  if (text.isEmpty() || Qt::mightBeRichText(text)) return text;
+  return QStringLiteral("<p>%1</p>").arg(text.toHtmlEscaped());
+}
 
 }  // namespace
 
@@ -342,6 +351,9 @@ void TfrmMain::RetranslateTexts() {
           .arg(QLatin1String(VESSORA_PROJECT_PAGE)));
   ui->LinkLabel1->setAccessibleName(
       QCoreApplication::translate("TfrmMain", "Visit the project's website"));
+  // The design's tooltips of the two output options are sentences.
+  for (QWidget* option : {static_cast<QWidget*>(ui->cbMatroska), static_cast<QWidget*>(ui->cbNoBom)})
+    option->setToolTip(WrappedToolTip(option->toolTip()));
 }
 
 void TfrmMain::changeEvent(QEvent* event) {

@@ -123,6 +123,11 @@ void FrmMainLibraryTest::theDetailsFollowTheLanguage() {
     const QString delay = Shown(Translated("Delay: %1 ms").arg(120));
     QTRY_VERIFY2(h.List()->item(line)->toolTip().contains(delay),
                  qPrintable(h.List()->item(line)->toolTip() + QStringLiteral(" lacks ") + delay));
+    // The options' tooltips are sentences: rich text, which Qt wraps, in
+    // every language.
+    for (const char* option : {"cbMatroska", "cbNoBom"})
+      QVERIFY2(h.Get<QCheckBox>(option)->toolTip().startsWith(QStringLiteral("<p>")),
+               qPrintable(h.Get<QCheckBox>(option)->toolTip()));
   }
   i18n::InstallTranslations(i18n::Language::English);
   QTRY_VERIFY(h.List()->item(line)->toolTip().contains(QStringLiteral("Language: eng / en (English)")));
