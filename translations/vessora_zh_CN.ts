@@ -416,6 +416,118 @@
         <source>Reading track sizes %1: %2% </source>
         <translation>读取轨道大小 %1: %2% </translation>
     </message>
+    <message>
+        <source>Size: %1 bytes</source>
+        <translation>大小: %1 字节</translation>
+    </message>
+    <message>
+        <source>Size: %1 (%2 bytes)</source>
+        <translation>大小: %1 (%2 字节)</translation>
+    </message>
+    <message>
+        <source>default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>forced</source>
+        <translation>强制</translation>
+    </message>
+    <message>
+        <source>hearing impaired</source>
+        <translation>听障</translation>
+    </message>
+    <message>
+        <source>visual impaired</source>
+        <translation>视障</translation>
+    </message>
+    <message>
+        <source>text descriptions</source>
+        <translation>文字描述</translation>
+    </message>
+    <message>
+        <source>original language</source>
+        <translation>原始语言</translation>
+    </message>
+    <message>
+        <source>commentary</source>
+        <translation>评论</translation>
+    </message>
+    <message>
+        <source>not enabled</source>
+        <translation>未启用</translation>
+    </message>
+    <message>
+        <source>Flags: none</source>
+        <translation>标志: 无</translation>
+    </message>
+    <message>
+        <source>Flags: %1</source>
+        <translation>标志: %1</translation>
+    </message>
+    <message>
+        <source>%1 %2: %3</source>
+        <translation>%1 %2: %3</translation>
+    </message>
+    <message>
+        <source>Language: %1 / %2 (%3)</source>
+        <translation>语言: %1 / %2 (%3)</translation>
+    </message>
+    <message>
+        <source>Language: %1 (%2)</source>
+        <translation>语言: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Language: %1</source>
+        <translation>语言: %1</translation>
+    </message>
+    <message>
+        <source>Name: %1</source>
+        <translation>名称: %1</translation>
+    </message>
+    <message>
+        <source>Picture: %1 × %2 pixels</source>
+        <translation>画面: %1 × %2 像素</translation>
+    </message>
+    <message>
+        <source>Sound: %1 channels, %2 Hz</source>
+        <translation>声音: %1 声道, %2 Hz</translation>
+    </message>
+    <message>
+        <source>Sound: %1 channels</source>
+        <translation>声音: %1 声道</translation>
+    </message>
+    <message>
+        <source>Sound: %1 Hz</source>
+        <translation>声音: %1 Hz</translation>
+    </message>
+    <message>
+        <source>Delay: %1 ms</source>
+        <translation>延迟: %1 毫秒</translation>
+    </message>
+    <message>
+        <source>Duration: %1</source>
+        <translation>时长: %1</translation>
+    </message>
+    <message>
+        <source>Bit rate: %1 kbit/s</source>
+        <translation>码率: %1 kbit/s</translation>
+    </message>
+    <message>
+        <source>Frames: %1</source>
+        <translation>帧数: %1</translation>
+    </message>
+    <message>
+        <source>MIME type: %1</source>
+        <translation>MIME 类型: %1</translation>
+    </message>
+    <message>
+        <source>Description: %1</source>
+        <translation>描述: %1</translation>
+    </message>
+    <message>
+        <source>Language: %1 / %2</source>
+        <translation>语言: %1 / %2</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>

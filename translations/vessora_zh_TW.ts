@@ -416,6 +416,118 @@
         <source>Reading track sizes %1: %2% </source>
         <translation>讀取軌道大小 %1: %2% </translation>
     </message>
+    <message>
+        <source>Size: %1 bytes</source>
+        <translation>大小: %1 位元組</translation>
+    </message>
+    <message>
+        <source>Size: %1 (%2 bytes)</source>
+        <translation>大小: %1 (%2 位元組)</translation>
+    </message>
+    <message>
+        <source>default</source>
+        <translation>預設</translation>
+    </message>
+    <message>
+        <source>forced</source>
+        <translation>強制</translation>
+    </message>
+    <message>
+        <source>hearing impaired</source>
+        <translation>聽障</translation>
+    </message>
+    <message>
+        <source>visual impaired</source>
+        <translation>視障</translation>
+    </message>
+    <message>
+        <source>text descriptions</source>
+        <translation>文字描述</translation>
+    </message>
+    <message>
+        <source>original language</source>
+        <translation>原始語言</translation>
+    </message>
+    <message>
+        <source>commentary</source>
+        <translation>評論</translation>
+    </message>
+    <message>
+        <source>not enabled</source>
+        <translation>未啟用</translation>
+    </message>
+    <message>
+        <source>Flags: none</source>
+        <translation>旗標: 無</translation>
+    </message>
+    <message>
+        <source>Flags: %1</source>
+        <translation>旗標: %1</translation>
+    </message>
+    <message>
+        <source>%1 %2: %3</source>
+        <translation>%1 %2: %3</translation>
+    </message>
+    <message>
+        <source>Language: %1 / %2 (%3)</source>
+        <translation>語言: %1 / %2 (%3)</translation>
+    </message>
+    <message>
+        <source>Language: %1 (%2)</source>
+        <translation>語言: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Language: %1</source>
+        <translation>語言: %1</translation>
+    </message>
+    <message>
+        <source>Name: %1</source>
+        <translation>名稱: %1</translation>
+    </message>
+    <message>
+        <source>Picture: %1 × %2 pixels</source>
+        <translation>畫面: %1 × %2 畫素</translation>
+    </message>
+    <message>
+        <source>Sound: %1 channels, %2 Hz</source>
+        <translation>聲音: %1 聲道, %2 Hz</translation>
+    </message>
+    <message>
+        <source>Sound: %1 channels</source>
+        <translation>聲音: %1 聲道</translation>
+    </message>
+    <message>
+        <source>Sound: %1 Hz</source>
+        <translation>聲音: %1 Hz</translation>
+    </message>
+    <message>
+        <source>Delay: %1 ms</source>
+        <translation>延遲: %1 毫秒</translation>
+    </message>
+    <message>
+        <source>Duration: %1</source>
+        <translation>時長: %1</translation>
+    </message>
+    <message>
+        <source>Bit rate: %1 kbit/s</source>
+        <translation>位元速率: %1 kbit/s</translation>
+    </message>
+    <message>
+        <source>Frames: %1</source>
+        <translation>影格數: %1</translation>
+    </message>
+    <message>
+        <source>MIME type: %1</source>
+        <translation>MIME 類型: %1</translation>
+    </message>
+    <message>
+        <source>Description: %1</source>
+        <translation>描述: %1</translation>
+    </message>
+    <message>
+        <source>Language: %1 / %2</source>
+        <translation>語言: %1 / %2</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>

@@ -300,24 +300,51 @@ void TfrmBatch::RefreshRow(int row) {
           ? &FLastSnapshot->files[static_cast<std::size_t>(row)]
           : nullptr;
 
+  // The items as the run sees them (during a run, or when the file was
+  // read by the run only), else as read for the list.
+  const FileContents* contents =
+      run && run->contents && (Running() || !entry.contents) ? &*run->contents
+      : entry.contents                                         ? &*entry.contents
+                                                               : nullptr;
+
+  // The file's tooltip: its path, then every item with what is known about
+  // it (the timestamps and the cue sheet, which the tool makes from the
+  // tracks and chapters, have nothing of their own).
   QTableWidgetItem* name = table->item(row, kColName);
   name->setText(FileNameOf(entry.path));
-  name->setToolTip(FromNative(entry.path));
+  QStringList blocks{FromNative(entry.path)};
+  if (contents)
+    for (const BatchItem& item : contents->items)
+      if (item.kind != ItemKind::Timestamps && item.kind != ItemKind::CueSheet)
+        blocks << texts::ItemDetails(item, contents->durationNs);
+  name->setToolTip(texts::DetailsToolTip(blocks.join(QStringLiteral("\n\n"))));
 
   // During a run the run's own picks; otherwise what the rules pick now.
+  std::vector<std::size_t> selected;
+  if (run && (Running() || !entry.contents))
+    selected = run->selected;
+  else if (entry.contents)
+    selected = Select(*entry.contents, FRules);
   QStringList picked;
-  if (run && (Running() || !entry.contents)) {
-    if (run->contents) picked = texts::DescribeItems(*run->contents, run->selected);
-  } else if (entry.contents) {
-    for (std::size_t index : Select(*entry.contents, FRules))
-      picked << texts::DescribeItem(entry.contents->items[index]);
-    // Sizes come from reading the whole file, which the run does first.
-    if (RulesNeedSizes(FRules) && LacksTrackSizes(*entry.contents)) picked << SizesPendingNote();
+  QStringList pickedDetails;
+  if (contents)
+    for (std::size_t index : selected)
+      if (index < contents->items.size()) {
+        picked << texts::DescribeItem(contents->items[index]);
+        pickedDetails << texts::ItemDetails(contents->items[index], contents->durationNs);
+      }
+  // Sizes come from reading the whole file, which the run does first.
+  if (!Running() && entry.contents && RulesNeedSizes(FRules) && LacksTrackSizes(*entry.contents)) {
+    picked << SizesPendingNote();
+    pickedDetails << SizesPendingNote();
   }
   QTableWidgetItem* items = table->item(row, kColItems);
   const QString none = entry.contents ? QCoreApplication::translate("TfrmBatch", "(none)") : QString();
   items->setText(picked.isEmpty() ? none : picked.join(QStringLiteral("; ")));
-  items->setToolTip(picked.join(QLatin1Char('\n')));
+  // The picked items' details, one block each.
+  items->setToolTip(pickedDetails.isEmpty()
+                        ? QString()
+                        : texts::DetailsToolTip(pickedDetails.join(QStringLiteral("\n\n"))));
 
   QString status;
   QVariant progress;

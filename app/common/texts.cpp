@@ -4,6 +4,8 @@
 
 #include "common/qt_text.h"
 #include "vessora/model/escape.h"
+#include "vessora/i18n/qt_language.h"
+#include "vessora/model/languages.h"
 #include "vessora/platform/system.h"
 
 namespace vessora::texts {
@@ -21,6 +23,111 @@ QString PlaceholderWords() {
   for (std::string_view name : kNamePlaceholders)
     words << QLatin1Char('{') + FromUtf8(std::string(name)) + QLatin1Char('}');
   return words.join(QLatin1Char(' '));
+}
+
+QString Escaped(const std::string& text) { return FromUtf8(EscapeControlCharacters(text)); }
+
+// "12.3 MiB": one decimal in the largest binary unit that keeps the number
+// at 1 or above; empty below 1 KiB, where the bytes say it all.
+QString HumanSize(std::uint64_t bytes) {
+  static const char* const kUnits[] = {"KiB", "MiB", "GiB", "TiB", "PiB"};
+  if (bytes < 1024) return {};
+  double value = static_cast<double>(bytes) / 1024.0;
+  std::size_t unit = 0;
+  while (value >= 1024.0 && unit + 1 < std::size(kUnits)) {
+    value /= 1024.0;
+    ++unit;
+  }
+  return QStringLiteral("%1 %2").arg(value, 0, 'f', 1).arg(QLatin1String(kUnits[unit]));
+}
+
+QString SizeLine(std::uint64_t bytes) {
+  const QString human = HumanSize(bytes);
+  if (human.isEmpty()) return QCoreApplication::translate("Texts", "Size: %1 bytes").arg(static_cast<qulonglong>(bytes));
+  return QCoreApplication::translate("Texts", "Size: %1 (%2 bytes)").arg(human).arg(static_cast<qulonglong>(bytes));
+}
+
+// "01:23:45.678", rounded to the millisecond.
+QString Clock(std::uint64_t ns) {
+  const std::uint64_t ms = (ns + 500000) / 1000000;
+  return QStringLiteral("%1:%2:%3.%4")
+      .arg(static_cast<qulonglong>(ms / 3600000), 2, 10, QLatin1Char('0'))
+      .arg(static_cast<qulonglong>(ms / 60000 % 60), 2, 10, QLatin1Char('0'))
+      .arg(static_cast<qulonglong>(ms / 1000 % 60), 2, 10, QLatin1Char('0'))
+      .arg(static_cast<qulonglong>(ms % 1000), 3, 10, QLatin1Char('0'));
+}
+
+QString FlagWords(const TrackDetails& details) {
+  QStringList flags;
+  if (details.isDefault) flags << QCoreApplication::translate("Texts", "default");
+  if (details.isForced) flags << QCoreApplication::translate("Texts", "forced");
+  if (details.hearingImpaired) flags << QCoreApplication::translate("Texts", "hearing impaired");
+  if (details.visualImpaired) flags << QCoreApplication::translate("Texts", "visual impaired");
+  if (details.textDescriptions) flags << QCoreApplication::translate("Texts", "text descriptions");
+  if (details.original) flags << QCoreApplication::translate("Texts", "original language");
+  if (details.commentary) flags << QCoreApplication::translate("Texts", "commentary");
+  // Enabled is Matroska's default; only its absence is news.
+  if (!details.enabled) flags << QCoreApplication::translate("Texts", "not enabled");
+  if (flags.isEmpty()) return QCoreApplication::translate("Texts", "Flags: none");
+  return QCoreApplication::translate("Texts", "Flags: %1").arg(flags.join(QStringLiteral(", ")));
+}
+
+// A language's name in the interface's language: "法语 / French" (as the
+// rule editors name it) in Simplified Chinese, the English name otherwise
+// (the table has no Traditional names, and English shows no Han); empty
+// for a code the table does not know.
+QString LanguageName(const std::string& code) {
+  const LanguageCode* known = FindLanguage(code);
+  if (known == nullptr) return {};
+  if (i18n::CurrentLanguage() == i18n::Language::SimplifiedChinese)
+    return FromUtf8(LanguageLabel(code));
+  return FromUtf8(std::string(known->name));
+}
+
+void AddTrackLines(QStringList& lines, const BatchItem& item, std::optional<std::uint64_t> fileDurationNs) {
+  const TrackDetails& details = item.details;
+  lines << QCoreApplication::translate("Texts", "%1 %2: %3")
+               .arg(KindDisplayName(item.kind), QString::number(item.number), Escaped(item.codecId));
+  const QString label = LanguageName(item.language);
+  const QString code = Escaped(item.language);
+  if (!item.languageBcp47.empty() && !label.isEmpty())
+    lines << QCoreApplication::translate("Texts", "Language: %1 / %2 (%3)").arg(code, Escaped(item.languageBcp47), label);
+  else if (!item.languageBcp47.empty())
+    lines << QCoreApplication::translate("Texts", "Language: %1 / %2").arg(code, Escaped(item.languageBcp47));
+  else if (!label.isEmpty())
+    lines << QCoreApplication::translate("Texts", "Language: %1 (%2)").arg(code, label);
+  else
+    lines << QCoreApplication::translate("Texts", "Language: %1").arg(code);
+  if (!item.trackName.empty()) lines << QCoreApplication::translate("Texts", "Name: %1").arg(Escaped(item.trackName));
+  lines << FlagWords(details);
+  if (details.pixelWidth && details.pixelHeight)
+    lines << QCoreApplication::translate("Texts", "Picture: %1 × %2 pixels")
+                 .arg(static_cast<qulonglong>(*details.pixelWidth))
+                 .arg(static_cast<qulonglong>(*details.pixelHeight));
+  if (details.channels && details.samplingFrequency)
+    lines << QCoreApplication::translate("Texts", "Sound: %1 channels, %2 Hz")
+                 .arg(static_cast<qulonglong>(*details.channels))
+                 .arg(static_cast<qulonglong>(*details.samplingFrequency));
+  else if (details.channels)
+    lines << QCoreApplication::translate("Texts", "Sound: %1 channels").arg(static_cast<qulonglong>(*details.channels));
+  else if (details.samplingFrequency)
+    lines << QCoreApplication::translate("Texts", "Sound: %1 Hz").arg(static_cast<qulonglong>(*details.samplingFrequency));
+  if (details.delayNs) {
+    // Rounded half away from zero, so -0.5 ms and 0.5 ms look alike.
+    const std::int64_t ns = *details.delayNs;
+    const std::int64_t ms = ns >= 0 ? (ns + 500000) / 1000000 : -((-ns + 500000) / 1000000);
+    lines << QCoreApplication::translate("Texts", "Delay: %1 ms").arg(static_cast<qlonglong>(ms));
+  }
+  const TrackStatistics& statistics = details.statistics;
+  if (const auto duration = statistics.durationNs ? statistics.durationNs : fileDurationNs)
+    lines << QCoreApplication::translate("Texts", "Duration: %1").arg(Clock(*duration));
+  if (statistics.bytes) lines << SizeLine(*statistics.bytes);
+  if (statistics.bitRate) {
+    lines << QCoreApplication::translate("Texts", "Bit rate: %1 kbit/s")
+                 .arg(static_cast<qulonglong>((*statistics.bitRate + 500) / 1000));
+  }
+  if (statistics.frames)
+    lines << QCoreApplication::translate("Texts", "Frames: %1").arg(static_cast<qulonglong>(*statistics.frames));
 }
 
 }  // namespace
@@ -112,6 +219,31 @@ QStringList DescribeItems(const FileContents& contents, const std::vector<std::s
   for (std::size_t index : indexes)
     if (index < contents.items.size()) captions << DescribeItem(contents.items[index]);
   return captions;
+}
+
+QString ItemDetails(const BatchItem& item, std::optional<std::uint64_t> fileDurationNs, int chapterCount) {
+  QStringList lines;
+  if (IsTrackKind(item.kind)) {
+    AddTrackLines(lines, item, fileDurationNs);
+  } else if (item.kind == ItemKind::Attachment) {
+    lines << QCoreApplication::translate("Texts", "%1 %2: %3")
+                 .arg(KindDisplayName(item.kind), QString::number(item.number), Escaped(item.storedName));
+    if (!item.mimeType.empty())
+      lines << QCoreApplication::translate("Texts", "MIME type: %1").arg(Escaped(item.mimeType));
+    if (item.size) lines << SizeLine(*item.size);
+    if (!item.description.empty())
+      lines << QCoreApplication::translate("Texts", "Description: %1").arg(Escaped(item.description));
+  } else if (item.kind == ItemKind::Chapters && chapterCount >= 0) {
+    lines << QCoreApplication::translate("Texts", "Chapters: %1").arg(chapterCount);
+  } else {
+    lines << KindDisplayName(item.kind);
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+QString DetailsToolTip(const QString& text) {
+  return QStringLiteral("<p style='white-space:pre'>%1</p>")
+      .arg(text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
 }
 
 QString DescribeFiles(const std::vector<std::string>& paths, std::size_t maxShown) {

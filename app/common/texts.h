@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,22 @@ QString KindDisplayName(ItemKind kind);
 QString DescribeItem(const BatchItem& item);
 // The captions of the items of `contents` at `indexes`.
 QStringList DescribeItems(const FileContents& contents, const std::vector<std::size_t>& indexes);
+
+// Everything known about one item, a few short lines for a tooltip, each
+// line only when its value is known. A track: kind, number and codec; its
+// language ("eng / en-US") with the language's name (in English, or
+// "英语 / English" in Simplified Chinese); its name; the flags
+// that are set ("Flags: none" when none is); picture size or channels and
+// sampling frequency; delay in ms; duration (the track's own, else
+// `fileDurationNs`); size (human unit and exact bytes), bit rate and frames.
+// An attachment: name, MIME type, size, description. Chapters: their count
+// when `chapterCount` is not negative. Plain text; names from the file
+// have their control characters escaped. Show it with DetailsToolTip.
+QString ItemDetails(const BatchItem& item, std::optional<std::uint64_t> fileDurationNs = std::nullopt,
+                    int chapterCount = -1);
+// `text` as a tooltip that Qt shows as it is, line for line: escaped rich
+// text, so that a name from a file that looks like markup stays a name.
+QString DetailsToolTip(const QString& text);
 
 // `paths` for a message: their file names one per line, at most `maxShown`
 // of them, then "… 等 N 个文件" when there are more.

@@ -98,6 +98,7 @@ class FrmBatchTest : public QObject {
   void runWritesWhatTheOutputChoicesSay_data();
   void runWritesWhatTheOutputChoicesSay();
   void anOutputFolderThatCannotBeMadeStartsNothing();
+  void fileTableShowsTheItemsDetails();
   void previewShowsTheFirstFilesNames_data();
   void previewShowsTheFirstFilesNames();
   void oneFailingFileDoesNotStopTheOthers();
@@ -595,6 +596,26 @@ void FrmBatchTest::anOutputFolderThatCannotBeMadeStartsNothing() {
   QCOMPARE(h.rec.messages[0].caption, QStringLiteral("输出目录"));
   QVERIFY2(h.rec.messages[0].text.contains(file), qPrintable(h.rec.messages[0].text));
   QVERIFY(QFileInfo(file).isFile());
+}
+
+// The file's cell shows every item with its details, the picks' cell the
+// details of the picked items only.
+void FrmBatchTest::fileTableShowsTheItemsDetails() {
+  Harness h;
+  TfrmBatch* batch = OpenAndRead(h, {Media("library/ep1.mkv")});
+  QVERIFY(batch);
+  batch->SetRules(Rules({"subtitles;sdh"}));
+  auto* table = Find<QTableWidget>(batch, "tblFiles");
+  const QString file = table->item(0, 0)->toolTip();
+  QVERIFY2(file.contains(Media("library/ep1.mkv")), qPrintable(file));
+  // The audio starts 120 ms late; one subtitle track is for the hearing
+  // impaired.
+  QVERIFY2(file.contains(QStringLiteral("延迟: 120 毫秒")), qPrintable(file));
+  QVERIFY2(file.contains(QStringLiteral("听障")), qPrintable(file));
+  const QString picked = table->item(0, 1)->toolTip();
+  QVERIFY2(picked.contains(QStringLiteral("听障")) && picked.contains(QStringLiteral("S_TEXT/UTF8")),
+           qPrintable(picked));
+  QVERIFY2(!picked.contains(QStringLiteral("延迟: 120")), qPrintable(picked));
 }
 
 void FrmBatchTest::previewShowsTheFirstFilesNames_data() {

@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 #include <string>
+#include <vector>
 
 namespace vessora::texts {
 namespace {
@@ -166,6 +167,81 @@ TEST(WindowTexts, ReadingTrackSizesShowsAsAStepWithItsProgress) {
   file.progress = 10;
   EXPECT_EQ(BatchRunStatusText(run).toStdString(), "Extracting ep1.mkv: 50%");
   EXPECT_EQ(StateText(file).toStdString(), "Extracting");
+}
+
+// The details text's lines, readable in a failure message.
+std::vector<std::string> Lines(const QString& text) {
+  std::vector<std::string> lines;
+  for (const QString& line : text.split(QLatin1Char('\n'))) lines.push_back(line.toStdString());
+  return lines;
+}
+
+// The details tooltip: a line for each thing known, none for the unknown.
+TEST(WindowTexts, ItemDetailsShowWhatIsKnownAndOnlyThat) {
+  BatchItem audio;
+  audio.kind = ItemKind::Audio;
+  audio.number = 2;
+  audio.codecId = "A_AC3";
+  audio.language = "fre";
+  audio.languageBcp47 = "fr-CA";
+  audio.trackName = "Kommentar\x01";
+  audio.details.isDefault = false;
+  audio.details.hearingImpaired = true;
+  audio.details.commentary = true;
+  audio.details.channels = 6;
+  audio.details.samplingFrequency = 48000;
+  audio.details.delayNs = -120'400'000;
+  audio.details.statistics.bytes = 12'897'484;
+  audio.details.statistics.bitRate = 448'000;
+  audio.details.statistics.frames = 44'606;
+  EXPECT_EQ(Lines(ItemDetails(audio, 1'420'020'000'000)),
+            (std::vector<std::string>{"Audio 2: A_AC3", "Language: fre / fr-CA (French)",
+                                      "Name: Kommentar\\u0001", "Flags: hearing impaired, commentary",
+                                      "Sound: 6 channels, 48000 Hz", "Delay: -120 ms",
+                                      "Duration: 00:23:40.020", "Size: 12.3 MiB (12897484 bytes)",
+                                      "Bit rate: 448 kbit/s", "Frames: 44606"}));
+
+  // Nothing but the defaults known: kind, language and flags only.
+  BatchItem video;
+  video.kind = ItemKind::Video;
+  video.number = 1;
+  video.codecId = "V_MPEG4/ISO/AVC";
+  video.language = "qaa";
+  video.details.isDefault = false;
+  video.details.enabled = false;
+  EXPECT_EQ(Lines(ItemDetails(video)),
+            (std::vector<std::string>{"Video 1: V_MPEG4/ISO/AVC", "Language: qaa", "Flags: not enabled"}));
+  video.details.enabled = true;
+  video.details.pixelWidth = 1920;
+  video.details.pixelHeight = 1080;
+  video.details.delayNs = 0;
+  video.details.statistics.durationNs = 5'000'000'000;
+  EXPECT_EQ(Lines(ItemDetails(video, 9'000'000'000)),
+            (std::vector<std::string>{"Video 1: V_MPEG4/ISO/AVC", "Language: qaa", "Flags: none",
+                                      "Picture: 1920 × 1080 pixels", "Delay: 0 ms",
+                                      "Duration: 00:00:05.000"}));
+
+  BatchItem attachment;
+  attachment.kind = ItemKind::Attachment;
+  attachment.number = 1;
+  attachment.storedName = "cover.jpg";
+  attachment.mimeType = "image/jpeg";
+  attachment.size = 900;
+  attachment.description = "Front";
+  EXPECT_EQ(Lines(ItemDetails(attachment)),
+            (std::vector<std::string>{"Attachment 1: cover.jpg", "MIME type: image/jpeg",
+                                      "Size: 900 bytes", "Description: Front"}));
+  BatchItem chapters;
+  chapters.kind = ItemKind::Chapters;
+  EXPECT_EQ(ItemDetails(chapters, std::nullopt, 3), QStringLiteral("Chapters: 3"));
+  EXPECT_EQ(ItemDetails(chapters), QStringLiteral("Chapters"));
+}
+
+// A name that looks like markup is shown as the name, on its own line.
+TEST(WindowTexts, DetailsToolTipKeepsMarkupAsText) {
+  const QString tip = DetailsToolTip(QStringLiteral("Name: <b>x</b> & y\nFlags: none"));
+  EXPECT_TRUE(tip.contains(QStringLiteral("&lt;b&gt;x&lt;/b&gt; &amp; y<br>Flags: none"))) << tip.toStdString();
+  EXPECT_FALSE(tip.contains(QStringLiteral("<b>")));
 }
 
 }  // namespace

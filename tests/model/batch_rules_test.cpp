@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "vessora/model/item_list.h"
 #include "vessora/model/report_names.h"
 #include "vessora/model/segment.h"
 #include "texts.h"
@@ -119,6 +120,22 @@ TEST(BatchItems, AFileIsReadIntoOneFlatListInExtractionOrder) {
   const FileContents counted = ReadContents(info, "/x.mkv", 1);
   EXPECT_EQ(counted.items[1].toolId, 2);
   EXPECT_EQ(counted.items.size(), 15u);
+}
+
+// Every line of the single-file list finds its item by its key, and the
+// kinds without a line have no key.
+TEST(BatchItems, TheItemListKeysNameTheItemsOfTheirLines) {
+  const FileContents contents = Episode(true);
+  TMkvInfo info;
+  ASSERT_TRUE(info.ParseFromText(NormalizeReportNames(kReport)));
+  const TrackItems list = ComposeTrackItems(info);
+  std::vector<std::string> keys;
+  for (const BatchItem& item : contents.items)
+    if (const std::string key = ItemListKey(item); !key.empty()) keys.push_back(key);
+  EXPECT_EQ(keys, list.Keys);
+  EXPECT_EQ(ItemListKey(contents.items[8]), "") << "tags";
+  EXPECT_EQ(ItemListKey(contents.items[9]), "") << "timestamps";
+  EXPECT_EQ(ItemListKey(contents.items[15]), "") << "cue sheet";
 }
 
 TEST(BatchItems, LanguagesAreOfferedOnceEachInOrder) {

@@ -82,6 +82,20 @@ bool IsTrackKind(ItemKind kind) {
          kind == ItemKind::Timestamps;
 }
 
+std::string ItemListKey(const BatchItem& item) {
+  switch (item.kind) {
+    case ItemKind::Video:
+    case ItemKind::Audio:
+    case ItemKind::Subtitles: return "tracks=" + std::to_string(item.number);
+    case ItemKind::Attachment: return "attachments=" + std::to_string(item.number);
+    case ItemKind::Chapters: return "chapters";
+    case ItemKind::Tags:
+    case ItemKind::Timestamps:
+    case ItemKind::CueSheet: return {};
+  }
+  return {};
+}
+
 FileContents ReadContents(const TMkvInfo& info, const std::string& path, int trackIdBase,
                           bool hasTags) {
   FileContents contents;

@@ -513,15 +513,7 @@ RunPlan PlanMatroskaRun(const FileContents& contents, const std::vector<std::str
   const std::set<std::string> wanted(checkedKeys.begin(), checkedKeys.end());
   std::vector<std::size_t> selected;
   for (std::size_t i = 0; i < contents.items.size(); ++i) {
-    const BatchItem& item = contents.items[i];
-    std::string key;
-    if (item.kind == ItemKind::Video || item.kind == ItemKind::Audio ||
-        item.kind == ItemKind::Subtitles)
-      key = "tracks=" + std::to_string(item.number);
-    else if (item.kind == ItemKind::Attachment)
-      key = "attachments=" + std::to_string(item.number);
-    else if (item.kind == ItemKind::Chapters)
-      key = "chapters";
+    const std::string key = ItemListKey(contents.items[i]);
     if (!key.empty() && wanted.count(key)) selected.push_back(i);
   }
   BatchNaming naming;

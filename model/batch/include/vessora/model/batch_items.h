@@ -79,6 +79,12 @@ struct BatchItem {
   std::optional<std::uint64_t> size;  // bytes
 };
 
+// The key of the single-file item list's line for `item` ("tracks=N",
+// "attachments=N", "chapters", as TMkvExtractor::ItemList makes them);
+// empty for the kinds that list has no line for (tags, timestamps, the cue
+// sheet).
+std::string ItemListKey(const BatchItem& item);
+
 struct FileContents {
   std::string path;  // the source's absolute path
   std::vector<BatchItem> items;  // in kAllItemKinds order; tracks by number
