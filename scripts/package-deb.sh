@@ -90,7 +90,7 @@ Architecture: $arch
 Maintainer: $maintainer
 Installed-Size: $(du -sk --exclude=DEBIAN "$root" | cut -f1)
 Depends: $depends, mkvtoolnix
-Recommends: fonts-noto-cjk
+Recommends: fonts-noto-cjk, qt6-translations-l10n
 Section: video
 Priority: optional
 Homepage: https://github.com/vessora/vessora

@@ -1165,7 +1165,7 @@
     </message>
     <message>
         <source>Batch...</source>
-        <translation>批次處理?...</translation>
+        <translation>批次處理...</translation>
     </message>
     <message>
         <source>Chapter format:</source>

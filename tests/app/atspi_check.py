@@ -41,7 +41,7 @@ TEXTS = {
             "章節: 2",
         ],
         "buttons": ["選擇輸入檔案", "選擇輸出目錄", "全選", "全不選", "提取", "中止", "暫停",
-                    "關於...", "批次處理?..."],
+                    "關於...", "批次處理..."],
         "check_all": "全選", "uncheck_all": "全不選",
         "source": "輸出至來源目錄", "progress": "提取進度",
         "fields": ["輸入檔案:", "輸出目錄:"], "list": "軌道:",
@@ -140,7 +140,7 @@ app = wait_for("the application 'Vessora'", application)
 lst = wait_for("the list of seven lines", lambda: track_list(app))
 
 # Every control has a name to speak.
-frames = find_all(app, lambda n: n.getRole() == pyatspi.ROLE_FRAME and n.name.startswith("Vessora "))
+frames = find_all(app, lambda n: n.getRole() == pyatspi.ROLE_FRAME and n.name.startswith("Vessora"))
 if len(frames) != 1:
     fail("no main window named after the program")
 for name in T["buttons"]:

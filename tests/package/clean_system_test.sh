@@ -97,6 +97,14 @@ cut -f2- "$work/list" >"$work/expected-lines"
 in_root env QT_QPA_PLATFORM=offscreen VESSORA_PRINT_ITEMS=1 timeout 60 vessora "/tmp/media/$name" \
   >"$work/shown" 2>"$work/window.err" || { cat "$work/window.err" >&2; fail "the window exited with $?"; }
 diff -u "$work/expected-lines" "$work/shown" || fail "the installed window lists other lines"
+# In Traditional Chinese, with Qt's own texts (dialogs, standard buttons)
+# from the recommended translations.
+in_root env QT_QPA_PLATFORM=offscreen VESSORA_PRINT_ITEMS=1 LANGUAGE=zh_TW timeout 60 vessora \
+  "/tmp/media/$name" >"$work/shown-tw" 2>"$work/window-tw.err" ||
+  { cat "$work/window-tw.err" >&2; fail "the window in zh_TW exited with $?"; }
+grep -q '^軌道 1: ' "$work/shown-tw" || fail "the installed window does not speak Traditional Chinese"
+[ -f "$root/usr/share/qt6/translations/qtbase_zh_TW.qm" ] ||
+  fail "Qt's own translations are not installed with the package"
 
 # What the package put on the system for desktops, man and bash.
 for page in vessora vessora-cli; do

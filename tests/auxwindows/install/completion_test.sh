@@ -38,13 +38,21 @@ check() {
 }
 
 # The commands and the program's own options.
-check 'vessora-cli ' '--help --version extract list'
+check 'vessora-cli ' '--help --language --version extract list'
 check 'vessora-cli e' 'extract'
 check 'vessora-cli --v' '--version'
+check 'vessora-cli --language ' 'en zh_CN zh_TW'
+check 'vessora-cli --language zh_TW l' 'list'
 # Options of each command.
-check 'vessora-cli list -' '-- --help'
+check 'vessora-cli list -' '-- --help --json'
 check 'vessora-cli extract --o' '--ogm --out --overwrite'
 check 'vessora-cli extract film.mkv --d' '--dry-run'
+check 'vessora-cli extract film.mkv --s' '--select --skip-existing'
+check 'vessora-cli extract film.mkv --all --container ' 'mka raw'
+check 'vessora-cli extract film.mkv --all --n' '--name --no-bom'
+check 'vessora-cli extract season --select audio --name @' '@media'
+check 'vessora-cli extract season --select audio --name {' ''
+
 check 'vessora-cli extract --all --re' '--recursive'
 # Kinds after --select, one of a comma list at a time; nothing after ':'.
 check 'vessora-cli extract season --select ' '* attachments audio chapters cuesheet subtitles tags timestamps video'
