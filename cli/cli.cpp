@@ -446,10 +446,16 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
   bool aborting = false;
   // What the progress line says about the file at `index`.
   auto progressText = [](const BatchSnapshot& snapshot, std::size_t index, int percent) {
-    const std::string& path = snapshot.files[index].path;
-    return "[" + std::to_string(index + 1) + "/" + std::to_string(snapshot.files.size()) + "] " +
-           EscapeControlCharacters(path.substr(path.find_last_of(platform::PathSeparator()) + 1)) +
-           ": " + std::to_string(percent) + "% ";
+    const BatchFileStatus& file = snapshot.files[index];
+    const std::string name = EscapeControlCharacters(
+        file.path.substr(file.path.find_last_of(platform::PathSeparator()) + 1));
+    const std::string counter =
+        "[" + std::to_string(index + 1) + "/" + std::to_string(snapshot.files.size()) + "] ";
+    // Counting the track sizes reads the whole file: the line says so,
+    // with how far the tool has read.
+    if (file.state == BatchFileState::Reading && file.readingSizes)
+      return counter + texts::ReadingSizesProgress(name, percent);
+    return counter + name + ": " + std::to_string(percent) + "% ";
   };
   auto report = [&](const BatchSnapshot& snapshot) {
     while (printed < snapshot.files.size() &&

@@ -198,6 +198,10 @@ std::string RunProgress(std::string_view queueItem, int percent) {
   return Fill(translate("Texts", "Extracting %1: %2% "), {queueItem, Number(percent)});
 }
 
+std::string ReadingSizesProgress(std::string_view file, int percent) {
+  return Fill(translate("Texts", "Reading track sizes %1: %2% "), {file, Number(percent)});
+}
+
 std::string RemovedPartialOutputs(std::size_t count) {
   return Fill(translate("Texts", "%1 incomplete output files were removed."), {Number(static_cast<long long>(count))});
 }

@@ -64,6 +64,9 @@ std::string RunDetail(const RunOutcome& outcome);
 std::string RunStatus(const RunOutcome& outcome);
 // The progress line while a command runs: "提取 tracks: 40% ".
 std::string RunProgress(std::string_view queueItem, int percent);
+// The progress line while a batch file is read in full for its track
+// sizes: "读取轨道大小 ep1.mkv: 40% ".
+std::string ReadingSizesProgress(std::string_view file, int percent);
 // After a run that left unfinished outputs, which were removed.
 std::string RemovedPartialOutputs(std::size_t count);
 // The same for one file of a batch.

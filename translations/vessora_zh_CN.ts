@@ -413,6 +413,10 @@
         <translation>无法去除字节顺序标记: %1</translation>
     </message>
     <message>
+        <source>Reading track sizes %1: %2% </source>
+        <translation>读取轨道大小 %1: %2% </translation>
+    </message>
+    <message>
         <source>Size: %1 bytes</source>
         <translation>大小: %1 字节</translation>
     </message>
@@ -724,20 +728,12 @@
         <translation>命名模板</translation>
     </message>
     <message>
-        <source>{name} file name, {track} item number, {id} tool ID, {lang} language, {bcp47} BCP 47 language, {type} type, {codec} codec, {title} track name, {forced} forced, {default} default, {ext} extension; / makes a subfolder</source>
-        <translation>{name} 文件名, {track} 项目编号, {id} 工具编号, {lang} 语言, {bcp47} BCP 47 语言, {type} 类型, {codec} 编码, {title} 轨道名称, {forced} 强制, {default} 默认, {ext} 扩展名; / 表示子文件夹</translation>
-    </message>
-    <message>
         <source>Reset</source>
         <translation>默认(&amp;Z)</translation>
     </message>
     <message>
         <source>Restore the default naming template</source>
         <translation>恢复默认的命名模板</translation>
-    </message>
-    <message>
-        <source>{name} {track} {id} {lang} {bcp47} {type} {codec} {title} {forced} {default} {ext}, / makes a subfolder</source>
-        <translation>{name} {track} {id} {lang} {bcp47} {type} {codec} {title} {forced} {default} {ext}, / 表示子文件夹</translation>
     </message>
     <message>
         <source>Pre&amp;view:</source>
@@ -964,6 +960,134 @@
     <message>
         <source>Sorry, the settings file could not be saved.</source>
         <translation>无法保存设置的 ini-文件, 抱歉.</translation>
+    </message>
+    <message>
+        <source>Hearing impaired (SDH):</source>
+        <translation>听障 (SDH):</translation>
+    </message>
+    <message>
+        <source>Commentary:</source>
+        <translation>评论:</translation>
+    </message>
+    <message>
+        <source>Original language:</source>
+        <translation>原始语言:</translation>
+    </message>
+    <message>
+        <source>Visually impaired:</source>
+        <translation>视障:</translation>
+    </message>
+    <message>
+        <source>Text descriptions:</source>
+        <translation>文字描述:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>大小:</translation>
+    </message>
+    <message>
+        <source>Of the tracks the rule takes in a file, only the largest or the smallest one (one per language the rule names). A file without statistics tags is read in full to count the sizes.</source>
+        <translation>一个文件中符合此规则的轨道只取最大或最小的一条 (规则指定了语言时每种语言一条)。没有统计标签的文件会被完整读取以计算大小。</translation>
+    </message>
+    <message>
+        <source>Largest</source>
+        <translation>最大</translation>
+    </message>
+    <message>
+        <source>Smallest</source>
+        <translation>最小</translation>
+    </message>
+    <message>
+        <source>{name} file name, {track} item number, {id} tool ID, {lang} language, {lang2} two-letter language, {bcp47} BCP 47 language, {type} type, {codec} codec, {title} track name, {forced} forced, {default} default, {sdh} hearing impaired, {commentary} commentary, {original} original language, {delay} delay, {channels} audio channels, {resolution} video size, {ext} extension; @media: media server names; / makes a subfolder</source>
+        <translation>{name} 文件名, {track} 项目编号, {id} 工具编号, {lang} 语言, {lang2} 两字母语言代码, {bcp47} BCP 47 语言, {type} 类型, {codec} 编码, {title} 轨道名称, {forced} 强制, {default} 默认, {sdh} 听障, {commentary} 评论, {original} 原始语言, {delay} 延迟, {channels} 声道数, {resolution} 视频尺寸, {ext} 扩展名; @media: 媒体服务器命名; / 表示子文件夹</translation>
+    </message>
+    <message>
+        <source>Media server</source>
+        <translation>媒体服务器</translation>
+    </message>
+    <message>
+        <source>Names that Plex, Jellyfin and Kodi read beside the video: {name}.{lang2}[.forced][.sdh].{ext} (ep1.en.srt, ep1.en.forced.srt, ep1.en.sdh.srt, ep1.de.ac3); other items keep the default names</source>
+        <translation>Plex、Jellyfin 和 Kodi 在视频旁读取的文件名: {name}.{lang2}[.forced][.sdh].{ext} (ep1.en.srt, ep1.en.forced.srt, ep1.en.sdh.srt, ep1.de.ac3); 其他项目保持默认名称</translation>
+    </message>
+    <message>
+        <source>{name} {track} {id} {lang} {lang2} {bcp47} {type} {codec} {title} {forced} {default} {sdh} {commentary} {original} {delay} {channels} {resolution} {ext}, / makes a subfolder</source>
+        <translation>{name} {track} {id} {lang} {lang2} {bcp47} {type} {codec} {title} {forced} {default} {sdh} {commentary} {original} {delay} {channels} {resolution} {ext}, / 表示子文件夹</translation>
+    </message>
+    <message>
+        <source>Tracks in their own Matroska files (.mkv, .mka, .mks)</source>
+        <translation>轨道各存为单独的 Matroska 文件 (.mkv, .mka, .mks)</translation>
+    </message>
+    <message>
+        <source>Each track is written by mkvmerge as a Matroska file of its own, with its timestamps and delay, instead of the raw stream</source>
+        <translation>每条轨道由 mkvmerge 写成单独的 Matroska 文件 (保留时间码和延迟), 而不是原始数据流</translation>
+    </message>
+    <message>
+        <source>Text subtitles without byte order mark</source>
+        <translation>文本字幕不带字节顺序标记 (BOM)</translation>
+    </message>
+    <message>
+        <source>Removes the UTF-8 byte order mark that mkvextract writes at the start of text subtitles (SRT, ASS, WebVTT), for players that show it</source>
+        <translation>去掉 mkvextract 在文本字幕 (SRT, ASS, WebVTT) 开头写入的 UTF-8 字节顺序标记, 以免有的播放器把它显示出来</translation>
+    </message>
+    <message>
+        <source>Reading track sizes...</source>
+        <translation>读取轨道大小...</translation>
+    </message>
+    <message>
+        <source> hearing impaired</source>
+        <translation> 听障</translation>
+    </message>
+    <message>
+        <source> not hearing impaired</source>
+        <translation> 非听障</translation>
+    </message>
+    <message>
+        <source> commentary</source>
+        <translation> 评论</translation>
+    </message>
+    <message>
+        <source> not commentary</source>
+        <translation> 非评论</translation>
+    </message>
+    <message>
+        <source> original language</source>
+        <translation> 原始语言</translation>
+    </message>
+    <message>
+        <source> not original language</source>
+        <translation> 非原始语言</translation>
+    </message>
+    <message>
+        <source> visually impaired</source>
+        <translation> 视障</translation>
+    </message>
+    <message>
+        <source> not visually impaired</source>
+        <translation> 非视障</translation>
+    </message>
+    <message>
+        <source> text descriptions</source>
+        <translation> 文字描述</translation>
+    </message>
+    <message>
+        <source> no text descriptions</source>
+        <translation> 非文字描述</translation>
+    </message>
+    <message>
+        <source> largest</source>
+        <translation> 最大</translation>
+    </message>
+    <message>
+        <source> smallest</source>
+        <translation> 最小</translation>
+    </message>
+    <message>
+        <source>(by size: chosen once the run has read the track sizes)</source>
+        <translation>(按大小: 运行读取轨道大小后选定)</translation>
+    </message>
+    <message>
+        <source>Reading track sizes: %1 %2%</source>
+        <translation>读取轨道大小: %1 %2%</translation>
     </message>
 </context>
 <context>

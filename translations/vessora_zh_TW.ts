@@ -413,6 +413,10 @@
         <translation>無法移除位元組順序標記: %1</translation>
     </message>
     <message>
+        <source>Reading track sizes %1: %2% </source>
+        <translation>讀取軌道大小 %1: %2% </translation>
+    </message>
+    <message>
         <source>Size: %1 bytes</source>
         <translation>大小: %1 位元組</translation>
     </message>
@@ -724,20 +728,12 @@
         <translation>命名範本</translation>
     </message>
     <message>
-        <source>{name} file name, {track} item number, {id} tool ID, {lang} language, {bcp47} BCP 47 language, {type} type, {codec} codec, {title} track name, {forced} forced, {default} default, {ext} extension; / makes a subfolder</source>
-        <translation>{name} 檔名, {track} 項目編號, {id} 工具編號, {lang} 語言, {bcp47} BCP 47 語言, {type} 類型, {codec} 編碼, {title} 軌道名稱, {forced} 強制, {default} 預設, {ext} 副檔名; / 表示子資料夾</translation>
-    </message>
-    <message>
         <source>Reset</source>
         <translation>預設(&amp;Z)</translation>
     </message>
     <message>
         <source>Restore the default naming template</source>
         <translation>還原預設的命名範本</translation>
-    </message>
-    <message>
-        <source>{name} {track} {id} {lang} {bcp47} {type} {codec} {title} {forced} {default} {ext}, / makes a subfolder</source>
-        <translation>{name} {track} {id} {lang} {bcp47} {type} {codec} {title} {forced} {default} {ext}, / 表示子資料夾</translation>
     </message>
     <message>
         <source>Pre&amp;view:</source>
@@ -964,6 +960,134 @@
     <message>
         <source>Sorry, the settings file could not be saved.</source>
         <translation>無法儲存設定的 ini-檔案, 抱歉.</translation>
+    </message>
+    <message>
+        <source>Hearing impaired (SDH):</source>
+        <translation>聽障 (SDH):</translation>
+    </message>
+    <message>
+        <source>Commentary:</source>
+        <translation>評論:</translation>
+    </message>
+    <message>
+        <source>Original language:</source>
+        <translation>原始語言:</translation>
+    </message>
+    <message>
+        <source>Visually impaired:</source>
+        <translation>視障:</translation>
+    </message>
+    <message>
+        <source>Text descriptions:</source>
+        <translation>文字描述:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>大小:</translation>
+    </message>
+    <message>
+        <source>Of the tracks the rule takes in a file, only the largest or the smallest one (one per language the rule names). A file without statistics tags is read in full to count the sizes.</source>
+        <translation>一個檔案中符合此規則的軌道只取最大或最小的一條 (規則指定了語言時每種語言一條)。沒有統計標籤的檔案會被完整讀取以計算大小。</translation>
+    </message>
+    <message>
+        <source>Largest</source>
+        <translation>最大</translation>
+    </message>
+    <message>
+        <source>Smallest</source>
+        <translation>最小</translation>
+    </message>
+    <message>
+        <source>{name} file name, {track} item number, {id} tool ID, {lang} language, {lang2} two-letter language, {bcp47} BCP 47 language, {type} type, {codec} codec, {title} track name, {forced} forced, {default} default, {sdh} hearing impaired, {commentary} commentary, {original} original language, {delay} delay, {channels} audio channels, {resolution} video size, {ext} extension; @media: media server names; / makes a subfolder</source>
+        <translation>{name} 檔名, {track} 項目編號, {id} 工具編號, {lang} 語言, {lang2} 兩字母語言代碼, {bcp47} BCP 47 語言, {type} 類型, {codec} 編碼, {title} 軌道名稱, {forced} 強制, {default} 預設, {sdh} 聽障, {commentary} 評論, {original} 原始語言, {delay} 延遲, {channels} 聲道數, {resolution} 影片尺寸, {ext} 副檔名; @media: 媒體伺服器命名; / 表示子資料夾</translation>
+    </message>
+    <message>
+        <source>Media server</source>
+        <translation>媒體伺服器</translation>
+    </message>
+    <message>
+        <source>Names that Plex, Jellyfin and Kodi read beside the video: {name}.{lang2}[.forced][.sdh].{ext} (ep1.en.srt, ep1.en.forced.srt, ep1.en.sdh.srt, ep1.de.ac3); other items keep the default names</source>
+        <translation>Plex、Jellyfin 和 Kodi 在影片旁讀取的檔名: {name}.{lang2}[.forced][.sdh].{ext} (ep1.en.srt, ep1.en.forced.srt, ep1.en.sdh.srt, ep1.de.ac3); 其他項目保持預設名稱</translation>
+    </message>
+    <message>
+        <source>{name} {track} {id} {lang} {lang2} {bcp47} {type} {codec} {title} {forced} {default} {sdh} {commentary} {original} {delay} {channels} {resolution} {ext}, / makes a subfolder</source>
+        <translation>{name} {track} {id} {lang} {lang2} {bcp47} {type} {codec} {title} {forced} {default} {sdh} {commentary} {original} {delay} {channels} {resolution} {ext}, / 表示子資料夾</translation>
+    </message>
+    <message>
+        <source>Tracks in their own Matroska files (.mkv, .mka, .mks)</source>
+        <translation>軌道各存為單獨的 Matroska 檔案 (.mkv, .mka, .mks)</translation>
+    </message>
+    <message>
+        <source>Each track is written by mkvmerge as a Matroska file of its own, with its timestamps and delay, instead of the raw stream</source>
+        <translation>每條軌道由 mkvmerge 寫成單獨的 Matroska 檔案 (保留時間碼和延遲), 而不是原始資料串流</translation>
+    </message>
+    <message>
+        <source>Text subtitles without byte order mark</source>
+        <translation>文字字幕不帶位元組順序標記 (BOM)</translation>
+    </message>
+    <message>
+        <source>Removes the UTF-8 byte order mark that mkvextract writes at the start of text subtitles (SRT, ASS, WebVTT), for players that show it</source>
+        <translation>去掉 mkvextract 在文字字幕 (SRT, ASS, WebVTT) 開頭寫入的 UTF-8 位元組順序標記, 以免有的播放器把它顯示出來</translation>
+    </message>
+    <message>
+        <source>Reading track sizes...</source>
+        <translation>讀取軌道大小...</translation>
+    </message>
+    <message>
+        <source> hearing impaired</source>
+        <translation> 聽障</translation>
+    </message>
+    <message>
+        <source> not hearing impaired</source>
+        <translation> 非聽障</translation>
+    </message>
+    <message>
+        <source> commentary</source>
+        <translation> 評論</translation>
+    </message>
+    <message>
+        <source> not commentary</source>
+        <translation> 非評論</translation>
+    </message>
+    <message>
+        <source> original language</source>
+        <translation> 原始語言</translation>
+    </message>
+    <message>
+        <source> not original language</source>
+        <translation> 非原始語言</translation>
+    </message>
+    <message>
+        <source> visually impaired</source>
+        <translation> 視障</translation>
+    </message>
+    <message>
+        <source> not visually impaired</source>
+        <translation> 非視障</translation>
+    </message>
+    <message>
+        <source> text descriptions</source>
+        <translation> 文字描述</translation>
+    </message>
+    <message>
+        <source> no text descriptions</source>
+        <translation> 非文字描述</translation>
+    </message>
+    <message>
+        <source> largest</source>
+        <translation> 最大</translation>
+    </message>
+    <message>
+        <source> smallest</source>
+        <translation> 最小</translation>
+    </message>
+    <message>
+        <source>(by size: chosen once the run has read the track sizes)</source>
+        <translation>(按大小: 執行讀取軌道大小後選定)</translation>
+    </message>
+    <message>
+        <source>Reading track sizes: %1 %2%</source>
+        <translation>讀取軌道大小: %1 %2%</translation>
     </message>
 </context>
 <context>

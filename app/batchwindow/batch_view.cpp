@@ -8,6 +8,7 @@
 
 #include "common/qt_text.h"
 #include "common/texts.h"
+#include "vessora/model/languages.h"
 #include "vessora/platform/system.h"
 
 namespace vessora {
@@ -63,6 +64,8 @@ QString StateText(const BatchFileStatus& file) {
     case BatchFileState::Waiting:
       return QCoreApplication::translate("TfrmBatch", "Waiting");
     case BatchFileState::Reading:
+      // Counting the track sizes reads the whole file: a step of its own.
+      if (file.readingSizes) return QCoreApplication::translate("TfrmBatch", "Reading track sizes...");
       return QCoreApplication::translate("TfrmBatch", "Reading...");
     case BatchFileState::Running:
       return QCoreApplication::translate("TfrmBatch", "Extracting");
@@ -80,6 +83,28 @@ std::optional<bool> FlagOf(int index) {
   return std::nullopt;
 }
 
+QString LanguageEntryText(const std::string& value, i18n::Language language) {
+  const std::size_t dash = value.find('-');
+  const LanguageCode* row = FindLanguage(std::string_view(value).substr(0, dash));
+  if (!row || row->name.empty()) return FromUtf8(value);
+  if (language == i18n::Language::SimplifiedChinese) return FromUtf8(LanguageLabel(value));
+  QString name = FromUtf8(std::string(row->name));
+  if (language == i18n::Language::TraditionalChinese && !row->traditionalName.empty())
+    name = FromUtf8(std::string(row->traditionalName)) + QStringLiteral(" / ") + name;
+  if (dash != std::string::npos) name += QStringLiteral(" (%1)").arg(FromUtf8(value));
+  return name;
+}
+
+QString LanguageEntrySpellings(const std::string& value) {
+  const LanguageCode* row =
+      value.find('-') == std::string::npos ? FindLanguage(value) : nullptr;
+  if (!row) return FromUtf8(value);
+  QStringList spellings;
+  for (std::string_view spelling : {row->code, row->bibliographic, row->alpha2})
+    if (!spelling.empty()) spellings << FromUtf8(std::string(spelling));
+  return spellings.join(QStringLiteral(", "));
+}
+
 QString DescribeRule(const SelectionRule& rule, const QStringList& kindNames) {
   QStringList kinds;
   for (std::size_t i = 0; i < std::size(kAllItemKinds); ++i)
@@ -94,16 +119,43 @@ QString DescribeRule(const SelectionRule& rule, const QStringList& kindNames) {
     text += QCoreApplication::translate("TfrmBatch", " name contains \"%1\"").arg(FromStrings(rule.nameWords).join(QLatin1Char(' ')));
   if (rule.isDefault) text += *rule.isDefault ? QCoreApplication::translate("TfrmBatch", " default") : QCoreApplication::translate("TfrmBatch", " not default");
   if (rule.isForced) text += *rule.isForced ? QCoreApplication::translate("TfrmBatch", " forced") : QCoreApplication::translate("TfrmBatch", " not forced");
+  if (rule.hearingImpaired)
+    text += *rule.hearingImpaired ? QCoreApplication::translate("TfrmBatch", " hearing impaired")
+                                  : QCoreApplication::translate("TfrmBatch", " not hearing impaired");
+  if (rule.commentary)
+    text += *rule.commentary ? QCoreApplication::translate("TfrmBatch", " commentary")
+                             : QCoreApplication::translate("TfrmBatch", " not commentary");
+  if (rule.original)
+    text += *rule.original ? QCoreApplication::translate("TfrmBatch", " original language")
+                           : QCoreApplication::translate("TfrmBatch", " not original language");
+  if (rule.visualImpaired)
+    text += *rule.visualImpaired ? QCoreApplication::translate("TfrmBatch", " visually impaired")
+                                 : QCoreApplication::translate("TfrmBatch", " not visually impaired");
+  if (rule.textDescriptions)
+    text += *rule.textDescriptions
+                ? QCoreApplication::translate("TfrmBatch", " text descriptions")
+                : QCoreApplication::translate("TfrmBatch", " no text descriptions");
+  if (rule.size == SelectionRule::SizePick::Largest)
+    text += QCoreApplication::translate("TfrmBatch", " largest");
+  else if (rule.size == SelectionRule::SizePick::Smallest)
+    text += QCoreApplication::translate("TfrmBatch", " smallest");
   return text;
 }
 
+QString SizesPendingNote() {
+  return QCoreApplication::translate("TfrmBatch",
+                                     "(by size: chosen once the run has read the track sizes)");
+}
+
 QString ComposePreview(const std::vector<FileContents>& files,
-                       const std::vector<FilePlan>& plans) {
+                       const std::vector<FilePlan>& plans, bool bySize) {
   if (files.empty()) return QCoreApplication::translate("TfrmBatch", "(the output file names show here once the files are read)");
   QString text;
   for (std::size_t i = 0; i < files.size() && i < plans.size(); ++i) {
     text += FileNameOf(files[i].path) + QStringLiteral(":\n");
-    if (plans[i].relativeNames.empty()) text += QCoreApplication::translate("TfrmBatch", "    (no item matches the rules)\n");
+    const bool sizesPending = bySize && LacksTrackSizes(files[i]);
+    if (plans[i].relativeNames.empty() && !sizesPending)
+      text += QCoreApplication::translate("TfrmBatch", "    (no item matches the rules)\n");
     for (std::size_t k = 0; k < plans[i].relativeNames.size(); ++k) {
       text += QStringLiteral("    ") + FromNative(plans[i].relativeNames[k]);
       // An output that could not have its name says why.
@@ -118,6 +170,7 @@ QString ComposePreview(const std::vector<FileContents>& files,
       }
       text += QLatin1Char('\n');
     }
+    if (sizesPending) text += QStringLiteral("    ") + SizesPendingNote() + QLatin1Char('\n');
   }
   if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
   return text;

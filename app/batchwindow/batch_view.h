@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "vessora/i18n/language.h"
 #include "vessora/model/batch.h"
 
 class QRegularExpression;
@@ -38,14 +39,30 @@ QString StateText(const BatchFileStatus& file);
 int FlagIndex(const std::optional<bool>& flag);
 std::optional<bool> FlagOf(int index);
 
+// How the language list names a language value (a code in any of its
+// spellings, or a BCP 47 tag) in `language`: "法语 / French" in Simplified
+// Chinese (LanguageLabel), "法語 / French" in Traditional Chinese, "French"
+// in English; a tag keeps its value after the name ("汉语 / Chinese
+// (zh-Hans)"). A value iso-codes does not know is shown as it is.
+QString LanguageEntryText(const std::string& value, i18n::Language language);
+// The spellings that one entry stands for, for its tooltip: "fra, fre, fr";
+// a tag or an unknown value alone.
+QString LanguageEntrySpellings(const std::string& value);
+
 // A rule in one line, its kinds named by `kindNames` (in kAllItemKinds
-// order): "字幕 [eng] 编码 S_TEXT 名称含 "SDH" 默认".
+// order): "字幕 [eng] 编码 S_TEXT 名称含 "SDH" 默认", with every flag and
+// the size condition the rule gives.
 QString DescribeRule(const SelectionRule& rule, const QStringList& kindNames);
 
 // The preview of the output names for `files` and their `plans` (in the
 // same order); the hint that names appear once files are read when there
-// are none.
+// are none. With `bySize` (a rule picks by size), a file whose track sizes
+// are not known yet says that those picks come once the run has read them.
 QString ComposePreview(const std::vector<FileContents>& files,
-                       const std::vector<FilePlan>& plans);
+                       const std::vector<FilePlan>& plans, bool bySize = false);
+
+// Beside the picks of a file whose track sizes are not known yet, while a
+// rule picks by size: the run reads them first, then picks.
+QString SizesPendingNote();
 
 }  // namespace vessora

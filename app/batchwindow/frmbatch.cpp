@@ -21,7 +21,9 @@
 #include "common/texts.h"
 #include "common/window_keys.h"
 #include "ui_frmbatch.h"
+#include "vessora/i18n/qt_language.h"
 #include "vessora/model/languages.h"
+#include "vessora/platform/folders.h"
 #include "vessora/platform/system.h"
 
 namespace vessora {
@@ -71,6 +73,9 @@ TfrmBatch::TfrmBatch(TfrmBatchOptions options, QWidget* parent)
   connect(ui->btnOutput, &QPushButton::clicked, this, &TfrmBatch::ChooseOutputFolder);
   connect(ui->btnDefaultTemplate, &QPushButton::clicked, this,
           [this] { ui->edTemplate->setText(FromUtf8(std::string(kDefaultNameTemplate))); });
+  // The preset is a template value of its own, as --name @media is.
+  connect(ui->btnMediaTemplate, &QPushButton::clicked, this,
+          [this] { ui->edTemplate->setText(FromUtf8(std::string(kMediaServerNames))); });
   connect(ui->tblFiles, &QTableWidget::cellDoubleClicked, this,
           [this](int row, int) { ShowDetailsOf({static_cast<std::size_t>(row)}); });
   connect(ui->tblFiles, &QTableWidget::itemSelectionChanged, this, &TfrmBatch::RefreshControls);
@@ -84,11 +89,13 @@ TfrmBatch::TfrmBatch(TfrmBatchOptions options, QWidget* parent)
   connect(ui->lstLanguages, &QListWidget::itemChanged, this, &TfrmBatch::EditorChanged);
   connect(ui->edCodec, &QLineEdit::textChanged, this, &TfrmBatch::EditorChanged);
   connect(ui->edNameWords, &QLineEdit::textChanged, this, &TfrmBatch::EditorChanged);
-  connect(ui->cmbDefault, &QComboBox::currentIndexChanged, this, &TfrmBatch::EditorChanged);
-  connect(ui->cmbForced, &QComboBox::currentIndexChanged, this, &TfrmBatch::EditorChanged);
+  for (const FlagControl& control : FlagControls())
+    connect(control.box, &QComboBox::currentIndexChanged, this, &TfrmBatch::EditorChanged);
+  connect(ui->cmbSize, &QComboBox::currentIndexChanged, this, &TfrmBatch::EditorChanged);
 
   connect(ui->edTemplate, &QLineEdit::textChanged, this, &TfrmBatch::RefreshPreview);
   connect(ui->cmbChapFormat, &QComboBox::currentIndexChanged, this, &TfrmBatch::RefreshPreview);
+  connect(ui->cbMatroska, &QCheckBox::toggled, this, &TfrmBatch::RefreshPreview);
   connect(ui->rbFolder, &QRadioButton::toggled, this, [this] {
     RefreshControls();
     RefreshPreview();
@@ -116,6 +123,16 @@ QList<QCheckBox*> TfrmBatch::KindBoxes() const {
   // In kAllItemKinds order.
   return {ui->cbKindVideo,    ui->cbKindAudio, ui->cbKindSubtitles,  ui->cbKindAttachments,
           ui->cbKindChapters, ui->cbKindTags,  ui->cbKindTimestamps, ui->cbKindCueSheet};
+}
+
+std::vector<TfrmBatch::FlagControl> TfrmBatch::FlagControls() const {
+  return {{ui->cmbDefault, &SelectionRule::isDefault},
+          {ui->cmbForced, &SelectionRule::isForced},
+          {ui->cmbHearingImpaired, &SelectionRule::hearingImpaired},
+          {ui->cmbCommentary, &SelectionRule::commentary},
+          {ui->cmbOriginal, &SelectionRule::original},
+          {ui->cmbVisualImpaired, &SelectionRule::visualImpaired},
+          {ui->cmbTextDescriptions, &SelectionRule::textDescriptions}};
 }
 
 // --- the desktop ----------------------------------------------------------------
@@ -283,28 +300,58 @@ void TfrmBatch::RefreshRow(int row) {
           ? &FLastSnapshot->files[static_cast<std::size_t>(row)]
           : nullptr;
 
+  // The items as the run sees them (during a run, or when the file was
+  // read by the run only), else as read for the list.
+  const FileContents* contents =
+      run && run->contents && (Running() || !entry.contents) ? &*run->contents
+      : entry.contents                                         ? &*entry.contents
+                                                               : nullptr;
+
+  // The file's tooltip: its path, then every item with what is known about
+  // it (the timestamps and the cue sheet, which the tool makes from the
+  // tracks and chapters, have nothing of their own).
   QTableWidgetItem* name = table->item(row, kColName);
   name->setText(FileNameOf(entry.path));
-  name->setToolTip(FromNative(entry.path));
+  QStringList blocks{FromNative(entry.path)};
+  if (contents)
+    for (const BatchItem& item : contents->items)
+      if (item.kind != ItemKind::Timestamps && item.kind != ItemKind::CueSheet)
+        blocks << texts::ItemDetails(item, contents->durationNs);
+  name->setToolTip(texts::DetailsToolTip(blocks.join(QStringLiteral("\n\n"))));
 
   // During a run the run's own picks; otherwise what the rules pick now.
+  std::vector<std::size_t> selected;
+  if (run && (Running() || !entry.contents))
+    selected = run->selected;
+  else if (entry.contents)
+    selected = Select(*entry.contents, FRules);
   QStringList picked;
-  if (run && (Running() || !entry.contents)) {
-    if (run->contents) picked = texts::DescribeItems(*run->contents, run->selected);
-  } else if (entry.contents) {
-    for (std::size_t index : Select(*entry.contents, FRules))
-      picked << texts::DescribeItem(entry.contents->items[index]);
+  QStringList pickedDetails;
+  if (contents)
+    for (std::size_t index : selected)
+      if (index < contents->items.size()) {
+        picked << texts::DescribeItem(contents->items[index]);
+        pickedDetails << texts::ItemDetails(contents->items[index], contents->durationNs);
+      }
+  // Sizes come from reading the whole file, which the run does first.
+  if (!Running() && entry.contents && RulesNeedSizes(FRules) && LacksTrackSizes(*entry.contents)) {
+    picked << SizesPendingNote();
+    pickedDetails << SizesPendingNote();
   }
   QTableWidgetItem* items = table->item(row, kColItems);
   const QString none = entry.contents ? QCoreApplication::translate("TfrmBatch", "(none)") : QString();
   items->setText(picked.isEmpty() ? none : picked.join(QStringLiteral("; ")));
-  items->setToolTip(picked.join(QLatin1Char('\n')));
+  // The picked items' details, one block each.
+  items->setToolTip(pickedDetails.isEmpty()
+                        ? QString()
+                        : texts::DetailsToolTip(pickedDetails.join(QStringLiteral("\n\n"))));
 
   QString status;
   QVariant progress;
   if (run) {
     status = StateText(*run);
     if (run->state == BatchFileState::Running ||
+        (run->state == BatchFileState::Reading && run->readingSizes) ||
         (run->state == BatchFileState::Finished && run->progress > 0))
       progress = run->progress;
   } else if (entry.load == Entry::Load::Reading) {
@@ -379,8 +426,9 @@ void TfrmBatch::ShowRuleInEditor() {
         std::find(rule.kinds.begin(), rule.kinds.end(), kAllItemKinds[i]) != rule.kinds.end());
   ui->edCodec->setText(FromStrings(rule.codecPrefixes).join(QStringLiteral(", ")));
   ui->edNameWords->setText(FromStrings(rule.nameWords).join(QLatin1Char(' ')));
-  ui->cmbDefault->setCurrentIndex(FlagIndex(rule.isDefault));
-  ui->cmbForced->setCurrentIndex(FlagIndex(rule.isForced));
+  for (const FlagControl& control : FlagControls())
+    control.box->setCurrentIndex(FlagIndex(rule.*control.flag));
+  ui->cmbSize->setCurrentIndex(static_cast<int>(rule.size));
   --FInternalChange;
   RefreshLanguages();
   RefreshControls();
@@ -406,8 +454,15 @@ void TfrmBatch::RefreshLanguages() {
 
   ++FInternalChange;
   ui->lstLanguages->clear();
+  const i18n::Language shownIn = i18n::CurrentLanguage();
   for (const QString& language : offered) {
-    auto* item = new QListWidgetItem(language, ui->lstLanguages);
+    // One entry per language, named in the window's language; its value
+    // (the first spelling seen) goes into the rule, where it stands for
+    // every spelling of that language (LanguageMatches).
+    auto* item = new QListWidgetItem(LanguageEntryText(language.toStdString(), shownIn),
+                                     ui->lstLanguages);
+    item->setData(Qt::UserRole, language);
+    item->setToolTip(LanguageEntrySpellings(language.toStdString()));
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     const bool on = std::any_of(wanted.begin(), wanted.end(),
                                 [&](const std::string& w) { return same(FromUtf8(w), language); });
@@ -428,13 +483,15 @@ void TfrmBatch::EditorChanged() {
   rule.languages.clear();
   for (int i = 0; i < ui->lstLanguages->count(); ++i)
     if (ui->lstLanguages->item(i)->checkState() == Qt::Checked)
-      rule.languages.push_back(ui->lstLanguages->item(i)->text().toStdString());
+      rule.languages.push_back(ui->lstLanguages->item(i)->data(Qt::UserRole).toString().toStdString());
   static const QRegularExpression commas(QStringLiteral("[,，]"));
   static const QRegularExpression blanks(QStringLiteral("\\s+"));
   rule.codecPrefixes = ToStrings(SplitList(ui->edCodec->text(), commas));
   rule.nameWords = ToStrings(SplitList(ui->edNameWords->text(), blanks));
-  rule.isDefault = FlagOf(ui->cmbDefault->currentIndex());
-  rule.isForced = FlagOf(ui->cmbForced->currentIndex());
+  for (const FlagControl& control : FlagControls())
+    rule.*control.flag = FlagOf(control.box->currentIndex());
+  // The size choices are in SizePick order: 不限, largest, smallest.
+  rule.size = static_cast<SelectionRule::SizePick>(std::clamp(ui->cmbSize->currentIndex(), 0, 2));
   RulesChanged();
 }
 
@@ -474,8 +531,12 @@ BatchNaming TfrmBatch::Naming() const {
   if (ui->rbFolder->isChecked())
     naming.outFolder = platform::AbsolutePath(ToNative(ui->edOutput->text().trimmed()));
   naming.ogmChapters = ui->cmbChapFormat->currentIndex() == 1;
+  naming.container = ui->cbMatroska->isChecked() ? BatchNaming::TrackContainer::Matroska
+                                                 : BatchNaming::TrackContainer::Raw;
   return naming;
 }
+
+bool TfrmBatch::NoByteOrderMark() const { return ui->cbNoBom->isChecked(); }
 
 void TfrmBatch::RefreshPreview() {
   const BatchNaming naming = Naming();
@@ -489,7 +550,8 @@ void TfrmBatch::RefreshPreview() {
     std::vector<std::string> inputs;
     for (const Entry& e : FEntries) inputs.push_back(e.path);
     const std::vector<FileContents> files = LoadedContents(kPreviewFiles);
-    text = ComposePreview(files, PlanBatch(files, FRules, naming, FOptions.toolFolder, inputs));
+    text = ComposePreview(files, PlanBatch(files, FRules, naming, FOptions.toolFolder, inputs),
+                          RulesNeedSizes(FRules));
   }
   if (ui->memPreview->toPlainText() != text) ui->memPreview->setPlainText(text);
 }
@@ -509,9 +571,9 @@ void TfrmBatch::RefreshControls() {
   ui->btnRemoveRule->setEnabled(hasRule);
   ui->pnlKinds->setEnabled(hasRule);
   for (QWidget* w : std::initializer_list<QWidget*>{ui->lstLanguages, ui->edCodec,
-                                                    ui->edNameWords, ui->cmbDefault,
-                                                    ui->cmbForced})
+                                                    ui->edNameWords, ui->cmbSize})
     w->setEnabled(hasRule);
+  for (const FlagControl& control : FlagControls()) control.box->setEnabled(hasRule);
   const bool toFolder = ui->rbFolder->isChecked();
   ui->edOutput->setEnabled(toFolder);
   ui->btnOutput->setEnabled(toFolder);
@@ -551,8 +613,12 @@ void TfrmBatch::btnStartClick() {
     ui->edTemplate->setFocus();
     return;
   }
-  if (ui->rbFolder->isChecked() && (ui->edOutput->text().trimmed().isEmpty() ||
-                                    !platform::DirectoryExists(naming.outFolder))) {
+  // A folder that is not there yet is made once the run is agreed on (as
+  // vessora-cli --out makes it); one that may not be looked into is refused.
+  const bool toFolder = ui->rbFolder->isChecked();
+  if (toFolder && (ui->edOutput->text().trimmed().isEmpty() ||
+                   (!platform::DirectoryExists(naming.outFolder) &&
+                    platform::LookUpDenied(naming.outFolder)))) {
     Message(QCoreApplication::translate("TfrmBatch", "Output folder"),
             platform::LookUpDenied(naming.outFolder) ? QCoreApplication::translate("TfrmBatch", "No permission to access the output folder!")
                                                      : QCoreApplication::translate("TfrmBatch", "The output folder does not exist!"),
@@ -562,8 +628,15 @@ void TfrmBatch::btnStartClick() {
   }
   const std::vector<FileContents> files = LoadedContents(FEntries.size());
   const std::vector<FilePlan> plans = PlanBatch(files, FRules, naming, FOptions.toolFolder);
-  const bool anything = std::any_of(plans.begin(), plans.end(),
-                                    [](const FilePlan& p) { return !p.items.empty(); });
+  // A rule that picks by size picks once the run has read the sizes a
+  // file lacks: until then it cannot be said to pick nothing.
+  const bool sizesPending =
+      RulesNeedSizes(FRules) && std::any_of(files.begin(), files.end(), [](const FileContents& f) {
+        return LacksTrackSizes(f);
+      });
+  const bool anything = sizesPending || std::any_of(plans.begin(), plans.end(), [](const FilePlan& p) {
+                          return !p.items.empty();
+                        });
   if (!anything) {
     Message(QCoreApplication::translate("TfrmBatch", "Check the rules:"), QCoreApplication::translate("TfrmBatch", "The rules select no item!"),
              QMessageBox::Critical);
@@ -581,6 +654,17 @@ void TfrmBatch::btnStartClick() {
     consent = ConsentFromButton(Message(OverwriteQuestion(existing)));
     if (consent == ConsentAnswer::Refuse) return;
   }
+  if (toFolder && !platform::DirectoryExists(naming.outFolder)) {
+    if (const auto error = platform::CreateFolders(naming.outFolder)) {
+      BatchDetail notMade;
+      notMade.code = BatchDetail::Code::FolderNotMade;
+      notMade.path = error->Text();
+      Message(QCoreApplication::translate("TfrmBatch", "Output folder"),
+              texts::BatchDetailText(notMade), QMessageBox::Critical);
+      ui->edOutput->setFocus();
+      return;
+    }
+  }
 
   std::vector<BatchInput> inputs;
   for (const Entry& e : FEntries) inputs.push_back(BatchInput{e.path, e.contents});
@@ -590,6 +674,7 @@ void TfrmBatch::btnStartClick() {
   options.overwrite = !existing.empty() && consent == ConsentAnswer::Replace;
   options.skipExisting = consent == ConsentAnswer::KeepExisting;
   options.toolFolder = FOptions.toolFolder;
+  options.noBom = NoByteOrderMark();
   FRun = std::make_unique<TBatchRun>();
   if (!FRun->Start(std::move(inputs), std::move(options))) {
     FRun.reset();
@@ -746,7 +831,19 @@ void TfrmBatch::CloseNow() {
 }
 
 void TfrmBatch::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::LanguageChange) ui->retranslateUi(this);
+  if (event->type() == QEvent::LanguageChange) {
+    // retranslateUi sets the combo boxes' texts anew, which must not reach
+    // the rule as an edit.
+    ++FInternalChange;
+    ui->retranslateUi(this);
+    --FInternalChange;
+    // The texts the window makes itself follow too: the languages' names,
+    // the rules' descriptions, the table, the preview.
+    RefreshLanguages();
+    RefreshRuleList();
+    RefreshTable();
+    RefreshPreview();
+  }
   QWidget::changeEvent(event);
 }
 
@@ -771,6 +868,8 @@ void TfrmBatch::LoadSettings() {
   ui->edOutput->setText(FromUtf8(stored.output));
   ui->cbRecursive->setChecked(stored.recursive);
   ui->cmbChapFormat->setCurrentIndex(stored.chapterFormat);
+  ui->cbMatroska->setChecked(stored.matroska);
+  ui->cbNoBom->setChecked(stored.noBom);
   resize(std::max(stored.width, minimumSizeHint().width()),
          std::max(stored.height, minimumSizeHint().height()));
   --FInternalChange;
@@ -785,6 +884,8 @@ void TfrmBatch::SaveSettings() {
   current.output = ui->edOutput->text().toStdString();
   current.recursive = ui->cbRecursive->isChecked();
   current.chapterFormat = ui->cmbChapFormat->currentIndex();
+  current.matroska = ui->cbMatroska->isChecked();
+  current.noBom = ui->cbNoBom->isChecked();
   current.width = width();
   current.height = height();
   if (!current.Save(FOptions.settingsPath, FOptions.settingsFallbackPath))

@@ -28,6 +28,7 @@
 
 class QThreadPool;
 class QCheckBox;
+class QComboBox;
 
 namespace Ui {
 class TfrmBatch;
@@ -76,12 +77,15 @@ class TfrmBatch : public QWidget {
   int CurrentRule() const;
   // The naming and output choices as the controls hold them.
   BatchNaming Naming() const;
+  // Whether text subtitles are to lose their byte-order mark.
+  bool NoByteOrderMark() const;
 
   // --- the window's operations -------------------------------------------
   // Starts the run: refuses (with a message) while files are being read,
-  // when no rule picks anything, when the template is refused or the chosen
-  // folder is missing; asks before replacing existing outputs (as the main
-  // window asks).
+  // when no rule picks anything, when the template is refused, or when the
+  // chosen folder may not be looked into or cannot be made (a missing one
+  // is made, with the folders above it, once the run is agreed on); asks
+  // before replacing existing outputs (as the main window asks).
   void btnStartClick();
   void btnPauseClick();
   void btnAbortClick();
@@ -169,6 +173,13 @@ class TfrmBatch : public QWidget {
   bool RowFailed(std::size_t row) const;
   std::vector<FileContents> LoadedContents(std::size_t limit) const;
   QList<QCheckBox*> KindBoxes() const;
+  // The editor's flag conditions: each combo box (不限/是/否) with the
+  // rule's field it stands for.
+  struct FlagControl {
+    QComboBox* box;
+    std::optional<bool> SelectionRule::*flag;
+  };
+  std::vector<FlagControl> FlagControls() const;
 
   std::unique_ptr<Ui::TfrmBatch> ui;
   TfrmBatchOptions FOptions;

@@ -40,10 +40,18 @@ QString RemovedNote(const ExtractRunSnapshot& run) {
 QString BatchRunStatusText(const BatchSnapshot& run) {
   if (!run.finished) {
     QString text = QCoreApplication::translate("TfrmBatch", "Extracting: %1%").arg(run.progress);
-    if (run.current && *run.current < run.files.size())
-      text = QCoreApplication::translate("TfrmBatch", "Extracting %1: %2%")
-                 .arg(FileNameOf(run.files[*run.current].path))
-                 .arg(run.progress);
+    if (run.current && *run.current < run.files.size()) {
+      const BatchFileStatus& file = run.files[*run.current];
+      // Counting the track sizes reads the whole file; it shows as a step
+      // of its own with how far the tool has read.
+      text = file.readingSizes
+                 ? QCoreApplication::translate("TfrmBatch", "Reading track sizes: %1 %2%")
+                       .arg(FileNameOf(file.path))
+                       .arg(file.progress)
+                 : QCoreApplication::translate("TfrmBatch", "Extracting %1: %2%")
+                       .arg(FileNameOf(file.path))
+                       .arg(run.progress);
+    }
     if (run.paused) text += QCoreApplication::translate("TfrmBatch", " [click Resume to continue]");
     return text;
   }

@@ -58,6 +58,8 @@ BatchWindowSettings BatchWindowSettings::Load(const std::string& path,
   s.output = ini.ReadString(kSection, "Output", "");
   s.recursive = ini.ReadBool(kSection, "Recursive", false);
   s.chapterFormat = ini.ReadInteger(kSection, "ChapterFormat", 0) == 1 ? 1 : 0;
+  s.matroska = ini.ReadBool(kSection, "Matroska", false);
+  s.noBom = ini.ReadBool(kSection, "NoBom", false);
   s.width = ini.ReadInteger(kSection, "Width", width);
   s.height = ini.ReadInteger(kSection, "Height", height);
   return s;
@@ -75,6 +77,8 @@ bool BatchWindowSettings::Save(const std::string& path, const std::string& fallb
   ini.WriteString(kSection, "Output", output);
   ini.WriteBool(kSection, "Recursive", recursive);
   ini.WriteInteger(kSection, "ChapterFormat", chapterFormat);
+  ini.WriteBool(kSection, "Matroska", matroska);
+  ini.WriteBool(kSection, "NoBom", noBom);
   ini.WriteInteger(kSection, "Width", width);
   ini.WriteInteger(kSection, "Height", height);
   return ini.Save();

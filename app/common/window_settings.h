@@ -37,8 +37,9 @@ struct MainWindowSettings {
 // RuleN (each in the rule text form, FormatRule; a rule that no longer
 // parses is left out), Template (empty: the default names), ToSource (1:
 // beside each source), Output (the chosen folder), Recursive, ChapterFormat
-// (0 xml, 1 ogm), Width, Height. Without a Rules key the rules are one rule
-// for the subtitles.
+// (0 xml, 1 ogm), Matroska (1: tracks in one-track Matroska files), NoBom
+// (1: text subtitles without byte-order mark), Width, Height. Without a
+// Rules key the rules are one rule for the subtitles.
 struct BatchWindowSettings {
   static constexpr const char* kSection = "Batch";
 
@@ -48,6 +49,8 @@ struct BatchWindowSettings {
   std::string output;
   bool recursive = false;
   int chapterFormat = 0;
+  bool matroska = false;  // tracks as one-track Matroska files
+  bool noBom = false;     // text subtitles without byte-order mark
   int width = 0, height = 0;
 
   // As MainWindowSettings::Load; `width` and `height` default to the

@@ -2,10 +2,14 @@
 // by a drop, the open dialog, the command line, Ctrl+B and the list's menu;
 // the rule editor and what it picks in real files; the template's preview;
 // a run over a season of generated episodes in which one file fails, an
-// aborted run, and its choices kept in the settings file.
+// aborted run, the media-library choices (flags and sizes in rules, one
+// entry per language, the media-server names, tracks in Matroska files,
+// subtitles without byte-order mark, an output folder made), and its
+// choices kept in the settings file.
 
 #include <QAction>
 #include <QApplication>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QMimeData>
@@ -21,6 +25,7 @@
 
 #include "batchwindow/frmbatch.h"
 #include "frmmain_harness.h"
+#include "vessora/i18n/qt_language.h"
 
 using namespace vessora;
 using namespace vessora::testing;
@@ -51,6 +56,23 @@ std::vector<SelectionRule> Rules(std::initializer_list<const char*> texts) {
   return rules;
 }
 
+// The language list's entries: what each shows, and the value it puts into
+// a rule.
+QStringList Entries(QListWidget* list, int role) {
+  QStringList entries;
+  for (int i = 0; i < list->count(); ++i) entries << list->item(i)->data(role).toString();
+  return entries;
+}
+
+// The files below `folder`, relative, sorted.
+QStringList FilesBelow(const QString& folder) {
+  QStringList files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) files << QDir(folder).relativeFilePath(it.next());
+  files.sort();
+  return files;
+}
+
 template <typename T>
 T* Find(QWidget* window, const char* name) {
   T* widget = window->findChild<T*>(QLatin1String(name));
@@ -70,6 +92,13 @@ class FrmBatchTest : public QObject {
   void openDialogTakesSeveralFiles();
   void editorRulesPickItems_data();
   void editorRulesPickItems();
+  void editorFlagsAndSizeMakeTheTypedRule_data();
+  void editorFlagsAndSizeMakeTheTypedRule();
+  void oneLanguageEntryPerLanguage();
+  void runWritesWhatTheOutputChoicesSay_data();
+  void runWritesWhatTheOutputChoicesSay();
+  void anOutputFolderThatCannotBeMadeStartsNothing();
+  void fileTableShowsTheItemsDetails();
   void previewShowsTheFirstFilesNames_data();
   void previewShowsTheFirstFilesNames();
   void oneFailingFileDoesNotStopTheOthers();
@@ -331,8 +360,7 @@ void FrmBatchTest::editorRulesPickItems() {
   QVERIFY(batch);
   // The languages on offer are those of the files.
   auto* offered = Find<QListWidget>(batch, "lstLanguages");
-  QStringList entries;
-  for (int i = 0; i < offered->count(); ++i) entries << offered->item(i)->text();
+  const QStringList entries = Entries(offered, Qt::UserRole);
   for (const char* language : {"eng", "fre", "jpn"})
     QVERIFY2(entries.contains(QLatin1String(language)), qPrintable(entries.join(',')));
 
@@ -342,9 +370,8 @@ void FrmBatchTest::editorRulesPickItems() {
   QCOMPARE(batch->CurrentRule(), 0);
   for (const QString& kind : kinds) Find<QCheckBox>(batch, kind.toLatin1().constData())->click();
   for (const QString& language : languages) {
-    const QList<QListWidgetItem*> found = offered->findItems(language, Qt::MatchExactly);
-    QCOMPARE(found.size(), 1);
-    found.first()->setCheckState(Qt::Checked);
+    QCOMPARE(entries.count(language), 1);
+    offered->item(entries.indexOf(language))->setCheckState(Qt::Checked);
   }
   Find<QLineEdit>(batch, "edCodec")->setText(codec);
   Find<QLineEdit>(batch, "edNameWords")->setText(words);
@@ -364,6 +391,231 @@ void FrmBatchTest::editorRulesPickItems() {
   }
   // The list of rules says what the rule does.
   QVERIFY(!Find<QListWidget>(batch, "lstRules")->item(0)->text().isEmpty());
+}
+
+void FrmBatchTest::editorFlagsAndSizeMakeTheTypedRule_data() {
+  QTest::addColumn<QStringList>("choices");  // "combo box=index"
+  QTest::addColumn<QString>("ruleText");     // the same rule typed
+  QTest::addColumn<QStringList>("picked");   // how each picked caption starts
+  // library/ep1.mkv: 1 video, 2 audio, subtitles 3 full (default), 4 SDH,
+  // 5 forced, 6 commentary; all English, none original or for the
+  // visually impaired, none with text descriptions.
+  QTest::newRow("hearing impaired") << QStringList{"cmbHearingImpaired=1"} << "subtitles;sdh"
+                                    << QStringList{"字幕 4 "};
+  QTest::newRow("neither forced nor SDH")
+      << QStringList{"cmbForced=2", "cmbHearingImpaired=2"} << "subtitles;!forced;!sdh"
+      << QStringList{"字幕 3 ", "字幕 6 "};
+  QTest::newRow("commentary") << QStringList{"cmbCommentary=1"} << "subtitles;commentary"
+                              << QStringList{"字幕 6 "};
+  QTest::newRow("not original, no text descriptions")
+      << QStringList{"cmbOriginal=2", "cmbTextDescriptions=2"}
+      << "subtitles;!original;!descriptions"
+      << QStringList{"字幕 3 ", "字幕 4 ", "字幕 5 ", "字幕 6 "};
+  QTest::newRow("visually impaired") << QStringList{"cmbVisualImpaired=1"} << "subtitles;visual"
+                                     << QStringList{};
+  // The sizes are read when the run starts (see the run below): until then
+  // the cell says so.
+  const QStringList bySize{"(按大小: 运行读取轨道大小后选定)"};
+  QTest::newRow("largest") << QStringList{"cmbSize=1"} << "subtitles;largest" << bySize;
+  QTest::newRow("smallest, not the commentary")
+      << QStringList{"cmbCommentary=2", "cmbSize=2"} << "subtitles;!commentary;smallest"
+      << bySize;
+}
+
+// A rule made with the editor's choices is the rule typed as text (the
+// window and vessora-cli --select share the type and the parser), reads as
+// that text in the list, and picks what that text picks.
+void FrmBatchTest::editorFlagsAndSizeMakeTheTypedRule() {
+  QFETCH(QStringList, choices);
+  QFETCH(QString, ruleText);
+  QFETCH(QStringList, picked);
+  Harness h;
+  TfrmBatch* batch = OpenAndRead(h, {Media("library/ep1.mkv")});
+  QVERIFY(batch);
+  batch->SetRules({});
+  Find<QPushButton>(batch, "btnAddRule")->click();
+  Find<QCheckBox>(batch, "cbKindSubtitles")->click();
+  for (const QString& choice : choices) {
+    auto* box = Find<QComboBox>(batch, choice.section(QLatin1Char('='), 0, 0).toLatin1().constData());
+    QVERIFY(box->isEnabled());
+    box->setCurrentIndex(choice.section(QLatin1Char('='), 1).toInt());
+  }
+  QCOMPARE(batch->Rules(), Rules({ruleText.toUtf8().constData()}));
+  QCOMPARE(Find<QListWidget>(batch, "lstRules")->item(0)->toolTip(), ruleText);
+  const QString cell = Column(batch, 1).value(0);
+  const QStringList captions =
+      picked.isEmpty() ? QStringList{} : cell.split(QStringLiteral("; "));
+  if (picked.isEmpty()) QCOMPARE(cell, QStringLiteral("(无)"));
+  QVERIFY2(captions.size() == picked.size(), qPrintable(cell));
+  for (int i = 0; i < picked.size(); ++i)
+    QVERIFY2(captions[i].startsWith(picked[i]), qPrintable(cell));
+
+  // Shown again from the rule, the editor holds the same choices.
+  batch->SetRules(Rules({"chapters", ruleText.toUtf8().constData()}));
+  Find<QListWidget>(batch, "lstRules")->setCurrentRow(1);
+  for (const QString& choice : choices)
+    QCOMPARE(Find<QComboBox>(batch, choice.section(QLatin1Char('='), 0, 0).toLatin1().constData())
+                 ->currentIndex(),
+             choice.section(QLatin1Char('='), 1).toInt());
+  QCOMPARE(batch->Rules(), Rules({"chapters", ruleText.toUtf8().constData()}));
+}
+
+// A language spelt differently in different files ("fre" and "fr", "jpn"
+// and "ja") is one entry, named in the window's language; checking it
+// takes the tracks of every spelling.
+void FrmBatchTest::oneLanguageEntryPerLanguage() {
+  Harness h;
+  const QString spelt = h.dir.filePath(QStringLiteral("spelt.mkv"));
+  QVERIFY(Run(QStringLiteral("mkvmerge"),
+              {"-q", "-o", spelt, "--language", "0:ja", Media("src/audio_aac.mka"), "--language",
+               "0:fr", Media("src/subs.srt"), "--language", "0:de", Media("src/subs.srt")}));
+  TfrmBatch* batch = OpenAndRead(h, {episodes_[0], spelt});
+  QVERIFY(batch);
+  batch->SetRules(Rules({"subtitles"}));
+  auto* offered = Find<QListWidget>(batch, "lstLanguages");
+  QStringList shown = Entries(offered, Qt::DisplayRole);
+  shown.sort();
+  QCOMPARE(shown, (QStringList{"德语 / German", "日语 / Japanese", "法语 / French",
+                               "英语 / English"}));
+  const QStringList values = Entries(offered, Qt::UserRole);
+  const int french = Entries(offered, Qt::DisplayRole).indexOf(QStringLiteral("法语 / French"));
+  QVERIFY(french >= 0);
+  QCOMPARE(offered->item(french)->toolTip(), QStringLiteral("fra, fre, fr"));
+  offered->item(french)->setCheckState(Qt::Checked);
+  QCOMPARE(batch->Rules().size(), std::size_t{1});
+  QCOMPARE(batch->Rules()[0].languages, std::vector<std::string>{values[french].toStdString()});
+  // The French subtitles of both files, whichever spelling each has.
+  const QStringList cells = Column(batch, 1);
+  QVERIFY2(cells[0].startsWith(QStringLiteral("字幕 2 ")) && !cells[0].contains(QLatin1Char(';')),
+           qPrintable(cells[0]));
+  QVERIFY2(cells[1].startsWith(QStringLiteral("字幕 2 ")) && !cells[1].contains(QLatin1Char(';')),
+           qPrintable(cells[1]));
+
+  // The names follow the window's language, and the check stays.
+  QVERIFY(i18n::InstallTranslations(i18n::Language::English));
+  QCoreApplication::sendPostedEvents();
+  shown = Entries(offered, Qt::DisplayRole);
+  QVERIFY(i18n::InstallTranslations(i18n::Language::TraditionalChinese));
+  QCoreApplication::sendPostedEvents();
+  const QStringList traditional = Entries(offered, Qt::DisplayRole);
+  QVERIFY(i18n::InstallTranslations(i18n::Language::SimplifiedChinese));
+  QCoreApplication::sendPostedEvents();
+  QVERIFY2(shown.contains(QStringLiteral("French")), qPrintable(shown.join(',')));
+  QVERIFY2(traditional.contains(QStringLiteral("法語 / French")),
+           qPrintable(traditional.join(',')));
+  QCOMPARE(offered->item(french)->checkState(), Qt::Checked);
+  QCOMPARE(batch->Rules()[0].languages, std::vector<std::string>{values[french].toStdString()});
+}
+
+void FrmBatchTest::runWritesWhatTheOutputChoicesSay_data() {
+  QTest::addColumn<QString>("rule");
+  QTest::addColumn<bool>("mediaServer");
+  QTest::addColumn<bool>("matroska");
+  QTest::addColumn<bool>("noBom");
+  QTest::addColumn<QStringList>("files");  // below the output folder
+  QTest::newRow("media server names")
+      << "subtitles:eng;!commentary" << true << false << false
+      << QStringList{"ep1.en.forced.srt", "ep1.en.sdh.srt", "ep1.en.srt",
+                     "ep2.en.forced.srt", "ep2.en.sdh.srt", "ep2.en.srt"};
+  QTest::newRow("tracks in their own Matroska files")
+      << "subtitles;forced" << false << true << false
+      << QStringList{"ep1_track5_eng.mks", "ep2_track5_eng.mks"};
+  // The run reads the whole files for their track sizes first.
+  QTest::newRow("the largest subtitles")
+      << "subtitles:eng;!sdh;largest" << false << false << false
+      << QStringList{"ep1_track3_eng.srt", "ep2_track3_eng.srt"};
+  QTest::newRow("subtitles without byte order mark")
+      << "subtitles;sdh" << false << false << true
+      << QStringList{"ep1_track4_eng.srt", "ep2_track4_eng.srt"};
+}
+
+// A season of a media library through the output choices, into a folder
+// that is not there yet: the folder is made, and the outputs are named and
+// written as the choices say.
+void FrmBatchTest::runWritesWhatTheOutputChoicesSay() {
+  QFETCH(QString, rule);
+  QFETCH(bool, mediaServer);
+  QFETCH(bool, matroska);
+  QFETCH(bool, noBom);
+  QFETCH(QStringList, files);
+  Harness h;
+  TfrmBatch* batch = OpenAndRead(h, {Media("library")});
+  QVERIFY(batch);
+  QCOMPARE(batch->Files().size(), 2);
+  batch->SetRules(Rules({rule.toUtf8().constData()}));
+  if (mediaServer) Find<QPushButton>(batch, "btnMediaTemplate")->click();
+  QCOMPARE(Find<QLineEdit>(batch, "edTemplate")->text(),
+           mediaServer ? QStringLiteral("@media") : QString());
+  Find<QCheckBox>(batch, "cbMatroska")->setChecked(matroska);
+  Find<QCheckBox>(batch, "cbNoBom")->setChecked(noBom);
+  // The preview shows the names the run writes (by size: once it has read
+  // the sizes).
+  for (const QString& file : files)
+    if (file.startsWith(QStringLiteral("ep1")) && !rule.endsWith(QStringLiteral("largest")))
+      QVERIFY2(batch->PreviewText().contains(QStringLiteral("    ") + file),
+               qPrintable(batch->PreviewText()));
+  const QString out = h.dir.filePath(QStringLiteral("not/there/yet"));
+  Find<QRadioButton>(batch, "rbFolder")->setChecked(true);
+  Find<QLineEdit>(batch, "edOutput")->setText(out);
+  batch->btnStartClick();
+  QVERIFY2(h.rec.messages.isEmpty(),
+           qPrintable(h.rec.messages.isEmpty() ? QString() : h.rec.messages[0].text));
+  QVERIFY(batch->Running());
+  QTRY_VERIFY_WITH_TIMEOUT(!batch->Running(), 120000);
+  QCOMPARE(Column(batch, 2), (QStringList{"成功", "成功"}));
+  QCOMPARE(FilesBelow(out), files);
+  for (const QString& file : files) {
+    QFile written(out + QLatin1Char('/') + file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray head = written.read(4);
+    if (file.endsWith(QStringLiteral(".mks")))
+      QCOMPARE(head, QByteArray("\x1A\x45\xDF\xA3"));  // an EBML head
+    else if (noBom)
+      QVERIFY2(!head.startsWith("\xEF\xBB\xBF") && head.startsWith('1'), head.constData());
+    else
+      QVERIFY2(head.startsWith("\xEF\xBB\xBF" "1"), head.constData());
+  }
+}
+
+// A folder that cannot be made (a file stands where a folder should be)
+// is refused with the reason, and nothing runs.
+void FrmBatchTest::anOutputFolderThatCannotBeMadeStartsNothing() {
+  Harness h;
+  TfrmBatch* batch = OpenAndRead(h, {episodes_[0]});
+  QVERIFY(batch);
+  const QString file = h.dir.filePath(QStringLiteral("a file"));
+  {
+    QFile made(file);
+    QVERIFY(made.open(QIODevice::WriteOnly));
+  }
+  Find<QRadioButton>(batch, "rbFolder")->setChecked(true);
+  Find<QLineEdit>(batch, "edOutput")->setText(file + QStringLiteral("/out"));
+  batch->btnStartClick();
+  QVERIFY(!batch->Running());
+  QCOMPARE(h.rec.messages.size(), 1);
+  QCOMPARE(h.rec.messages[0].caption, QStringLiteral("输出目录"));
+  QVERIFY2(h.rec.messages[0].text.contains(file), qPrintable(h.rec.messages[0].text));
+  QVERIFY(QFileInfo(file).isFile());
+}
+
+// The file's cell shows every item with its details, the picks' cell the
+// details of the picked items only.
+void FrmBatchTest::fileTableShowsTheItemsDetails() {
+  Harness h;
+  TfrmBatch* batch = OpenAndRead(h, {Media("library/ep1.mkv")});
+  QVERIFY(batch);
+  batch->SetRules(Rules({"subtitles;sdh"}));
+  auto* table = Find<QTableWidget>(batch, "tblFiles");
+  const QString file = table->item(0, 0)->toolTip();
+  QVERIFY2(file.contains(Media("library/ep1.mkv")), qPrintable(file));
+  // The audio starts 120 ms late; one subtitle track is for the hearing
+  // impaired.
+  QVERIFY2(file.contains(QStringLiteral("延迟: 120 毫秒")), qPrintable(file));
+  QVERIFY2(file.contains(QStringLiteral("听障")), qPrintable(file));
+  const QString picked = table->item(0, 1)->toolTip();
+  QVERIFY2(picked.contains(QStringLiteral("听障")) && picked.contains(QStringLiteral("S_TEXT/UTF8")),
+           qPrintable(picked));
+  QVERIFY2(!picked.contains(QStringLiteral("延迟: 120")), qPrintable(picked));
 }
 
 void FrmBatchTest::previewShowsTheFirstFilesNames_data() {
@@ -595,6 +847,9 @@ void FrmBatchTest::choicesAreKeptInTheSettings() {
   subtitles.kinds = {ItemKind::Subtitles};
   subtitles.languages = {"chi", "zh-Hans"};
   subtitles.isForced = false;
+  subtitles.hearingImpaired = true;
+  subtitles.commentary = false;
+  subtitles.size = SelectionRule::SizePick::Largest;
   SelectionRule chapters;
   chapters.kinds = {ItemKind::Chapters, ItemKind::Tags};
   chapters.nameWords = {"a", "b"};
@@ -610,6 +865,8 @@ void FrmBatchTest::choicesAreKeptInTheSettings() {
     Find<QLineEdit>(batch, "edOutput")->setText(QStringLiteral("/x/分集"));
     Find<QCheckBox>(batch, "cbRecursive")->setChecked(true);
     Find<QComboBox>(batch, "cmbChapFormat")->setCurrentIndex(1);
+    Find<QCheckBox>(batch, "cbMatroska")->setChecked(true);
+    Find<QCheckBox>(batch, "cbNoBom")->setChecked(true);
     // Closing the main window closes the batch window and saves both.
     h.form->close();
   }
@@ -626,6 +883,14 @@ void FrmBatchTest::choicesAreKeptInTheSettings() {
   QVERIFY(Find<QCheckBox>(batch, "cbRecursive")->isChecked());
   QCOMPARE(Find<QComboBox>(batch, "cmbChapFormat")->currentIndex(), 1);
   QVERIFY(batch->Naming().ogmChapters);
+  QVERIFY(Find<QCheckBox>(batch, "cbMatroska")->isChecked());
+  QVERIFY(batch->Naming().container == BatchNaming::TrackContainer::Matroska);
+  QVERIFY(Find<QCheckBox>(batch, "cbNoBom")->isChecked());
+  QVERIFY(batch->NoByteOrderMark());
+  // The editor shows the stored rule's flags and size.
+  QCOMPARE(Find<QComboBox>(batch, "cmbHearingImpaired")->currentIndex(), 1);
+  QCOMPARE(Find<QComboBox>(batch, "cmbCommentary")->currentIndex(), 2);
+  QCOMPARE(Find<QComboBox>(batch, "cmbSize")->currentIndex(), 1);
 
   // No rules at all is a choice too, and stays one.
   batch->SetRules({});

@@ -3,6 +3,9 @@
 
 #include "common/texts.h"
 
+#include "batchwindow/batch_view.h"
+#include "common/run_presenter.h"
+
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -138,6 +141,32 @@ TEST(WindowTexts, EveryBatchOutcomeDetailAndItemIsWorded) {
     ExpectWorded(ItemCaption(item), Name("caption", static_cast<int>(kind)),
                  kind != ListedItem::Kind::Chapters);
   }
+}
+
+// Reading a file in full for its track sizes is a step of its own in the
+// table and the status line, with how far the tool has read; the
+// extraction after it shows as extraction again.
+TEST(WindowTexts, ReadingTrackSizesShowsAsAStepWithItsProgress) {
+  BatchSnapshot run;
+  run.started = true;
+  run.files.resize(2);
+  run.files[0].path = "/season/ep0.mkv";
+  run.files[0].state = BatchFileState::Finished;
+  run.files[0].outcome = BatchFileOutcome::Succeeded;
+  BatchFileStatus& file = run.files[1];
+  file.path = "/season/ep1.mkv";
+  file.state = BatchFileState::Reading;
+  file.readingSizes = true;
+  file.progress = 40;
+  run.current = 1;
+  run.progress = 50;
+  EXPECT_EQ(BatchRunStatusText(run).toStdString(), "Reading track sizes: ep1.mkv 40%");
+  EXPECT_EQ(StateText(file).toStdString(), "Reading track sizes...");
+  file.readingSizes = false;
+  file.state = BatchFileState::Running;
+  file.progress = 10;
+  EXPECT_EQ(BatchRunStatusText(run).toStdString(), "Extracting ep1.mkv: 50%");
+  EXPECT_EQ(StateText(file).toStdString(), "Extracting");
 }
 
 // The details text's lines, readable in a failure message.

@@ -18,6 +18,7 @@ struct LanguageCode {
   std::string_view alpha2;         // ISO 639-1: "fr"; empty when there is none
   std::string_view name;           // English name from iso-codes: "French"
   std::string_view chineseName;    // Simplified Chinese from its translations: "法语"; may be empty
+  std::string_view traditionalName;  // Traditional Chinese (zh_TW) likewise: "法語"; may be empty
 };
 
 // How a rule editor names a language value: "法语 / French" for a code
