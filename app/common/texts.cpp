@@ -72,16 +72,19 @@ QString FlagWords(const TrackDetails& details) {
   return QCoreApplication::translate("Texts", "Flags: %1").arg(flags.join(QStringLiteral(", ")));
 }
 
-// A language's name in the interface's language: "法语 / French" (as the
-// rule editors name it) in Simplified Chinese, the English name otherwise
-// (the table has no Traditional names, and English shows no Han); empty
-// for a code the table does not know.
+// A language's name in the interface's language, as the batch window's
+// language list names it: "法语 / French" in Simplified Chinese, "法語 /
+// French" in Traditional Chinese, "French" in English (which shows no Han);
+// empty for a code the table does not know.
 QString LanguageName(const std::string& code) {
   const LanguageCode* known = FindLanguage(code);
   if (known == nullptr) return {};
-  if (i18n::CurrentLanguage() == i18n::Language::SimplifiedChinese)
-    return FromUtf8(LanguageLabel(code));
-  return FromUtf8(std::string(known->name));
+  const i18n::Language language = i18n::CurrentLanguage();
+  if (language == i18n::Language::SimplifiedChinese) return FromUtf8(LanguageLabel(code));
+  const QString name = FromUtf8(std::string(known->name));
+  if (language == i18n::Language::TraditionalChinese && !known->traditionalName.empty())
+    return FromUtf8(std::string(known->traditionalName)) + QStringLiteral(" / ") + name;
+  return name;
 }
 
 void AddTrackLines(QStringList& lines, const BatchItem& item, std::optional<std::uint64_t> fileDurationNs) {

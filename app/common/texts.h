@@ -53,7 +53,8 @@ QStringList DescribeItems(const FileContents& contents, const std::vector<std::s
 // Everything known about one item, a few short lines for a tooltip, each
 // line only when its value is known. A track: kind, number and codec; its
 // language ("eng / en-US") with the language's name (in English, or
-// "英语 / English" in Simplified Chinese); its name; the flags
+// "英语 / English" in Simplified, "英文 / English" in Traditional Chinese);
+// its name; the flags
 // that are set ("Flags: none" when none is); picture size or channels and
 // sampling frequency; delay in ms; duration (the track's own, else
 // `fileDurationNs` as the file's); size (human unit and exact bytes), bit rate and frames.

@@ -133,6 +133,8 @@ void FrmMainLibraryTest::theDetailsFollowTheLanguage() {
   QTRY_VERIFY(h.List()->item(line)->toolTip().contains(QStringLiteral("Language: eng / en (English)")));
   i18n::InstallTranslations(i18n::Language::SimplifiedChinese);
   QTRY_VERIFY(h.List()->item(line)->toolTip().contains(QStringLiteral("英语 / English")));
+  i18n::InstallTranslations(i18n::Language::TraditionalChinese);
+  QTRY_VERIFY(h.List()->item(line)->toolTip().contains(QStringLiteral("英文 / English")));
   i18n::InstallTranslations(started);
 }
 
