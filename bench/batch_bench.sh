@@ -9,7 +9,12 @@
 #     run directly: the part of the difference that is the reading of each
 #     file's items;
 #  2. the single pass per file against three mkvextract calls per file (one
-#     per item), the ratio.
+#     per item), the ratio;
+#  3. the Japanese audio as one-track Matroska files (--container mka)
+#     against the same mkvmerge command lines run directly;
+#  4. the largest audio track of files stripped of their statistics tags,
+#     whose sizes are read whole with mkvinfo, against mkvinfo plus the
+#     single pass of that track run directly.
 # Builds in Release into build-bench/; media goes to build-bench/batch-media.
 # Needs hyperfine, ffmpeg and the MKVToolNix tools (scripts/setup.sh).
 set -euo pipefail
@@ -94,11 +99,42 @@ hyperfine --warmup 1 --runs "$runs" --style basic --export-json "$media/three.js
   -n single-pass "sh '$media/single_pass.sh' >/dev/null" \
   -n three-calls "sh '$media/three_calls.sh' >/dev/null"
 
-python3 - "$media/single.json" "$media/three.json" <<'PY'
+echo "== 3. the Japanese audio as one-track Matroska files against the same mkvmerge calls run directly"
+"$cli" extract "$season" --select audio:jpn --container mka --out "$out" --dry-run \
+  > "$media/matroska.sh"
+echo "one file's call:"; head -1 "$media/matroska.sh" | sed 's/^/  /'
+hyperfine --warmup 1 --runs "$runs" --style basic --export-json "$media/matroska.json" \
+  --prepare "rm -rf '$out' && mkdir -p '$out'" \
+  -n vessora-cli "'$cli' extract '$season' --select audio:jpn --container mka --out '$out' >/dev/null 2>&1" \
+  -n direct "sh '$media/matroska.sh' >/dev/null"
+
+echo "== 4. the largest audio track of files without statistics tags (read whole with mkvinfo)"
+bare=$media/bare
+if [ "$(ls "$bare" 2>/dev/null | wc -l)" != 24 ]; then
+  rm -rf "$bare"; mkdir -p "$bare"
+  for i in $(seq 1 24); do
+    cp "$episode" "$bare/ep$i.mkv"
+    mkvpropedit -q "$bare/ep$i.mkv" --tags all:
+  done
+fi
+"$cli" extract "$bare" --select 'audio;largest' --out "$out" >/dev/null 2>&1
+[ "$(ls "$out" | wc -l)" = 24 ] || { echo "the largest-track run wrote $(ls "$out" | wc -l) files"; exit 1; }
+"$cli" extract "$bare" --select audio:eng --out "$out" --dry-run > "$media/eng_pass.sh"
+# What reading the sizes costs any program: mkvinfo over the whole file,
+# then the single pass of the track it picked.
+awk '{ print "mkvinfo --ui-language en_US --summary --track-info " $4 " >/dev/null"; print }' \
+  "$media/eng_pass.sh" > "$media/sizes_and_pass.sh"
+hyperfine --warmup 1 --runs "$runs" --style basic --export-json "$media/largest.json" \
+  --prepare "rm -rf '$out' && mkdir -p '$out'" \
+  -n vessora-cli "'$cli' extract '$bare' --select 'audio;largest' --out '$out' >/dev/null 2>&1" \
+  -n direct "sh '$media/sizes_and_pass.sh' >/dev/null"
+
+python3 - "$media/single.json" "$media/three.json" "$media/matroska.json" "$media/largest.json" <<'PY'
 import json, sys
 def means(path):
     return {r["command"]: (r["mean"], r["stddev"] or 0.0) for r in json.load(open(path))["results"]}
 one, three = means(sys.argv[1]), means(sys.argv[2])
+mka, largest = means(sys.argv[3]), means(sys.argv[4])
 cli, direct = one["vessora-cli"][0], one["direct"][0]
 single, calls = three["single-pass"][0], three["three-calls"][0]
 print("== figures (means of %d runs)" % len(json.load(open(sys.argv[1]))["results"][0]["times"]))
@@ -108,5 +144,10 @@ floor = one["identify-then-direct"][0]
 print("vessora-cli against mkvmerge -J + the single pass per file run directly (%.3f s): %+.1f %%"
       % (floor, (cli / floor - 1) * 100))
 print("three calls per file %.3f s, single pass %.3f s: ratio %.2f" % (calls, single, calls / single))
+for name, figures in (("one-track Matroska (mkvmerge)", mka),
+                      ("largest track, sizes read with mkvinfo", largest)):
+    cli, direct = figures["vessora-cli"][0], figures["direct"][0]
+    print("%s: vessora-cli %.3f s, direct %.3f s: %+.1f %%"
+          % (name, cli, direct, (cli / direct - 1) * 100))
 PY
 rm -rf "$out"
