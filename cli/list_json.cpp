@@ -16,19 +16,6 @@ ordered_json OrNull(const std::string& text) {
   return text.empty() ? ordered_json(nullptr) : ordered_json(text);
 }
 
-// The key of the item's line in `list`; empty for the items only the batch
-// knows (tags, timestamps, the cue sheet).
-std::string ListKey(const BatchItem& item) {
-  switch (item.kind) {
-    case ItemKind::Video:
-    case ItemKind::Audio:
-    case ItemKind::Subtitles: return "tracks=" + std::to_string(item.number);
-    case ItemKind::Attachment: return "attachments=" + std::to_string(item.number);
-    case ItemKind::Chapters: return "chapters";
-    default: return {};
-  }
-}
-
 ordered_json TrackJson(const BatchItem& item) {
   const TrackDetails& d = item.details;
   ordered_json track;
@@ -70,7 +57,7 @@ std::string ListingJson(const std::vector<ListedFile>& files) {
     entry["incomplete"] = file.contents.incomplete;
     ordered_json items = ordered_json::array();
     for (const BatchItem& item : file.contents.items) {
-      const std::string key = ListKey(item);
+      const std::string key = ItemListKey(item);
       if (key.empty()) continue;
       ordered_json out;
       out["list"] = key;
