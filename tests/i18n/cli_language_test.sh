@@ -37,8 +37,10 @@ grep -q $'^tracks=1\tTrack 1: video' <<<"$english" || fail "no English caption: 
 grep -q $'^attachments=1\tAttachment: cover.jpg, image/jpeg, 12 bytes (Front cover)' <<<"$english" ||
   fail "no English size"
 # a name from the file passes through in English too
-env LANGUAGE= LC_ALL= LANG=en_US.UTF-8 "$cli" extract --all --dry-run "$work/影片.mkv" | grep -q 影片 ||
-  fail "the file's name is lost"
+# (Read whole before grep: grep -q leaves at the first match, and the
+# program's next write would then fail and fail the pipe.)
+lines=$(env LANGUAGE= LC_ALL= LANG=en_US.UTF-8 "$cli" extract --all --dry-run "$work/影片.mkv")
+grep -q 影片 <<<"$lines" || fail "the file's name is lost"
 
 check_chinese() {  # LABEL TRACK ATTACHMENT-BYTES COMMAND...
   local label=$1 track=$2 bytes=$3
@@ -54,7 +56,8 @@ check_chinese "LANGUAGE=zh_TW" 軌道 位元組 env LANGUAGE=zh_TW LANG=en_US.UT
 check_chinese "LANG=zh_HK" 軌道 位元組 env LANGUAGE= LC_ALL= LANG=zh_HK.UTF-8 "$cli"
 check_chinese "--language zh_CN" 轨道 字节 env LANGUAGE= LANG=en_US.UTF-8 "$cli" --language zh_CN
 check_chinese "--language zh_TW" 軌道 位元組 env LANGUAGE= LANG=zh_CN.UTF-8 "$cli" --language zh_TW
-env LANGUAGE=zh_CN "$cli" --language en list "$media/basic.mkv" | grep -q $'^tracks=1\tTrack 1' ||
+listed=$(env LANGUAGE=zh_CN "$cli" --language en list "$media/basic.mkv")
+grep -q $'^tracks=1\tTrack 1' <<<"$listed" ||
   fail "--language en does not override a Chinese system"
 if "$cli" --language fr list "$media/basic.mkv" >/dev/null 2>&1; then
   fail "--language takes an unknown code"

@@ -76,9 +76,13 @@ find "$root/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -newer "$before" \
 installed_at=$(date +%s)
 
 # The programs, as a user of the installed package runs them.
-in_root vessora-cli --version | head -n1 | grep -qx "vessora-cli $(dpkg-deb -f "$deb" Version)" ||
+# Read whole first: a reader that leaves early would fail the program's
+# next write, and the pipe with it.
+version=$(in_root vessora-cli --version)
+[ "$(head -n1 <<<"$version")" = "vessora-cli $(dpkg-deb -f "$deb" Version)" ] ||
   fail "vessora-cli --version does not name the package's version"
-in_root vessora --version | grep -q 'GPL-3.0-or-later' || fail "vessora --version names no licence"
+version=$(in_root vessora --version)
+grep -q 'GPL-3.0-or-later' <<<"$version" || fail "vessora --version names no licence"
 
 "$cli" list "$media" >"$work/expected-list"
 in_root vessora-cli list "/tmp/media/$name" >"$work/list" || fail "vessora-cli list exited with $?"
