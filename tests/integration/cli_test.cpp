@@ -607,7 +607,7 @@ TEST(Cli, AKilledProgramTakesItsToolWithIt) {
       [&] {
         running = OurChildren(cliPid);
         for (long pid : running)
-          if (ReadFile("/proc/" + std::to_string(pid) + "/cmdline").find("sleep") !=
+          if (ReadProcFile("/proc/" + std::to_string(pid) + "/cmdline").find("sleep") !=
               std::string::npos)
             return true;
         return false;

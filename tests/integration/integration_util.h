@@ -31,6 +31,17 @@ inline std::string ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// A file below /proc/PID: empty when the process ended meanwhile (reading
+// the file of a process that is gone fails, and libstdc++ throws on a
+// failed read).
+inline std::string ReadProcFile(const fs::path& path) {
+  try {
+    return ReadFile(path);
+  } catch (const std::ios_base::failure&) {
+    return {};
+  }
+}
+
 // A fresh folder below the build tree, removed afterwards.
 class TempDir {
  public:
@@ -126,7 +137,7 @@ inline bool GrowingBelow(const fs::path& dir, const std::string& name, int secon
 // has ended already.
 inline bool StillRunning(long pid) {
   if (::kill(static_cast<pid_t>(pid), 0) != 0) return false;
-  std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat = ReadProcFile("/proc/" + std::to_string(pid) + "/stat");
   std::size_t close = stat.rfind(')');
   return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
 }
@@ -139,7 +150,7 @@ inline std::set<long> OurChildren(long parent = ::getpid()) {
   for (auto& entry : fs::directory_iterator("/proc")) {
     std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::string stat = ReadFile(entry.path() / "stat");
+    std::string stat = ReadProcFile(entry.path() / "stat");
     std::size_t close = stat.rfind(')');
     if (close == std::string::npos) continue;
     char state = 0;

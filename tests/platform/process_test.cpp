@@ -43,7 +43,12 @@ bool ProcessExists(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid),
 char ProcessState(long pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string line;
-  std::getline(stat, line);
+  // A process that ends meanwhile fails the read, and libstdc++ throws.
+  try {
+    std::getline(stat, line);
+  } catch (const std::ios_base::failure&) {
+    return '?';
+  }
   std::size_t close = line.rfind(')');
   return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
 }
