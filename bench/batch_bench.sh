@@ -103,10 +103,13 @@ echo "== 3. the Japanese audio as one-track Matroska files against the same mkvm
 "$cli" extract "$season" --select audio:jpn --container mka --out "$out" --dry-run \
   > "$media/matroska.sh"
 echo "one file's call:"; head -1 "$media/matroska.sh" | sed 's/^/  /'
+awk '{ print "mkvmerge --ui-language en_US -J " $NF " >/dev/null"; print }' \
+  "$media/matroska.sh" > "$media/identify_and_matroska.sh"
 hyperfine --warmup 1 --runs "$runs" --style basic --export-json "$media/matroska.json" \
   --prepare "rm -rf '$out' && mkdir -p '$out'" \
   -n vessora-cli "'$cli' extract '$season' --select audio:jpn --container mka --out '$out' >/dev/null 2>&1" \
-  -n direct "sh '$media/matroska.sh' >/dev/null"
+  -n direct "sh '$media/matroska.sh' >/dev/null" \
+  -n identify-then-direct "sh '$media/identify_and_matroska.sh' >/dev/null"
 
 echo "== 4. the largest audio track of files without statistics tags (read whole with mkvinfo)"
 bare=$media/bare
@@ -117,6 +120,7 @@ if [ "$(ls "$bare" 2>/dev/null | wc -l)" != 24 ]; then
     mkvpropedit -q "$bare/ep$i.mkv" --tags all:
   done
 fi
+rm -rf "$out"
 "$cli" extract "$bare" --select 'audio;largest' --out "$out" >/dev/null 2>&1
 [ "$(ls "$out" | wc -l)" = 24 ] || { echo "the largest-track run wrote $(ls "$out" | wc -l) files"; exit 1; }
 "$cli" extract "$bare" --select audio:eng --out "$out" --dry-run > "$media/eng_pass.sh"
@@ -149,5 +153,8 @@ for name, figures in (("one-track Matroska (mkvmerge)", mka),
     cli, direct = figures["vessora-cli"][0], figures["direct"][0]
     print("%s: vessora-cli %.3f s, direct %.3f s: %+.1f %%"
           % (name, cli, direct, (cli / direct - 1) * 100))
+floor = mka["identify-then-direct"][0]
+print("one-track Matroska against mkvmerge -J + the same mkvmerge calls run directly (%.3f s): %+.1f %%"
+      % (floor, (mka["vessora-cli"][0] / floor - 1) * 100))
 PY
 rm -rf "$out"
