@@ -35,9 +35,7 @@ ordered_json TrackJson(const BatchItem& item) {
   track["pixel_height"] = OrNull(d.pixelHeight);
   track["channels"] = OrNull(d.channels);
   track["sampling_frequency"] = OrNull(d.samplingFrequency);
-  // Whole milliseconds, as the {delay} placeholder and mkvmerge's --sync
-  // write them.
-  track["delay_ms"] = d.delayNs ? ordered_json(*d.delayNs / 1000000) : ordered_json(nullptr);
+  track["delay_ms"] = OrNull(d.DelayMilliseconds());
   track["duration_ns"] = OrNull(d.statistics.durationNs);
   track["size_bytes"] = OrNull(d.statistics.bytes);
   track["bit_rate"] = OrNull(d.statistics.bitRate);

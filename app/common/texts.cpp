@@ -115,12 +115,8 @@ void AddTrackLines(QStringList& lines, const BatchItem& item, std::optional<std:
     lines << QCoreApplication::translate("Texts", "Sound: %1 channels").arg(static_cast<qulonglong>(*details.channels));
   else if (details.samplingFrequency)
     lines << QCoreApplication::translate("Texts", "Sound: %1 Hz").arg(static_cast<qulonglong>(*details.samplingFrequency));
-  if (details.delayNs) {
-    // Rounded half away from zero, so -0.5 ms and 0.5 ms look alike.
-    const std::int64_t ns = *details.delayNs;
-    const std::int64_t ms = ns >= 0 ? (ns + 500000) / 1000000 : -((-ns + 500000) / 1000000);
-    lines << QCoreApplication::translate("Texts", "Delay: %1 ms").arg(static_cast<qlonglong>(ms));
-  }
+  if (const auto ms = details.DelayMilliseconds())
+    lines << QCoreApplication::translate("Texts", "Delay: %1 ms").arg(static_cast<qlonglong>(*ms));
   const TrackStatistics& statistics = details.statistics;
   // The file's duration says how long the track can be, not how long it
   // is (a forced subtitle may hold one cue): it is called so.

@@ -136,7 +136,7 @@ std::string Value(std::string_view placeholder, const FileContents& contents,
   if (placeholder == "commentary") return track && details.commentary ? "commentary" : "";
   if (placeholder == "original") return track && details.original ? "original" : "";
   if (placeholder == "delay")
-    return track && details.delayNs ? std::to_string(*details.delayNs / 1000000) + "ms" : "";
+    return track && details.delayNs ? std::to_string(*details.DelayMilliseconds()) + "ms" : "";
   if (placeholder == "lang2") {
     if (!track) return {};
     const LanguageCode* row = FindLanguage(item.language);

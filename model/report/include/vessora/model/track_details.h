@@ -50,6 +50,13 @@ struct TrackDetails {
   std::optional<std::uint64_t> channels, samplingFrequency;     // audio; whole hertz
   std::optional<std::int64_t> delayNs;  // the first timestamp; unknown without mkvmerge
   TrackStatistics statistics;
+
+  // The delay in whole milliseconds, cut toward zero, as mkvmerge's --sync
+  // takes it: the one value the names, the listing and the windows show.
+  std::optional<std::int64_t> DelayMilliseconds() const {
+    if (!delayNs) return std::nullopt;
+    return *delayNs / 1000000;
+  }
 };
 
 // The details of one track node ("Track" / "A track") of the tree, without
