@@ -84,15 +84,8 @@ std::optional<bool> FlagOf(int index) {
 }
 
 QString LanguageEntryText(const std::string& value, i18n::Language language) {
-  const std::size_t dash = value.find('-');
-  const LanguageCode* row = FindLanguage(std::string_view(value).substr(0, dash));
-  if (!row || row->name.empty()) return FromUtf8(value);
-  if (language == i18n::Language::SimplifiedChinese) return FromUtf8(LanguageLabel(value));
-  QString name = FromUtf8(std::string(row->name));
-  if (language == i18n::Language::TraditionalChinese && !row->traditionalName.empty())
-    name = FromUtf8(std::string(row->traditionalName)) + QStringLiteral(" / ") + name;
-  if (dash != std::string::npos) name += QStringLiteral(" (%1)").arg(FromUtf8(value));
-  return name;
+  const QString name = texts::LanguageName(value, language);
+  return name.isEmpty() ? FromUtf8(value) : name;
 }
 
 QString LanguageEntrySpellings(const std::string& value) {

@@ -39,11 +39,9 @@ QString StateText(const BatchFileStatus& file);
 int FlagIndex(const std::optional<bool>& flag);
 std::optional<bool> FlagOf(int index);
 
-// How the language list names a language value (a code in any of its
-// spellings, or a BCP 47 tag) in `language`: "法语 / French" in Simplified
-// Chinese (LanguageLabel), "法語 / French" in Traditional Chinese, "French"
-// in English; a tag keeps its value after the name ("汉语 / Chinese
-// (zh-Hans)"). A value iso-codes does not know is shown as it is.
+// How the language list names a language value in `language`:
+// texts::LanguageName, or the value as it is where iso-codes does not know
+// it.
 QString LanguageEntryText(const std::string& value, i18n::Language language);
 // The spellings that one entry stands for, for its tooltip: "fra, fre, fr";
 // a tag or an unknown value alone.

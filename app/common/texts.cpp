@@ -72,26 +72,11 @@ QString FlagWords(const TrackDetails& details) {
   return QCoreApplication::translate("Texts", "Flags: %1").arg(flags.join(QStringLiteral(", ")));
 }
 
-// A language's name in the interface's language, as the batch window's
-// language list names it: "法语 / French" in Simplified Chinese, "法語 /
-// French" in Traditional Chinese, "French" in English (which shows no Han);
-// empty for a code the table does not know.
-QString LanguageName(const std::string& code) {
-  const LanguageCode* known = FindLanguage(code);
-  if (known == nullptr) return {};
-  const i18n::Language language = i18n::CurrentLanguage();
-  if (language == i18n::Language::SimplifiedChinese) return FromUtf8(LanguageLabel(code));
-  const QString name = FromUtf8(std::string(known->name));
-  if (language == i18n::Language::TraditionalChinese && !known->traditionalName.empty())
-    return FromUtf8(std::string(known->traditionalName)) + QStringLiteral(" / ") + name;
-  return name;
-}
-
 void AddTrackLines(QStringList& lines, const BatchItem& item, std::optional<std::uint64_t> fileDurationNs) {
   const TrackDetails& details = item.details;
   lines << QCoreApplication::translate("Texts", "%1 %2: %3")
                .arg(KindDisplayName(item.kind), QString::number(item.number), Escaped(item.codecId));
-  const QString label = LanguageName(item.language);
+  const QString label = LanguageName(item.language, i18n::CurrentLanguage());
   const QString code = Escaped(item.language);
   if (!item.languageBcp47.empty() && !label.isEmpty())
     lines << QCoreApplication::translate("Texts", "Language: %1 / %2 (%3)").arg(code, Escaped(item.languageBcp47), label);
@@ -222,6 +207,18 @@ QStringList DescribeItems(const FileContents& contents, const std::vector<std::s
   for (std::size_t index : indexes)
     if (index < contents.items.size()) captions << DescribeItem(contents.items[index]);
   return captions;
+}
+
+QString LanguageName(const std::string& value, i18n::Language language) {
+  const std::size_t dash = value.find('-');
+  const LanguageCode* row = FindLanguage(std::string_view(value).substr(0, dash));
+  if (!row || row->name.empty()) return {};
+  if (language == i18n::Language::SimplifiedChinese) return FromUtf8(LanguageLabel(value));
+  QString name = FromUtf8(std::string(row->name));
+  if (language == i18n::Language::TraditionalChinese && !row->traditionalName.empty())
+    name = FromUtf8(std::string(row->traditionalName)) + QStringLiteral(" / ") + name;
+  if (dash != std::string::npos) name += QStringLiteral(" (%1)").arg(FromUtf8(value));
+  return name;
 }
 
 QString ItemDetails(const BatchItem& item, std::optional<std::uint64_t> fileDurationNs, int chapterCount) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "vessora/i18n/language.h"
 #include "vessora/model/batch_inputs.h"
 #include "vessora/model/batch_items.h"
 #include "vessora/model/batch_names.h"
@@ -49,6 +50,13 @@ QString KindDisplayName(ItemKind kind);
 QString DescribeItem(const BatchItem& item);
 // The captions of the items of `contents` at `indexes`.
 QStringList DescribeItems(const FileContents& contents, const std::vector<std::size_t>& indexes);
+
+// The name of a language value (a code in any of its spellings, or a BCP 47
+// tag) in `language`: "法语 / French" in Simplified Chinese (LanguageLabel),
+// "法語 / French" in Traditional Chinese, "French" in English (which shows
+// no Han); a tag keeps its value after the name ("汉语 / Chinese
+// (zh-Hans)"). Empty for a value iso-codes does not know.
+QString LanguageName(const std::string& value, i18n::Language language);
 
 // Everything known about one item, a few short lines for a tooltip, each
 // line only when its value is known. A track: kind, number and codec; its
