@@ -23,7 +23,6 @@
 #include "ui_frmbatch.h"
 #include "vessora/i18n/qt_language.h"
 #include "vessora/model/languages.h"
-#include "vessora/platform/folders.h"
 #include "vessora/platform/system.h"
 
 namespace vessora {
@@ -654,13 +653,10 @@ void TfrmBatch::btnStartClick() {
     consent = ConsentFromButton(Message(OverwriteQuestion(existing)));
     if (consent == ConsentAnswer::Refuse) return;
   }
-  if (toFolder && !platform::DirectoryExists(naming.outFolder)) {
-    if (const auto error = platform::CreateFolders(naming.outFolder)) {
-      BatchDetail notMade;
-      notMade.code = BatchDetail::Code::FolderNotMade;
-      notMade.path = error->Text();
+  if (toFolder) {
+    if (const std::optional<BatchDetail> notMade = MakeOutputFolder(naming.outFolder)) {
       Message(QCoreApplication::translate("TfrmBatch", "Output folder"),
-              texts::BatchDetailText(notMade), QMessageBox::Critical);
+              texts::BatchDetailText(*notMade), QMessageBox::Critical);
       ui->edOutput->setFocus();
       return;
     }

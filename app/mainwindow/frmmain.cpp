@@ -48,7 +48,7 @@
 #include "vessora/model/load_job.h"
 #include "vessora/model/load_result.h"
 #include "vessora/platform/command_line.h"
-#include "vessora/platform/folders.h"
+#include "vessora/model/batch_run.h"
 #include "vessora/platform/system.h"
 #include "vessora/platform/version.h"
 #include "vessora/runner/run_outcome.h"
@@ -762,18 +762,9 @@ bool TfrmMain::MakeOutputFolder(const std::string& folder) {
   // A missing folder is made with the folders above it, as the command
   // line and the batch do (and as the tools make the folders of their
   // outputs).
-  if (platform::DirectoryExists(folder)) return true;
-  BatchDetail problem;
-  problem.path = folder;
-  if (platform::LookUpDenied(folder)) {
-    problem.code = BatchDetail::Code::OutputFolderDenied;
-  } else if (const auto error = platform::CreateFolders(folder)) {
-    problem.code = BatchDetail::Code::FolderNotMade;
-    problem.path = error->path.empty() ? folder + ": " + error->message : error->Text();
-  } else {
-    return true;
-  }
-  const QString text = texts::BatchDetailText(problem);
+  const std::optional<BatchDetail> problem = vessora::MakeOutputFolder(folder);
+  if (!problem) return true;
+  const QString text = texts::BatchDetailText(*problem);
   Status(text);
   Message(QStringLiteral("Error"), text, QMessageBox::Critical);
   return false;

@@ -79,6 +79,15 @@ LoadedFile LoadBatchFile(const std::string& path, const std::string& toolFolder)
   return loaded;
 }
 
+std::optional<BatchDetail> MakeOutputFolder(const std::string& folder) {
+  if (platform::DirectoryExists(folder)) return std::nullopt;
+  if (platform::LookUpDenied(folder)) return Detail(BatchDetail::Code::OutputFolderDenied, folder);
+  if (const std::optional<platform::Error> error = platform::CreateFolders(folder))
+    return Detail(BatchDetail::Code::FolderNotMade,
+                  error->path.empty() ? folder + ": " + error->message : error->Text());
+  return std::nullopt;
+}
+
 int OutcomeSeverity(BatchFileOutcome outcome) {
   switch (outcome) {
     case BatchFileOutcome::Pending:
@@ -309,17 +318,10 @@ void TBatchRun::Work() {
     }
     // A missing output folder is made, as mkvextract makes the folders of
     // its outputs; one that cannot be reached or made fails the file.
-    if (!options.naming.outFolder.empty() && !platform::DirectoryExists(plan.folder)) {
-      const bool denied = platform::LookUpDenied(plan.folder);
-      const std::optional<platform::Error> error =
-          denied ? std::nullopt : platform::CreateFolders(plan.folder);
-      if (denied || error) {
+    if (!options.naming.outFolder.empty()) {
+      if (std::optional<BatchDetail> problem = MakeOutputFolder(plan.folder)) {
         std::lock_guard guard(state.lock);
-        finish(i, BatchFileOutcome::Failed,
-               denied ? Detail(BatchDetail::Code::OutputFolderDenied, plan.folder)
-                      : Detail(BatchDetail::Code::FolderNotMade,
-                               error->path.empty() ? plan.folder + ": " + error->message
-                                                   : error->Text()));
+        finish(i, BatchFileOutcome::Failed, std::move(*problem));
         continue;
       }
     }

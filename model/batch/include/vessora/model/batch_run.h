@@ -118,6 +118,12 @@ struct BatchDetail {
   std::string path;
 };
 
+// Makes the output folder `folder` with the folders above it when it does
+// not exist yet, as mkvextract makes the folders of its outputs. Nothing
+// when it exists or was made; else why not: OutputFolderDenied when it may
+// not be looked into, FolderNotMade with the system's reason.
+std::optional<BatchDetail> MakeOutputFolder(const std::string& folder);
+
 struct BatchFileStatus {
   std::string path;  // as handed to Start
   BatchFileState state = BatchFileState::Waiting;
