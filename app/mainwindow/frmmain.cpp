@@ -754,7 +754,7 @@ RunPlan TfrmMain::PlanMatroskaTracks(const std::vector<std::string>& keys, const
                                      bool skipExisting) const {
   // The same plan as the command line's --container mka: the batch's plan
   // of this one file under the single-file names.
-  return PlanMatroskaRun(ReadContents(*FExtractor), keys, folder, FExtractor->OGM_Chapters,
+  return PlanMatroskaRun(FContents, keys, folder, FExtractor->OGM_Chapters,
                          FExtractor->OutputNameRules, FExtractor->ToolFolder, skipExisting);
 }
 
