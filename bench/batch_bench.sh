@@ -79,10 +79,15 @@ awk '{
   print head " tracks " w[7];
   print head " chapters " w[9];
 }' "$media/single_pass.sh" > "$media/three_calls.sh"
+# Each line of the script IN, after the command CALL on the source file the
+# line reads (its word WORD): what reading the file first costs.
+#   before_each CALL WORD IN > OUT
+before_each() {
+  awk -v call="$1" -v word="$2" '{ print call " " $(word == "last" ? NF : word) " >/dev/null"; print }' "$3"
+}
 # What any program that learns a file's items from mkvmerge pays: its
 # identification, then the single pass.
-awk '{ print "mkvmerge --ui-language en_US -J " $4 " >/dev/null"; print }' \
-  "$media/single_pass.sh" > "$media/identify_and_pass.sh"
+before_each "mkvmerge --ui-language en_US -J" 4 "$media/single_pass.sh" > "$media/identify_and_pass.sh"
 echo "one file's single pass:"; head -1 "$media/single_pass.sh" | sed 's/^/  /'
 echo "the same as three calls:"; head -3 "$media/three_calls.sh" | sed 's/^/  /'
 
@@ -103,8 +108,7 @@ echo "== 3. the Japanese audio as one-track Matroska files against the same mkvm
 "$cli" extract "$season" --select audio:jpn --container mka --out "$out" --dry-run \
   > "$media/matroska.sh"
 echo "one file's call:"; head -1 "$media/matroska.sh" | sed 's/^/  /'
-awk '{ print "mkvmerge --ui-language en_US -J " $NF " >/dev/null"; print }' \
-  "$media/matroska.sh" > "$media/identify_and_matroska.sh"
+before_each "mkvmerge --ui-language en_US -J" last "$media/matroska.sh" > "$media/identify_and_matroska.sh"
 hyperfine --warmup 1 --runs "$runs" --style basic --export-json "$media/matroska.json" \
   --prepare "rm -rf '$out' && mkdir -p '$out'" \
   -n vessora-cli "'$cli' extract '$season' --select audio:jpn --container mka --out '$out' >/dev/null 2>&1" \
@@ -126,8 +130,8 @@ rm -rf "$out"
 "$cli" extract "$bare" --select audio:eng --out "$out" --dry-run > "$media/eng_pass.sh"
 # What reading the sizes costs any program: mkvinfo over the whole file,
 # then the single pass of the track it picked.
-awk '{ print "mkvinfo --ui-language en_US --summary --track-info " $4 " >/dev/null"; print }' \
-  "$media/eng_pass.sh" > "$media/sizes_and_pass.sh"
+before_each "mkvinfo --ui-language en_US --summary --track-info" 4 "$media/eng_pass.sh" \
+  > "$media/sizes_and_pass.sh"
 hyperfine --warmup 1 --runs "$runs" --style basic --export-json "$media/largest.json" \
   --prepare "rm -rf '$out' && mkdir -p '$out'" \
   -n vessora-cli "'$cli' extract '$bare' --select 'audio;largest' --out '$out' >/dev/null 2>&1" \
