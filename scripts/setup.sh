@@ -21,6 +21,8 @@ packages=(
   mkvtoolnix ffmpeg
   # vessora-cli's option parser
   libcli11-dev
+  # the record of runs and outputs
+  libsqlite3-dev
   # the window: Qt 6 Widgets and D-Bus, the INI library, X11 key grabs
   qt6-base-dev qt6-base-dev-tools libqt6dbus6 libsimpleini-dev
   libxcb1-dev libxcb-keysyms1-dev qt6-qpa-plugins qt6-gtk-platformtheme

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace vessora::platform {
 
@@ -44,6 +45,24 @@ std::optional<Error> CreateFolders(const std::string& folder) {
   }
   if (!DirectoryExists(folder)) return SystemError(ENOTDIR, folder);
   return std::nullopt;
+}
+
+std::string EnvironmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::string(value) : std::string();
+}
+
+// The XDG Base Directory rules: a relative $XDG_STATE_HOME is invalid and
+// ignored, as the tool version cache does with $XDG_CACHE_HOME.
+std::string StateFolder() {
+  std::string folder = EnvironmentValue("XDG_STATE_HOME");
+  if (folder.empty() || folder.front() != '/') {
+    const std::string home = EnvironmentValue("HOME");
+    if (home.empty() || home.front() != '/') return {};
+    folder = home + "/.local/state";
+  }
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder + "/vessora";
 }
 
 }  // namespace vessora::platform

@@ -61,4 +61,20 @@ std::optional<Error> CreateFolders(const std::string& folder) {
   return std::nullopt;
 }
 
+std::string EnvironmentValue(const char* name) {
+  return win32::Environment(Widen(name).c_str());
+}
+
+// %LOCALAPPDATA%\Vessora: the user's local (not roaming) application data,
+// since the state names files of this machine.
+std::string StateFolder() {
+  std::string folder = win32::Environment(L"LOCALAPPDATA");
+  const bool absolute =
+      (folder.size() > 2 && folder[1] == ':' && (folder[2] == '\\' || folder[2] == '/')) ||
+      folder.rfind("\\\\", 0) == 0;
+  if (!absolute) return {};
+  if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
+  return folder + "Vessora";
+}
+
 }  // namespace vessora::platform

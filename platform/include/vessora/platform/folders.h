@@ -28,4 +28,15 @@ struct FolderEntry {
 // folder exists afterwards, else the error that stopped it (naming the part).
 [[nodiscard]] std::optional<Error> CreateFolders(const std::string& folder);
 
+// The folder where Vessora keeps what it learns about this user's runs
+// (state that outlives a run but is not a setting, and may be deleted):
+// $XDG_STATE_HOME/vessora (an absolute $XDG_STATE_HOME only), else
+// ~/.local/state/vessora; on Windows %LOCALAPPDATA%\Vessora. No separator
+// at the end. Empty when none can be named. Nothing is created.
+std::string StateFolder();
+
+// The value of the environment variable `name` (UTF-8, also on Windows);
+// empty when it is not set.
+std::string EnvironmentValue(const char* name);
+
 }  // namespace vessora::platform
