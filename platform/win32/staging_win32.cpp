@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <cstring>
+#include <vector>
+
+#include "../common/staging_internal.h"
 #include "text_win32.h"
 
 namespace vessora::platform {
@@ -43,7 +47,131 @@ bool RemoveTreeW(const std::wstring& path) {
   return RemoveDirectoryW(path.c_str()) != 0;
 }
 
+bool NameTaken(DWORD code) { return code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS; }
+
+// The folder a path's last part is in ("." for a bare name).
+std::string FolderOf(const std::string& path) {
+  const std::size_t separator = path.find_last_of("\\/");
+  if (separator == std::string::npos) return ".";
+  // A file right below a drive root (C:\name) is in "C:\", not in "C:",
+  // which is the drive's current folder.
+  const bool root = separator == 0 || (separator == 2 && path[1] == ':');
+  return path.substr(0, root ? separator + 1 : separator);
+}
+
+// FILETIME counts 100 ns from 1601; the stamp counts ns from 1970.
+std::int64_t NsSinceEpoch(const FILETIME& time) {
+  constexpr std::int64_t k1601To1970 = 116444736000000000LL;
+  const std::int64_t ticks =
+      static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) |
+                                time.dwLowDateTime);
+  return (ticks - k1601To1970) * 100;
+}
+
+// A handle that closes itself.
+struct Handle {
+  HANDLE h = INVALID_HANDLE_VALUE;
+  explicit Handle(HANDLE handle) : h(handle) {}
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() {
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+  bool ok() const { return h != INVALID_HANDLE_VALUE; }
+};
+
+// Opens a regular file on a disk for reading; an invalid handle for
+// anything else (a folder, a device such as CON, a pipe).
+HANDLE OpenRegularForReading(const std::string& path) {
+  HANDLE file = CreateFileW(LongPath(path).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return file;
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    return INVALID_HANDLE_VALUE;
+  }
+  return file;
+}
+
+// Reads up to `size` bytes, fewer only at the end of the file; -1 on an
+// error.
+long long ReadFull(HANDLE file, char* into, DWORD size) {
+  DWORD got = 0;
+  while (got < size) {
+    DWORD n = 0;
+    if (!ReadFile(file, into + got, size - got, &n, nullptr)) return -1;
+    if (n == 0) break;
+    got += n;
+  }
+  return got;
+}
+
 }  // namespace
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  // No data access asked for, and a reparse point opened as itself: the
+  // stamp is of what stands at `path`, never of what a link leads to.
+  Handle file(CreateFileW(LongPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                          nullptr));
+  if (!file.ok()) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(file.h, &info)) return std::nullopt;
+  FileStamp stamp;
+  stamp.identity = {info.dwVolumeSerialNumber,
+                    (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  stamp.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  stamp.modifiedNs = NsSinceEpoch(info.ftLastWriteTime);
+  return stamp;
+}
+
+MoveOutcome MoveFileNoReplace(const std::string& from, const std::string& to) {
+  // Without MOVEFILE_REPLACE_EXISTING the file system itself refuses a taken
+  // name, in the same step as the move. Without MOVEFILE_COPY_ALLOWED a
+  // move to another volume fails instead of copying.
+  if (MoveFileExW(LongPath(from).c_str(), LongPath(to).c_str(), MOVEFILE_WRITE_THROUGH))
+    return {MoveResult::Moved, std::nullopt};
+  const DWORD code = GetLastError();
+  if (NameTaken(code)) return {MoveResult::TargetTaken, Reason(to, code)};
+  if (OwnAttributes(from) == INVALID_FILE_ATTRIBUTES)
+    return {MoveResult::Failed, Reason(from, GetLastError())};
+  // Some refusals (a folder or a file being deleted at `to`) come as other
+  // codes; what counts is that something stands there.
+  if (OwnAttributes(to) != INVALID_FILE_ATTRIBUTES)
+    return {MoveResult::TargetTaken, Reason(to, ERROR_ALREADY_EXISTS)};
+  return {MoveResult::Failed, Reason(to, code)};
+}
+
+MoveOutcome ReplaceFileIfUnchanged(const std::string& from, const std::string& to,
+                                   const FileStamp& expected) {
+  // Windows cannot trade two names in one step, and ReplaceFileW checks
+  // nothing about the file it replaces: the old file is moved aside, checked
+  // there, and only then is the new one moved in.
+  return internal::ReplaceByMovingAside(from, to, expected, FolderOf(from));
+}
+
+bool FilesHaveSameContents(const std::string& a, const std::string& b) {
+  Handle fa(OpenRegularForReading(a));
+  if (!fa.ok()) return false;
+  Handle fb(OpenRegularForReading(b));
+  if (!fb.ok()) return false;
+  LARGE_INTEGER sa{}, sb{};
+  if (!GetFileSizeEx(fa.h, &sa) || !GetFileSizeEx(fb.h, &sb) || sa.QuadPart != sb.QuadPart)
+    return false;
+  constexpr DWORD kPiece = 64 * 1024;
+  std::vector<char> pa(kPiece), pb(kPiece);
+  for (;;) {
+    const long long na = ReadFull(fa.h, pa.data(), kPiece);
+    const long long nb = ReadFull(fb.h, pb.data(), kPiece);
+    if (na < 0 || nb < 0 || na != nb ||
+        std::memcmp(pa.data(), pb.data(), static_cast<std::size_t>(na)) != 0)
+      return false;
+    if (na == 0) return true;
+  }
+}
 
 std::optional<Error> CreateFoldersBelow(const std::string& base, const std::string& folder) {
   std::string root = base;

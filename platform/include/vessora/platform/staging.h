@@ -2,13 +2,16 @@
 
 // What writing outputs through a temporary folder needs from the system:
 // making folders below an output folder without following links, moving a
-// finished file over its final name in one step, removing a temporary tree,
-// and telling whether the process that left a temporary folder still runs.
+// finished file to its final name without replacing anything nobody agreed
+// to replace, removing a temporary tree, and telling whether the process
+// that left a temporary folder still runs.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "vessora/platform/error.h"
+#include "vessora/platform/file_names.h"
 
 namespace vessora::platform {
 
@@ -35,6 +38,74 @@ namespace vessora::platform {
 // `to` is not replaced. Returns nullopt or the error; on failure both files
 // are as they were.
 [[nodiscard]] std::optional<Error> MoveFileOver(const std::string& from, const std::string& to);
+
+// What identifies a file's state: its identity, size and modification time.
+// Two stamps of one path are equal when, as far as the system tells, the
+// same file stands there unchanged.
+struct FileStamp {
+  FileIdentity identity;
+  std::uint64_t size = 0;
+  std::int64_t modifiedNs = 0;  // modification time, ns since the epoch
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of what stands at `path` itself (a symbolic link, on Windows any
+// reparse point, is stamped as the link, not followed); nullopt when nothing
+// stands there or it cannot be looked at.
+std::optional<FileStamp> StampOf(const std::string& path);
+
+// How a move that must not replace the wrong file ended.
+enum class MoveResult {
+  Moved,          // done
+  TargetTaken,    // MoveFileNoReplace: something stands at `to`; nothing changed
+  TargetChanged,  // ReplaceFileIfUnchanged: `to` is no longer the file stamped; nothing changed
+  Failed,         // the system refused (error says why); nothing changed
+};
+
+// The result of a move. `error`: for Failed the system's error (naming the
+// path it was about); for TargetTaken the system's "file exists" about
+// `to`; none otherwise.
+struct MoveOutcome {
+  MoveResult result = MoveResult::Failed;
+  std::optional<Error> error;
+};
+
+// Moves the file `from` to `to` (both on one file system) only when nothing
+// stands at `to`; a dangling link, a folder, anything there counts as
+// something. Never replaces, also when another process creates `to` at the
+// same moment: the system decides in one step (on Linux where a file system
+// cannot, a hard link to the new name and then removing the old one, which
+// fails just as surely on a taken name). Moved: the file is at `to` and no
+// longer at `from`. TargetTaken: something stands at `to`; nothing changed.
+// Failed: the system refused (a missing `from`, another file system, no
+// permission, ...); nothing changed.
+[[nodiscard]] MoveOutcome MoveFileNoReplace(const std::string& from, const std::string& to);
+
+// Replaces `to` by the file `from` only when what stands at `to` is still
+// the file `expected` describes (identity, size and modification time, see
+// StampOf); the replaced file is removed. The check is made as late as
+// possible: on Linux after the two files have traded names in one step
+// (then traded back on a mismatch); elsewhere after the old file was moved
+// aside into the folder of `from` under a name of its own.
+// Moved: `from` now stands at `to`, the old file is gone (should removing
+// it fail, it is left in the folder of `from`, which is temporary).
+// TargetChanged: `to` is another file or was changed since `expected` was
+// taken; both files stay as they were.
+// When nothing stands at `to` any more, behaves as MoveFileNoReplace
+// (Moved, or TargetTaken when something appears there meanwhile).
+// Failed: the system refused (error says why); both files are as they were.
+// Never loses either file. The one exception: when, on a file system that
+// cannot trade two names in one step, a third file is created at `to` in
+// the instant between moving the old file aside and moving the new one in,
+// the outcome is Failed, the third file stays at `to`, and the old file is
+// left moved aside; the error's path then names where it is.
+[[nodiscard]] MoveOutcome ReplaceFileIfUnchanged(const std::string& from, const std::string& to,
+                                                 const FileStamp& expected);
+
+// True when both paths are regular files (links followed) with the same
+// bytes; false when they differ or either cannot be read. Reads in pieces,
+// never a whole file into memory, and stops at the first difference.
+bool FilesHaveSameContents(const std::string& a, const std::string& b);
 
 // Removes `path` and, when it is a folder, everything in it. Links inside
 // (on Windows reparse points) are removed as themselves, never entered.
