@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "vessora/model/extractor.h"
 #include "vessora/model/item_list.h"
 #include "vessora/model/load_result.h"
+#include "vessora/model/record.h"
 #include "vessora/platform/command_line.h"
 #include "vessora/platform/folders.h"
 #include "vessora/platform/system.h"
@@ -219,19 +221,44 @@ BatchNaming::TrackContainer ContainerOf(const ExtractOptions& o) {
                               : BatchNaming::TrackContainer::Raw;
 }
 
-// Takes the byte-order mark off the text subtitles a run wrote; says on
-// `err` which could not be rewritten. False when any could not.
-bool RemoveMarks(const std::vector<std::string>& written, std::ostream& err) {
-  const BomRemoval removal = RemoveByteOrderMarks(written);
-  for (const std::string& failure : removal.failed)
+// Says on `err` which text subtitles keep their byte-order mark (the run
+// could not rewrite them). False when any did.
+bool RemoveMarks(const std::vector<std::string>& kept, std::ostream& err) {
+  for (const std::string& failure : kept)
     err << "vessora-cli: " << EscapePathText(failure)
         << " (the byte-order mark stays: the file could not be rewritten)\n";
-  return removal.failed.empty();
+  return kept.empty();
+}
+
+// Says what a run's outputs met at their names: files kept while the
+// output went under another name, files found with the same bytes. True
+// when something was kept (a warning).
+bool PrintPlacements(const std::vector<RelocatedOutput>& relocated,
+                     const std::vector<std::string>& unchanged, std::ostream& err) {
+  for (const RelocatedOutput& output : relocated)
+    err << "vessora-cli: "
+        << texts::KeptAndWrittenElsewhere(EscapePathText(output.wanted),
+                                          EscapePathText(output.given))
+        << '\n';
+  if (!unchanged.empty()) err << "vessora-cli: " << texts::UnchangedOutputs(unchanged.size()) << '\n';
+  return !relocated.empty();
+}
+
+// The record of outputs of this user, or why it cannot be used (a warning:
+// the run then treats every existing file as unknown).
+TRecord* OpenRecord(std::optional<TRecord>& record, std::ostream& err) {
+  record.emplace(DefaultRecordPath());
+  if (record->GetState() == TRecord::State::Ready) return &*record;
+  err << "vessora-cli: " << texts::RecordUnavailable(record->Path(), record->Problem()) << '\n';
+  return nullptr;
 }
 
 int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostream& err) {
   TMkvExtractor extractor;
   if (!Load(extractor, o.file, err)) return kExitFailure;
+  std::optional<TRecord> recordFile;
+  TRecord* record = OpenRecord(recordFile, err);
+  extractor.Record = record;
   TrackItems list = extractor.ItemList();
 
   std::vector<std::string> checked;
@@ -275,7 +302,8 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
     // Tracks in their own Matroska files: the batch's plan of this one file
     // and the checked items, under the same default names.
     plan = PlanMatroskaRun(ReadContents(extractor), checked, folder, o.ogm,
-                           extractor.OutputNameRules, extractor.ToolFolder, o.skipExisting);
+                           extractor.OutputNameRules, extractor.ToolFolder, o.skipExisting,
+                           record);
   } else {
     plan = extractor.PlanRun(GroupCheckedKeys(checked), folder, o.skipExisting);
   }
@@ -295,16 +323,27 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
     return kExitOk;
   }
   TExtractRun run(extractor);
+  run.TakeOffByteOrderMarks(o.noBom);
+  run.Record({record, platform::AbsolutePath(extractor.FileName()),
+              !extractor.LoadResult().incomplete, "vessora-cli", {}});
   if (run.Begin([&plan](bool) { return plan; }) == ExtractRunState::NeedsConsent) {
-    if (!o.overwrite) {
+    if (o.skipExisting) {
+      // The source's own unfinished or changed outputs are redone; any
+      // other file there is kept, and its output goes under another name.
+      if (run.Consent(ConsentAnswer::KeepExisting) != ExtractRunState::Ready) {
+        err << "vessora-cli: nothing left to extract\n";
+        return kExitOk;
+      }
+    } else if (!o.overwrite) {
       const std::vector<std::string>& existing = run.Snapshot().existing;
       err << "vessora-cli: " << existing.size()
           << " output file(s) exist already; nothing was extracted (--overwrite replaces "
              "them, --skip-existing keeps them and extracts the rest):\n";
       for (const std::string& path : existing) err << "  " << path << '\n';
       return kExitFailure;
+    } else {
+      run.Consent(ConsentAnswer::Replace);
     }
-    run.Consent(ConsentAnswer::Replace);
   }
   platform::OnTerminationRequest(OnInterrupt);
   if (run.Start() != ExtractRunState::Running) {
@@ -323,11 +362,12 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   line.End();
   for (const std::string& path : ended.written) out << path << '\n';
   err << texts::RunStatus(outcome) << '\n';
-  const bool marksRemoved = !o.noBom || RemoveMarks(ended.written, err);
+  const bool marksRemoved = RemoveMarks(ended.marksKept, err);
   if (!ended.removed.empty()) err << texts::RemovedPartialOutputs(ended.removed.size()) << '\n';
+  const bool kept = PrintPlacements(ended.relocated, ended.unchanged, err);
   switch (outcome.kind) {
     case RunOutcomeKind::Success:
-      return extractor.LoadResult().incomplete || !marksRemoved ? kExitWarnings : kExitOk;
+      return extractor.LoadResult().incomplete || !marksRemoved || kept ? kExitWarnings : kExitOk;
     case RunOutcomeKind::Warnings: return kExitWarnings;
     default: return kExitFailure;
   }
@@ -368,6 +408,7 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
   options.overwrite = o.overwrite;
   options.skipExisting = o.skipExisting;
   options.toolFolder = platform::FindToolFolder();
+  options.program = "vessora-cli";
   if (!o.outDir.empty()) {
     options.naming.outFolder = platform::AbsolutePath(o.outDir);
     if (const std::string problem =
@@ -402,6 +443,8 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
   if (o.dryRun) {
     // The same plans a run makes, file after file; nothing runs.
     TBatchNamer namer(options.naming, options.toolFolder);
+    std::optional<TRecord> recordFile;
+    namer.UseRecord(OpenRecord(recordFile, err));
     for (const std::string& path : inputs.files) namer.AddInput(path);
     for (const std::string& path : inputs.files) {
       LoadedFile loaded = LoadBatchFile(path, options.toolFolder);
@@ -476,6 +519,7 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
       if (!file.removed.empty())
         err << texts::RemovedPartialOutputsOf(EscapePathText(file.path), file.removed.size())
             << '\n';
+      PrintPlacements({}, file.unchanged, err);
       if (!file.skipped.empty() && file.outcome != BatchFileOutcome::Skipped)
         err << EscapePathText(file.path) << ": " << file.skipped.size()
             << " output file(s) exist already and are kept (--skip-existing)\n";
@@ -486,7 +530,17 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
       line.Show(progressText(snapshot, *snapshot.current,
                              snapshot.files[*snapshot.current].progress));
   };
+  bool recordProblemShown = false;
   while (!run.WaitFor(50)) {
+    if (!recordProblemShown) {
+      const BatchSnapshot snapshot = run.Snapshot();
+      if (!snapshot.recordProblem.empty()) {
+        line.End();
+        err << "vessora-cli: "
+            << texts::RecordUnavailable(DefaultRecordPath(), snapshot.recordProblem) << '\n';
+        recordProblemShown = true;
+      }
+    }
     if (gInterrupted && !aborting) {
       run.Abort();
       aborting = true;

@@ -210,6 +210,21 @@ std::string RemovedPartialOutputsOf(std::string_view file, std::size_t count) {
   return Fill(translate("Texts", "%1: %2 incomplete output files were removed."), {file, Number(static_cast<long long>(count))});
 }
 
+std::string KeptAndWrittenElsewhere(std::string_view wanted, std::string_view given) {
+  return Fill(translate("Texts", "%1 was kept: it is not a file this run could replace. The output was written as %2."),
+              {wanted, given});
+}
+
+std::string UnchangedOutputs(std::size_t count) {
+  return Fill(translate("Texts", "%1 output files were already there with the same contents and were left as they are."),
+              {Number(static_cast<long long>(count))});
+}
+
+std::string RecordUnavailable(std::string_view path, std::string_view reason) {
+  return Fill(translate("Texts", "The record of earlier outputs cannot be used (%1: %2); existing files are treated as unknown."),
+              {path, reason});
+}
+
 std::string NothingToExtract() { return translate("Texts", "No item is checked in the track list!"); }
 
 std::string RuleProblem(const vessora::RuleProblem& problem) {
@@ -298,6 +313,12 @@ std::string BatchDetailText(const BatchDetail& detail) {
       return RunDetail(detail.run);
     case BatchDetail::Code::ByteOrderMarkKept:
       return Fill(translate("Texts", "Cannot remove the byte order mark: %1"), {detail.files.empty() ? std::string() : detail.files.front()});
+    case BatchDetail::Code::KeptExisting: {
+      std::string lines;
+      for (const RelocatedOutput& output : detail.relocated)
+        lines.append(lines.empty() ? "" : "\n").append(KeptAndWrittenElsewhere(output.wanted, output.given));
+      return lines;
+    }
   }
   return {};
 }

@@ -71,6 +71,14 @@ std::string ReadingSizesProgress(std::string_view file, int percent);
 std::string RemovedPartialOutputs(std::size_t count);
 // The same for one file of a batch.
 std::string RemovedPartialOutputsOf(std::string_view file, std::size_t count);
+// An output could not take its name: the file there was kept (it is not
+// one the run could replace, or it changed since it was agreed to), and
+// the output was written as `given`.
+std::string KeptAndWrittenElsewhere(std::string_view wanted, std::string_view given);
+// Outputs found at their names with the same bytes: nothing was written.
+std::string UnchangedOutputs(std::size_t count);
+// The record of outputs at `path` cannot be used for `reason`.
+std::string RecordUnavailable(std::string_view path, std::string_view reason);
 // Nothing was chosen to extract.
 std::string NothingToExtract();
 

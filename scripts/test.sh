@@ -9,6 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
+# Runs of the programs under test write into a record of outputs of their
+# own, never into the user's.
+export VESSORA_RECORD=$PWD/build/test-record.sqlite
+rm -f "$VESSORA_RECORD" "$VESSORA_RECORD"-wal "$VESSORA_RECORD"-shm
 (cd build && ctest --output-on-failure -j "$(nproc)")
 
 # The Debian package (lintian must find no error), installed with apt-get on

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QThreadPool>
 #include <algorithm>
+#include <map>
 #include <utility>
 
 #include "batchwindow/batch_view.h"
@@ -641,10 +642,19 @@ void TfrmBatch::btnStartClick() {
              QMessageBox::Critical);
     return;
   }
+  // The files the run would replace, as they are now: a consent covers
+  // exactly these. A name from inside a file never replaces what is not
+  // an earlier output of its source, so such files are not asked about.
   std::vector<std::string> existing;
-  for (const FilePlan& plan : plans) {
-    const std::vector<std::string> more = ExistingOutputs(plan.run);
-    existing.insert(existing.end(), more.begin(), more.end());
+  std::map<std::string, platform::FileStamp> stamps;
+  {
+    TRecord record(DefaultRecordPath());
+    const TRecord* known = record.GetState() == TRecord::State::Ready ? &record : nullptr;
+    for (std::size_t i = 0; i < plans.size() && i < files.size(); ++i) {
+      const ExistingFiles found = SortExistingFiles(plans[i].run, files[i].path, known);
+      existing.insert(existing.end(), found.replaceable.begin(), found.replaceable.end());
+      stamps.insert(found.stamps.begin(), found.stamps.end());
+    }
   }
   ConsentAnswer consent = ConsentAnswer::Replace;
   if (!existing.empty()) {
@@ -667,7 +677,11 @@ void TfrmBatch::btnStartClick() {
   BatchOptions options;
   options.rules = FRules;
   options.naming = naming;
-  options.overwrite = !existing.empty() && consent == ConsentAnswer::Replace;
+  // 覆盖 agrees to the files listed, as they are now; what a file's
+  // outputs would replace beyond them (known once it is read) is asked
+  // about during the run.
+  if (consent == ConsentAnswer::Replace) options.agreed = std::move(stamps);
+  options.askConsent = true;
   options.skipExisting = consent == ConsentAnswer::KeepExisting;
   options.toolFolder = FOptions.toolFolder;
   options.noBom = NoByteOrderMark();
@@ -703,6 +717,18 @@ void TfrmBatch::Timer1Timer() {
   const BatchSnapshot snapshot = FRun->Snapshot();
   if (!FLastSnapshot || FLastSnapshot->revision != snapshot.revision) ShowRunSnapshot(snapshot);
   SetSummary(BatchRunStatusText(snapshot));
+  if (snapshot.question && !FAsking) {
+    // A file's outputs would replace files nobody agreed to: the run waits
+    // for the answer. 取消 ends the run.
+    FAsking = true;
+    const ConsentAnswer answer =
+        ConsentFromButton(Message(OverwriteQuestion(snapshot.question->existing)));
+    FAsking = false;
+    // Closing the window while the box was open ended the run.
+    if (!FRun) return;
+    FRun->Answer(answer);
+    return;
+  }
   if (!snapshot.finished) {
     FPresenter.Progress(snapshot.progress);
     return;

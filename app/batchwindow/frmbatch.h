@@ -188,6 +188,9 @@ class TfrmBatch : public QWidget {
   std::unique_ptr<QThreadPool> FLoadPool;
   int FPendingLoads = 0;
   std::unique_ptr<TBatchRun> FRun;
+  // The run's question about existing files is on screen (the timer keeps
+  // ticking while the box is open).
+  bool FAsking = false;
   RunPresenter FPresenter{FOptions.services};
   // The last snapshot of the run in progress or of the last run; cleared
   // when the list changes.

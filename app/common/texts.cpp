@@ -253,6 +253,24 @@ QString ByteOrderMarksKept(const std::vector<std::string>& failed) {
   return lines.join(QLatin1Char('\n'));
 }
 
+QString KeptAndWrittenElsewhere(const std::vector<RelocatedOutput>& relocated) {
+  QStringList lines;
+  for (const RelocatedOutput& output : relocated)
+    lines << QCoreApplication::translate("Texts", "%1 was kept: it is not a file this run could replace. The output was written as %2.")
+                 .arg(Escaped(output.wanted), Escaped(output.given));
+  return lines.join(QLatin1Char('\n'));
+}
+
+QString UnchangedOutputs(std::size_t count) {
+  return QCoreApplication::translate("Texts", "%1 output files were already there with the same contents and were left as they are.")
+      .arg(count);
+}
+
+QString RecordUnavailable(const std::string& path, const std::string& reason) {
+  return QCoreApplication::translate("Texts", "The record of earlier outputs cannot be used (%1: %2); existing files are treated as unknown.")
+      .arg(Escaped(path), Escaped(reason));
+}
+
 QString DescribeFiles(const std::vector<std::string>& paths, std::size_t maxShown) {
   QStringList lines;
   const std::size_t shown = std::min(paths.size(), maxShown);
@@ -412,6 +430,8 @@ QString BatchDetailText(const BatchDetail& detail) {
     case BatchDetail::Code::ByteOrderMarkKept:
       return QCoreApplication::translate("Texts", "Cannot remove the byte order mark: %1")
           .arg(detail.files.empty() ? QString() : FromUtf8(detail.files.front()));
+    case BatchDetail::Code::KeptExisting:
+      return KeptAndWrittenElsewhere(detail.relocated);
   }
   return {};
 }

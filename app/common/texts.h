@@ -79,6 +79,13 @@ QString DetailsToolTip(const QString& text);
 // "PATH: reason" each), one "Cannot remove the byte order mark: ..." line
 // each.
 QString ByteOrderMarksKept(const std::vector<std::string>& failed);
+// Outputs that could not take their names, one line each: the file there
+// was kept and the output written under another name.
+QString KeptAndWrittenElsewhere(const std::vector<RelocatedOutput>& relocated);
+// Outputs found at their names with the same bytes: nothing was written.
+QString UnchangedOutputs(std::size_t count);
+// The record of outputs at `path` cannot be used for `reason`.
+QString RecordUnavailable(const std::string& path, const std::string& reason);
 
 // `paths` for a message: their file names one per line, at most `maxShown`
 // of them, then "… 等 N 个文件" when there are more.

@@ -755,7 +755,13 @@ RunPlan TfrmMain::PlanMatroskaTracks(const std::vector<std::string>& keys, const
   // The same plan as the command line's --container mka: the batch's plan
   // of this one file under the single-file names.
   return PlanMatroskaRun(FContents, keys, folder, FExtractor->OGM_Chapters,
-                         FExtractor->OutputNameRules, FExtractor->ToolFolder, skipExisting);
+                         FExtractor->OutputNameRules, FExtractor->ToolFolder, skipExisting,
+                         FExtractor->Record);
+}
+
+TRecord* TfrmMain::Record() {
+  if (!FRecord) FRecord.emplace(DefaultRecordPath());
+  return FRecord->GetState() == TRecord::State::Ready ? &*FRecord : nullptr;
 }
 
 bool TfrmMain::MakeOutputFolder(const std::string& folder) {
@@ -781,7 +787,11 @@ void TfrmMain::DoExtract(bool simulate) {
     return;
   }
   if (!MakeOutputFolder(folder)) return;
+  FExtractor->Record = Record();
   FRun = std::make_unique<TExtractRun>(*FExtractor);
+  FRun->TakeOffByteOrderMarks(ui->cbNoBom->isChecked());
+  FRun->Record({&*FRecord, platform::AbsolutePath(FExtractor->FileName()),
+                !FExtractor->LoadResult().incomplete, "vessora", {}});
   ExtractRunState state =
       matroska ? FRun->Begin([this, checkedKeys, folder](bool skipExisting) {
         return PlanMatroskaTracks(checkedKeys, folder, skipExisting);
@@ -836,8 +846,7 @@ void TfrmMain::Timer1Timer() {
 void TfrmMain::ShowRunEnd(const ExtractRunSnapshot& run) {
   // Only the files of finished commands are in `written`: whatever the
   // outcome, those are the user's now.
-  std::vector<std::string> marksKept;
-  if (ui->cbNoBom->isChecked()) marksKept = RemoveByteOrderMarks(run.written).failed;
+  const std::vector<std::string>& marksKept = run.marksKept;
   SetControlsEnabled(true);
   UpdateSourceControls();
   FProgress->hide();
@@ -855,6 +864,15 @@ void TfrmMain::ShowRunEnd(const ExtractRunSnapshot& run) {
   if (!marksKept.empty())
     Message(QCoreApplication::translate("TfrmMain", "Warning"), texts::ByteOrderMarksKept(marksKept),
             QMessageBox::Warning);
+  // Files that stood at an output's name and were not the run's to
+  // replace: kept, the output beside them under another name.
+  if (!run.relocated.empty())
+    Message(QCoreApplication::translate("TfrmMain", "Warning"),
+            texts::KeptAndWrittenElsewhere(run.relocated), QMessageBox::Warning);
+  if (!run.recordProblem.empty())
+    Status(FStatusText->text() + QLatin1Char(' ') +
+           texts::RecordUnavailable(FRecord ? FRecord->Path() : DefaultRecordPath(),
+                                    run.recordProblem));
 }
 
 void TfrmMain::btnPauseClick() {

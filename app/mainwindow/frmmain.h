@@ -24,6 +24,7 @@
 #include "common/window_settings.h"
 #include "vessora/model/batch_items.h"
 #include "vessora/model/output_files.h"
+#include "vessora/model/record.h"
 
 class QLabel;
 class QListWidgetItem;
@@ -298,6 +299,10 @@ class TfrmMain : public QMainWindow {
   bool FFirstShow = true;
   // The run in progress; null when none is.
   std::unique_ptr<TExtractRun> FRun;
+  // The record of outputs, opened at the first run; null pointer inside
+  // when it cannot be used (the run then says so and goes on).
+  std::optional<TRecord> FRecord;
+  TRecord* Record();
   // Set while the window itself changes check marks, so that only the
   // user's toggles count as CheckListBox1ClickCheck.
   int FInternalChange = 0;

@@ -96,6 +96,15 @@ std::string ItemListKey(const BatchItem& item) {
   return {};
 }
 
+std::string RecordItemKey(const BatchItem& item) {
+  switch (item.kind) {
+    case ItemKind::Tags: return "tags";
+    case ItemKind::Timestamps: return "timestamps=" + std::to_string(item.number);
+    case ItemKind::CueSheet: return "cuesheet";
+    default: return ItemListKey(item);
+  }
+}
+
 FileContents ReadContents(const TMkvInfo& info, const std::string& path, int trackIdBase,
                           bool hasTags) {
   FileContents contents;

@@ -1,5 +1,7 @@
 #include "vessora/model/batch_names.h"
 
+#include <map>
+
 #include <algorithm>
 #include <functional>
 #include <tuple>
@@ -163,6 +165,9 @@ struct ExpandedName {
   // The extension is the {ext} that ends the template (or the default
   // name's); otherwise it is whatever followed the name's last dot.
   bool extensionFromPlaceholder = false;
+  // The name holds text the file chose ({title}, {codec}, {bcp47}, an
+  // attachment's stored name) or does not start from the source's name.
+  bool namedFromFile = false;
   NameRules rules = NameRules::Posix;
 
   // The file name with `suffix` ("_2") before the extension.
@@ -181,6 +186,7 @@ ExpandedName Expand(const ParsedTemplate& parsed, const FileContents& contents,
                     const BatchItem& item, bool ogmChapters, NameRules rules) {
   ExpandedName name;
   name.rules = rules;
+  bool fromSourceName = false;
   for (std::size_t p = 0; p < parsed.parts.size(); ++p) {
     const Part& part = parsed.parts[p];
     const bool last = p + 1 == parsed.parts.size();
@@ -204,6 +210,10 @@ ExpandedName Expand(const ParsedTemplate& parsed, const FileContents& contents,
         piece.pop_back();  // the dot before {ext}
         if (piece.empty()) continue;
       }
+      if (token.placeholder && token.text == "name") fromSourceName = true;
+      if (token.placeholder && !piece.empty() &&
+          (token.text == "title" || token.text == "codec" || token.text == "bcp47"))
+        name.namedFromFile = true;
       if (token.placeholder && piece.empty()) {
         if (!text.empty() && IsJoiner(text.back()))
           text.pop_back();
@@ -240,6 +250,7 @@ ExpandedName Expand(const ParsedTemplate& parsed, const FileContents& contents,
     name.extension = extension;
     name.extensionFromPlaceholder = extensionAtEnd;
   }
+  if (!fromSourceName) name.namedFromFile = true;
   return name;
 }
 
@@ -287,6 +298,7 @@ ExpandedName ExpandItem(std::string_view nameTemplate, const FileContents& conte
     ExpandedName name;
     name.rules = rules;
     std::tie(name.head, name.extension) = AttachmentNameParts(item.storedName, item.number);
+    name.namedFromFile = true;
     return name;
   }
   const ParsedTemplate parsed =
@@ -328,6 +340,8 @@ std::string ExpandOutputName(std::string_view nameTemplate, const FileContents& 
 TBatchNamer::TBatchNamer(BatchNaming naming, std::string toolFolder)
     : FNaming(std::move(naming)), FToolFolder(std::move(toolFolder)), FClaims(FNaming.rules) {}
 
+void TBatchNamer::UseRecord(const TRecord* record) { FClaims.UseRecord(record); }
+
 void TBatchNamer::AddInput(const std::string& path) {
   FClaims.AddInput(platform::AbsolutePath(path));
 }
@@ -345,6 +359,9 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
 
   const NameRules rules = FNaming.rules;
   FClaims.AddInput(platform::AbsolutePath(source));
+  FClaims.SetSource(platform::AbsolutePath(source));
+  // Per planned output: where it comes from.
+  std::map<std::string, OutputOrigin> origins;
 
   // The names an attachment must not take under the default names: those
   // every track, chapters and tags file of this source gets, as in the
@@ -411,11 +428,13 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
       avoid = [&](const std::string& candidate) {
         return others.count(ComparableName(std::string_view(candidate).substr(folder.size()), rules)) > 0;
       };
+    const std::string itemKey = RecordItemKey(item) + (remux ? ";mka" : "");
     const std::string path = FClaims.ClaimFirstFree(
         [&](const std::string& suffix) { return folder + name.FileName(suffix); },
-        &plan.run.Renamed, avoid);
+        &plan.run.Renamed, avoid, itemKey);
     const std::string fileName = path.substr(folder.size());
-    if (skipExisting && platform::PathTaken(path)) {
+    origins[path] = {itemKey, name.namedFromFile};
+    if (skipExisting && FClaims.KeepsAsDone(path)) {
       plan.run.Skipped.push_back(path);
       continue;
     }
@@ -447,6 +466,7 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
                                 .append(QuoteArgument(
                                     platform::ToolPath(platform::AbsolutePath(source))));
       command.Outputs = {path};
+      command.Origins = {origins[path]};
       remuxOutputs.insert(path);
       remuxes.push_back(std::move(command));
       continue;
@@ -490,7 +510,10 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
   if (!timestamps.empty()) command.CommandLine.append(" timestamps_v2").append(timestamps);
   command.CommandLine.append(cuesheet);
   for (const std::string& output : plan.outputs)
-    if (!remuxOutputs.count(output)) command.Outputs.push_back(output);
+    if (!remuxOutputs.count(output)) {
+      command.Outputs.push_back(output);
+      command.Origins.push_back(origins[output]);
+    }
   plan.run.Commands.push_back(std::move(command));
   return plan;
 }
@@ -509,7 +532,8 @@ std::vector<FilePlan> PlanBatch(const std::vector<FileContents>& files,
 
 RunPlan PlanMatroskaRun(const FileContents& contents, const std::vector<std::string>& checkedKeys,
                         const std::string& folder, bool ogmChapters, NameRules rules,
-                        const std::string& toolFolder, bool skipExisting) {
+                        const std::string& toolFolder, bool skipExisting,
+                        const TRecord* record) {
   const std::set<std::string> wanted(checkedKeys.begin(), checkedKeys.end());
   std::vector<std::size_t> selected;
   for (std::size_t i = 0; i < contents.items.size(); ++i) {
@@ -521,7 +545,9 @@ RunPlan PlanMatroskaRun(const FileContents& contents, const std::vector<std::str
   naming.ogmChapters = ogmChapters;
   naming.container = BatchNaming::TrackContainer::Matroska;
   naming.rules = rules;
-  return TBatchNamer(naming, toolFolder).PlanFile(contents, selected, skipExisting).run;
+  TBatchNamer namer(naming, toolFolder);
+  namer.UseRecord(record);
+  return namer.PlanFile(contents, selected, skipExisting).run;
 }
 
 }  // namespace vessora

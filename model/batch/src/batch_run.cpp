@@ -20,6 +20,7 @@ struct TBatchRun::Impl {
   BatchOptions options;
   bool pauseRequested = false;
   bool abortRequested = false;
+  std::optional<ConsentAnswer> answer;  // to snapshot.question
   // The run of the file being extracted, for Pause, Resume and Abort; set
   // and cleared by the run's thread under `lock`, and every call into it is
   // made under `lock`.
@@ -164,6 +165,13 @@ void TBatchRun::Abort() {
   impl_->changed.notify_all();
 }
 
+void TBatchRun::Answer(ConsentAnswer answer) {
+  std::lock_guard guard(impl_->lock);
+  if (!impl_->snapshot.question) return;
+  impl_->answer = answer;
+  impl_->changed.notify_all();
+}
+
 bool TBatchRun::IsPaused() const {
   std::lock_guard guard(impl_->lock);
   return impl_->pauseRequested;
@@ -189,6 +197,18 @@ void TBatchRun::Work() {
   Impl& state = *impl_;
   const BatchOptions& options = state.options;  // fixed once started
   TBatchNamer namer(options.naming, options.toolFolder);
+  // The record lives on this thread: SQLite handles are not shared.
+  std::optional<TRecord> record;
+  if (options.useRecord) {
+    record.emplace(options.recordPath.empty() ? DefaultRecordPath() : options.recordPath);
+    if (record->GetState() == TRecord::State::Ready) {
+      namer.UseRecord(&*record);
+    } else {
+      std::lock_guard guard(state.lock);
+      state.snapshot.recordProblem = record->Problem();
+      state.Touch();
+    }
+  }
   // No output may land on any file of the batch, also one not read yet.
   for (const BatchInput& input : state.inputs) namer.AddInput(input.path);
   const std::size_t count = state.inputs.size();
@@ -282,6 +302,10 @@ void TBatchRun::Work() {
     }
     const std::vector<std::size_t> selected = Select(*contents, options.rules);
     FilePlan plan;
+    // The owner may answer 'keep the existing files' for this file during
+    // the run: it is then planned again from the names as they stood.
+    std::optional<TBatchNamer> namerBefore;
+    if (options.askConsent && !options.overwrite && !options.skipExisting) namerBefore = namer;
     if (!selected.empty()) plan = namer.PlanFile(*contents, selected, options.skipExisting);
     {
       std::lock_guard guard(state.lock);
@@ -307,15 +331,75 @@ void TBatchRun::Work() {
     // batch's choice answers for existing outputs.
     TMkvExtractor extractor(options.toolFolder);
     TExtractRun run(extractor);
-    if (run.Begin([&plan](bool) { return plan.run; }) == ExtractRunState::NeedsConsent &&
-        run.Consent(options.overwrite ? ConsentAnswer::Replace : ConsentAnswer::Refuse) !=
-            ExtractRunState::Ready) {
+    run.TakeOffByteOrderMarks(options.noBom);
+    if (record)
+      run.Record({&*record, platform::AbsolutePath(contents->path), !contents->incomplete,
+                  options.program, options.profile});
+    auto planner = [&](bool keepExisting) {
+      if (keepExisting && namerBefore) {
+        namer = *namerBefore;
+        plan = namer.PlanFile(*contents, selected, true);
+      }
+      return plan.run;
+    };
+    if (run.Begin(planner) == ExtractRunState::NeedsConsent) {
+      // The batch's choice answers for existing files, or the owner does.
+      const std::vector<std::string> existing = run.Snapshot().existing;
+      std::vector<std::string> unasked;
+      for (const std::string& path : existing)
+        if (!options.agreed.count(path)) unasked.push_back(path);
+      std::optional<ConsentAnswer> answer;
+      if (options.overwrite) {
+        answer = ConsentAnswer::Replace;
+      } else if (options.skipExisting) {
+        answer = ConsentAnswer::KeepExisting;
+      } else if (unasked.empty()) {
+        run.ConsentTo(options.agreed, false);
+      } else if (options.askConsent) {
+        std::unique_lock guard(state.lock);
+        state.snapshot.question = BatchQuestion{i, unasked};
+        state.answer.reset();
+        state.Touch();
+        state.changed.wait(guard, [&] { return state.answer || state.abortRequested; });
+        answer = state.abortRequested ? ConsentAnswer::Refuse : *state.answer;
+        state.snapshot.question.reset();
+        state.answer.reset();
+        if (*answer == ConsentAnswer::Refuse) state.abortRequested = true;
+        state.Touch();
+        if (*answer == ConsentAnswer::Replace) {
+          run.ConsentTo(options.agreed, true);
+          answer.reset();
+        }
+      } else {
+        answer = ConsentAnswer::Refuse;
+      }
+      if (answer) run.Consent(*answer);
+      if (run.State() != ExtractRunState::Ready) {
+        std::lock_guard guard(state.lock);
+        if (run.Snapshot().end == ExtractRunEnd::NothingLeft) {
+          state.snapshot.files[i].skipped = run.Snapshot().skipped;
+          finish(i, BatchFileOutcome::Skipped, BatchDetail{});
+          continue;
+        }
+        BatchDetail detail = Detail(BatchDetail::Code::OutputsExist);
+        detail.files = unasked.empty() ? existing : unasked;
+        finish(i, BatchFileOutcome::OutputsExist, std::move(detail));
+        if (state.abortRequested) break;
+        continue;
+      }
       std::lock_guard guard(state.lock);
-      BatchDetail detail = Detail(BatchDetail::Code::OutputsExist);
-      detail.files = run.Snapshot().existing;
-      finish(i, BatchFileOutcome::OutputsExist, std::move(detail));
-      continue;
+      BatchFileStatus& file = state.snapshot.files[i];
+      file.skipped = run.Snapshot().skipped;
+      file.outputs = plan.outputs;
+      file.relativeNames = plan.relativeNames;
+      state.Touch();
     }
+    {
+      std::lock_guard guard(state.lock);
+      state.snapshot.files[i].keptAside = run.Snapshot().keptAside;
+    }
+    // What the run plans after the answer (keeping existing outputs drops
+    // commands) is what runs.
     // A missing output folder is made, as mkvextract makes the folders of
     // its outputs; one that cannot be reached or made fails the file.
     if (!options.naming.outFolder.empty()) {
@@ -399,22 +483,29 @@ void TBatchRun::Work() {
       BatchFileStatus& file = state.snapshot.files[i];
       file.written = ended.written;
       file.removed = ended.removed;
+      file.unchanged = ended.unchanged;
+      file.relocated = ended.relocated;
       for (const auto& result : ended.results)
         file.toolOutput.append(ReadableToolOutput(result.output));
       // What the tool said, else the note on the file.
       BatchDetail detail =
           ended.outcome.cause != RunFailure::None ? RunDetail(ended.outcome) : note;
       BatchFileOutcome outcome = FromRunOutcome(ended.outcome.kind);
-      if (options.noBom) {
-        const BomRemoval removal = RemoveByteOrderMarks(ended.written);
-        if (!removal.failed.empty()) {
-          detail = BatchDetail();
-          detail.code = BatchDetail::Code::ByteOrderMarkKept;
-          detail.files = removal.failed;
-          if (outcome == BatchFileOutcome::Succeeded) outcome = BatchFileOutcome::Warnings;
-        }
+      if (!ended.marksKept.empty()) {
+        detail = BatchDetail();
+        detail.code = BatchDetail::Code::ByteOrderMarkKept;
+        detail.files = ended.marksKept;
+        if (outcome == BatchFileOutcome::Succeeded) outcome = BatchFileOutcome::Warnings;
       }
-      if (contents->incomplete && outcome == BatchFileOutcome::Succeeded)
+      // A file of someone else's kept at an output's name, the output
+      // written beside it: the user is told.
+      if (!ended.relocated.empty() && detail.code != BatchDetail::Code::Run) {
+        detail = BatchDetail();
+        detail.code = BatchDetail::Code::KeptExisting;
+        detail.relocated = ended.relocated;
+      }
+      if ((contents->incomplete || !ended.relocated.empty()) &&
+          outcome == BatchFileOutcome::Succeeded)
         outcome = BatchFileOutcome::Warnings;
       finish(i, outcome, detail);
     }

@@ -1,5 +1,6 @@
 #include "vessora/model/extract_run.h"
 
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -13,6 +14,85 @@ struct TExtractRun::Impl {
   RunPlan plan;
   std::optional<OutputGuard> guard;
   ExtractRunSnapshot snapshot;
+  RunRecording recording;
+  bool noBom = false;
+  ExistingFiles existing;
+  std::map<std::string, platform::FileStamp> agreed;
+  std::int64_t recordedRun = 0;
+
+  const TRecord* Record() const {
+    return recording.record && recording.record->GetState() == TRecord::State::Ready
+               ? recording.record
+               : nullptr;
+  }
+
+  void SortExisting() {
+    existing = SortExistingFiles(plan, recording.source, Record());
+    snapshot.existing = existing.replaceable;
+    snapshot.keptAside = existing.keptAside;
+  }
+
+  void BeginRecord() {
+    TRecord* record = recording.record;
+    if (!record || record->GetState() != TRecord::State::Ready) return;
+    RecordedRun run;
+    run.program = recording.program;
+    run.profile = recording.profile;
+    run.source = recording.source;
+    run.sourceStamp = RecordStampOf(recording.source);
+    run.sourceComplete = recording.sourceComplete;
+    run.commands = snapshot.commandLines;
+    recordedRun = record->BeginRun(run);
+  }
+
+  // The outputs of the ended run and how it went, into the record.
+  void FinishRecord(const FinishedRun& run) {
+    TRecord* record = recording.record;
+    if (!record || recordedRun == 0) return;
+    auto stemOf = [](const std::string& path) {
+      const std::size_t dot = path.rfind('.');
+      const std::size_t slash = path.find_last_of("/\\");
+      return dot == std::string::npos || (slash != std::string::npos && dot < slash)
+                 ? path
+                 : path.substr(0, dot);
+    };
+    for (std::size_t i = 0; i < plan.Commands.size() && i < run.Results.size(); ++i) {
+      const PlannedCommand& command = plan.Commands[i];
+      if (!run.Results[i].Finished()) continue;
+      for (const PlacedOutput& placed : run.Placed) {
+        if (placed.command != i) continue;
+        // The planned output this file is (or stands beside).
+        std::size_t k = 0;
+        while (k < command.Outputs.size() && command.Outputs[k] != placed.planned &&
+               stemOf(command.Outputs[k]) != stemOf(placed.planned))
+          ++k;
+        if (k == command.Outputs.size()) continue;
+        RecordedOutput output;
+        output.source = recording.source;
+        output.item = k < command.Origins.size() ? command.Origins[k].item : std::string();
+        output.wanted = placed.planned;
+        for (const RenamedOutput& renamed : plan.Renamed)
+          if (renamed.given == placed.planned) output.wanted = renamed.wanted;
+        output.path = placed.path;
+        if (const auto stamp = RecordStampOf(placed.path)) output.stamp = *stamp;
+        output.complete = recording.sourceComplete;
+        record->AddOutput(recordedRun, output);
+      }
+    }
+    RecordedOutcome outcome = RecordedOutcome::Failed;
+    switch (run.Outcome.kind) {
+      case RunOutcomeKind::Success: outcome = RecordedOutcome::Succeeded; break;
+      case RunOutcomeKind::Warnings: outcome = RecordedOutcome::Warnings; break;
+      case RunOutcomeKind::Aborted: outcome = RecordedOutcome::Aborted; break;
+      default: break;
+    }
+    if (outcome == RecordedOutcome::Succeeded && !recording.sourceComplete)
+      outcome = RecordedOutcome::Warnings;
+    record->FinishRun(recordedRun,
+                      outcome,
+                      run.Outcome.cause == RunFailure::ToolLine ? run.Outcome.detail : std::string(),
+                      recording.sourceComplete);
+  }
 
   void TakePlan(RunPlan next) {
     plan = std::move(next);
@@ -32,7 +112,8 @@ struct TExtractRun::Impl {
 
   // Stages the plan's outputs and starts the tool.
   ExtractRunState Start() {
-    guard.emplace(plan);
+    guard.emplace(plan, agreed);
+    guard->TakeOffByteOrderMarks(noBom);
     if (std::string error = guard->Stage(); !error.empty()) {
       guard.reset();
       snapshot.outcome = {RunOutcomeKind::Failed, RunFailure::NotStaged, std::move(error)};
@@ -40,6 +121,7 @@ struct TExtractRun::Impl {
       return snapshot.state;
     }
     snapshot.state = ExtractRunState::Running;
+    BeginRecord();
     extractor.StartRun(guard->Plan());
     return snapshot.state;
   }
@@ -50,10 +132,14 @@ struct TExtractRun::Impl {
     OutputGuard finishing = guard ? std::move(*guard) : OutputGuard();
     guard.reset();
     FinishedRun run = extractor.FinishRun(finishing);
+    FinishRecord(run);
     snapshot.outcome = std::move(run.Outcome);
     snapshot.results = std::move(run.Results);
     snapshot.written = std::move(run.Written);
     snapshot.removed = std::move(run.Removed);
+    snapshot.unchanged = std::move(run.Unchanged);
+    snapshot.relocated = std::move(run.Relocated);
+    snapshot.marksKept = std::move(run.MarksKept);
     End(ExtractRunEnd::Ran);
   }
 };
@@ -62,11 +148,19 @@ TExtractRun::TExtractRun(TMkvExtractor& extractor) : impl_(std::make_unique<Impl
 
 TExtractRun::~TExtractRun() { AbortAndFinish(); }
 
+void TExtractRun::TakeOffByteOrderMarks(bool takeOff) { impl_->noBom = takeOff; }
+
+void TExtractRun::Record(RunRecording recording) {
+  impl_->recording = std::move(recording);
+  if (impl_->recording.record && impl_->recording.record->GetState() != TRecord::State::Ready)
+    impl_->snapshot.recordProblem = impl_->recording.record->Problem();
+}
+
 ExtractRunState TExtractRun::Begin(Planner planner) {
   if (impl_->snapshot.state != ExtractRunState::Idle) return impl_->snapshot.state;
   impl_->planner = std::move(planner);
   impl_->TakePlan(impl_->planner(false));
-  impl_->snapshot.existing = ExistingOutputs(impl_->plan);
+  impl_->SortExisting();
   impl_->snapshot.state = impl_->snapshot.existing.empty() ? ExtractRunState::Ready
                                                            : ExtractRunState::NeedsConsent;
   return impl_->snapshot.state;
@@ -94,9 +188,27 @@ ExtractRunState TExtractRun::Consent(ConsentAnswer answer) {
         impl_->End(ExtractRunEnd::NothingLeft);
         return impl_->snapshot.state;
       }
+      // Only the source's own unfinished or changed outputs are redone.
+      impl_->SortExisting();
+      for (const auto& [path, stamp] : impl_->existing.stamps)
+        if (impl_->existing.ours.count(path)) impl_->agreed.emplace(path, stamp);
       break;
     case ConsentAnswer::Replace:
+      impl_->agreed = impl_->existing.stamps;
       break;
+  }
+  impl_->snapshot.state = ExtractRunState::Ready;
+  return impl_->snapshot.state;
+}
+
+ExtractRunState TExtractRun::ConsentTo(const std::map<std::string, platform::FileStamp>& agreed,
+                                       bool andTheRest) {
+  if (impl_->snapshot.state != ExtractRunState::NeedsConsent) return impl_->snapshot.state;
+  for (const auto& [path, stamp] : impl_->existing.stamps) {
+    if (auto given = agreed.find(path); given != agreed.end())
+      impl_->agreed.emplace(path, given->second);
+    else if (andTheRest)
+      impl_->agreed.emplace(path, stamp);
   }
   impl_->snapshot.state = ExtractRunState::Ready;
   return impl_->snapshot.state;

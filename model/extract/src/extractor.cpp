@@ -516,12 +516,13 @@ PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_vi
       // No output lands on the source or on another output of the run:
       // such a name gets "_2", "_3", ... before its extension.
       std::string output;
+      const std::string item = std::string(mode) + "=" + std::to_string(number);
       if (mode == "tracks") {
         output = claims.ClaimFirstFree(
             [&](const std::string& suffix) {
               return path + TrackFileName(*node, number, baseName, rules, suffix);
             },
-            renamed);
+            renamed, {}, item);
       } else {
         const std::pair<std::string, std::string> parts =
             AttachmentNameParts(node->GetValue("File name"), number);
@@ -529,9 +530,9 @@ PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_vi
             [&](const std::string& suffix) {
               return path + ComposeOutputName(parts.first, suffix, parts.second, rules);
             },
-            renamed, avoidOthers);
+            renamed, avoidOthers, item);
       }
-      if (skipped && platform::PathTaken(output)) {
+      if (skipped && claims.KeepsAsDone(output)) {
         skipped->push_back(output);
         continue;
       }
@@ -541,6 +542,9 @@ PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_vi
       const long id = mode == "tracks" ? itemId : number;
       cmd.append(" ").append(std::to_string(id)).append(":").append(QuoteArgument(platform::ToolPath(output)));
       planned.Outputs.push_back(output);
+      // A track's name is ours (the source's name, its number and
+      // language); an attachment's is the one stored in the file.
+      planned.Origins.push_back({item, mode == "attachments"});
       if (lastOutput) *lastOutput = output;
     } else if (chapterMode) {
       if (cmd.empty() && planned.Outputs.empty()) {
@@ -550,14 +554,15 @@ PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_vi
             [&](const std::string& suffix) {
               return path + ComposeOutputName(baseName, tail + suffix, extension, rules);
             },
-            renamed);
-        if (skipped && platform::PathTaken(output)) {
+            renamed, {}, std::string(mode));
+        if (skipped && claims.KeepsAsDone(output)) {
           skipped->push_back(output);
           break;
         }
         cmd = base + " " + std::string(mode) + " " + source + " --redirect-output " +
               QuoteArgument(platform::ToolPath(output)) + " " + (OGM_Chapters ? " --simple" : "");
         planned.Outputs.push_back(output);
+        planned.Origins.push_back({std::string(mode), false});
       }
       if (lastOutput && !planned.Outputs.empty()) *lastOutput = planned.Outputs.front();
     }
@@ -567,7 +572,11 @@ PlannedCommand TMkvExtractor::BuildCommand(std::string_view mode, std::string_vi
 
 TNameClaims TMkvExtractor::NewClaims() const {
   TNameClaims claims(OutputNameRules);
-  if (!FMKVFileName.empty()) claims.AddInput(platform::AbsolutePath(FMKVFileName));
+  claims.UseRecord(Record);
+  if (!FMKVFileName.empty()) {
+    claims.AddInput(platform::AbsolutePath(FMKVFileName));
+    claims.SetSource(platform::AbsolutePath(FMKVFileName));
+  }
   return claims;
 }
 

@@ -1,5 +1,7 @@
 #include "vessora/model/output_files.h"
 
+#include "vessora/model/byte_order_mark.h"
+
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -461,10 +463,41 @@ void TNameClaims::Claim(const std::string& path) {
   AddOutputKeys(path);
 }
 
+void TNameClaims::UseRecord(const TRecord* record) {
+  FRecord = record;
+  SetSource(FSource);
+}
+
+void TNameClaims::SetSource(const std::string& source) {
+  FSource = source;
+  FEarlierNames.clear();
+  if (!FRecord || FSource.empty()) return;
+  for (const RecordedOutput& output : FRecord->OutputsOf(FSource))
+    if (output.path != output.wanted)
+      FEarlierNames.emplace(std::make_pair(output.item, output.wanted), output.path);
+}
+
+bool TNameClaims::KeepsAsDone(const std::string& path) const {
+  if (!FRecord || FSource.empty()) return false;
+  return JudgeOutput(*FRecord, path, FSource, RecordStampOf(path)) == Standing::OursComplete;
+}
+
 std::string TNameClaims::ClaimFirstFree(
     const std::function<std::string(const std::string&)>& make,
-    std::vector<RenamedOutput>* renamed, const std::function<bool(const std::string&)>& avoid) {
+    std::vector<RenamedOutput>* renamed, const std::function<bool(const std::string&)>& avoid,
+    const std::string& item) {
   const std::string wanted = make({});
+  if (!item.empty()) {
+    // The name an earlier run gave this output, when it is still free.
+    if (auto earlier = FEarlierNames.find({item, wanted}); earlier != FEarlierNames.end()) {
+      const std::string& given = earlier->second;
+      if (!Clash(given) && !(avoid && avoid(given))) {
+        Claim(given);
+        if (renamed) renamed->push_back({wanted, given, ClashWith::Output});
+        return given;
+      }
+    }
+  }
   std::string path = wanted;
   std::optional<ClashWith> first;
   for (int k = 2;; ++k) {
@@ -495,7 +528,42 @@ std::vector<std::string> ExistingOutputs(const RunPlan& plan) {
   return existing;
 }
 
-OutputGuard::OutputGuard(RunPlan plan) : FPlan(std::move(plan)) {
+std::optional<RecordStamp> RecordStampOf(const std::string& path) {
+  const std::optional<platform::FileStamp> stamp = platform::StampOf(path);
+  if (!stamp) return std::nullopt;
+  return RecordStamp{stamp->identity.volume, stamp->identity.file, stamp->size, stamp->modifiedNs};
+}
+
+ExistingFiles SortExistingFiles(const RunPlan& plan, const std::string& source,
+                                const TRecord* record) {
+  ExistingFiles files;
+  std::set<std::string> seen;
+  for (const PlannedCommand& command : plan.Commands)
+    for (std::size_t k = 0; k < command.Outputs.size(); ++k) {
+      const std::string& path = command.Outputs[k];
+      if (!seen.insert(path).second) continue;
+      const std::optional<platform::FileStamp> stamp = platform::StampOf(path);
+      if (!stamp) continue;
+      const bool fromFile = k >= command.Origins.size() || command.Origins[k].namedFromFile;
+      bool ours = false;
+      if (record) {
+        const Standing standing = JudgeOutput(*record, path, source, RecordStampOf(path));
+        ours = standing == Standing::OursComplete || standing == Standing::OursPartial ||
+               standing == Standing::OursChanged;
+      }
+      if (fromFile && !ours) {
+        files.keptAside.push_back(path);
+      } else {
+        files.replaceable.push_back(path);
+        files.stamps.emplace(path, *stamp);
+        if (ours) files.ours.insert(path);
+      }
+    }
+  return files;
+}
+
+OutputGuard::OutputGuard(RunPlan plan, std::map<std::string, platform::FileStamp> agreed)
+    : FPlan(std::move(plan)), FAgreed(std::move(agreed)) {
   for (const PlannedCommand& command : FPlan.Commands) {
     std::vector<bool> existed;
     for (const std::string& path : command.Outputs) existed.push_back(platform::PathTaken(path));
@@ -507,6 +575,8 @@ OutputGuard::~OutputGuard() { RemoveTemporaries(); }
 
 OutputGuard::OutputGuard(OutputGuard&& other) noexcept
     : FPlan(std::move(other.FPlan)),
+      FAgreed(std::move(other.FAgreed)),
+      FNoBom(other.FNoBom),
       FExistedBefore(std::move(other.FExistedBefore)),
       FStaging(std::exchange(other.FStaging, {})) {}
 
@@ -514,6 +584,8 @@ OutputGuard& OutputGuard::operator=(OutputGuard&& other) noexcept {
   if (this != &other) {
     RemoveTemporaries();
     FPlan = std::move(other.FPlan);
+    FAgreed = std::move(other.FAgreed);
+    FNoBom = other.FNoBom;
     FExistedBefore = std::move(other.FExistedBefore);
     FStaging = std::exchange(other.FStaging, {});
   }
@@ -575,11 +647,17 @@ std::string OutputGuard::Stage() {
   return {};
 }
 
-RunFailure OutputGuard::MoveIntoPlace(const CommandStaging& staging, std::string& detail) {
+RunFailure OutputGuard::MoveIntoPlace(std::size_t index, std::string& detail, FinishedRun& run) {
+  const CommandStaging& staging = FStaging[index];
+  const PlannedCommand& command = FPlan.Commands[index];
   // Every file the tool wrote: the planned outputs and whatever it added
-  // beside them. A name taken by a folder is seen before anything moves,
-  // so that such a command replaces nothing at all.
-  std::vector<std::pair<std::string, std::string>> moves;
+  // beside them (VobSub's .sub beside its .idx). A name taken by a folder
+  // is seen before anything moves, so that such a command replaces
+  // nothing at all.
+  struct Move {
+    std::string from, to;
+  };
+  std::vector<Move> moves;
   for (const StagingFolder& folder : staging.folders) {
     std::vector<platform::FolderEntry> entries;
     if (const auto error = platform::ListFolder(folder.temporary, entries)) {
@@ -593,14 +671,95 @@ RunFailure OutputGuard::MoveIntoPlace(const CommandStaging& staging, std::string
         detail = target;
         return RunFailure::FolderInTheWay;
       }
-      moves.emplace_back(folder.temporary + entry.name, target);
+      moves.push_back({folder.temporary + entry.name, target});
     }
   }
-  for (const auto& [from, to] : moves)
-    if (const auto error = platform::MoveFileOver(from, to)) {
-      detail = error->Text();
-      return RunFailure::NotMovedIn;
+  // A file the tool added beside a planned output follows that output
+  // when it has to take another name: "ep.idx" and "ep.sub" stay a pair.
+  auto stemOf = [](const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::size_t dot = path.rfind('.');
+    return dot == std::string::npos || (slash != std::string::npos && dot < slash)
+               ? path
+               : path.substr(0, dot);
+  };
+  std::map<std::string, std::string> movedStems;  // planned stem -> the stem it got
+  // Planned outputs first, then the files beside them.
+  std::stable_sort(moves.begin(), moves.end(), [&](const Move& a, const Move& b) {
+    auto planned = [&](const Move& m) {
+      return std::find(command.Outputs.begin(), command.Outputs.end(), m.to) !=
+             command.Outputs.end();
+    };
+    return planned(a) && !planned(b);
+  });
+  // The name an output was meant to have before it got "_2" for clashing
+  // with another output of the run: when that file holds the same bytes
+  // (a font every episode of a season carries), the output is that file.
+  auto wantedOf = [&](const std::string& path) -> std::string {
+    for (const RenamedOutput& renamed : FPlan.Renamed)
+      if (renamed.given == path && renamed.with == ClashWith::Output) return renamed.wanted;
+    return {};
+  };
+  for (const Move& move : moves) {
+    std::string to = move.to;
+    const std::string stem = stemOf(move.to);
+    if (auto moved = movedStems.find(stem); moved != movedStems.end())
+      to = moved->second + move.to.substr(stem.size());
+    PlacedOutput placed{index, move.to, to, false};
+    if (FNoBom && IsTextSubtitleFile(move.to))
+      for (std::string failure : RemoveByteOrderMarks({move.from}).failed)
+        run.MarksKept.push_back(move.to + failure.substr(std::min(failure.size(), move.from.size())));
+    auto same = [&](const std::string& path) {
+      return platform::KindOfPath(path) == platform::PathKind::File &&
+             platform::FilesHaveSameContents(move.from, path);
+    };
+    if (const std::string wanted = wantedOf(move.to); !wanted.empty() && same(wanted)) {
+      placed.path = wanted;
+      placed.unchanged = true;
+      platform::RemoveFile(move.from);
+      run.Placed.push_back(std::move(placed));
+      continue;
     }
+    for (int attempt = 2;; ++attempt) {
+      platform::MoveOutcome outcome;
+      if (!platform::PathTaken(to)) {
+        outcome = platform::MoveFileNoReplace(move.from, to);
+      } else if (same(to)) {
+        placed.path = to;
+        placed.unchanged = true;
+        platform::RemoveFile(move.from);
+        break;
+      } else if (auto agreed = FAgreed.find(to); agreed != FAgreed.end()) {
+        outcome = platform::ReplaceFileIfUnchanged(move.from, to, agreed->second);
+      } else {
+        outcome.result = platform::MoveResult::TargetTaken;
+      }
+      if (outcome.result == platform::MoveResult::Moved) {
+        placed.path = to;
+        break;
+      }
+      if (outcome.result == platform::MoveResult::Failed) {
+        detail = outcome.error ? outcome.error->Text() : to;
+        return RunFailure::NotMovedIn;
+      }
+      // Someone else's file stands there (it appeared during the run, or
+      // the one agreed to changed since): it stays, and the output takes
+      // the next free name.
+      const std::string& planned = move.to;
+      const std::string plannedStem = stemOf(planned);
+      const std::string extension = planned.substr(plannedStem.size());
+      to = plannedStem + "_" + std::to_string(attempt) + extension;
+      if (attempt > 10000) {
+        detail = planned;
+        return RunFailure::NotMovedIn;
+      }
+    }
+    if (placed.path != move.to && !placed.unchanged) {
+      movedStems.emplace(stem, stemOf(placed.path));
+      run.Relocated.push_back({move.to, placed.path});
+    }
+    run.Placed.push_back(std::move(placed));
+  }
   return RunFailure::None;
 }
 
@@ -695,7 +854,7 @@ FinishedRun OutputGuard::Finish(TConsoleRedirector& runner) {
           if (!detail.empty()) {
             failure = RunFailure::ShortWrite;
           } else {
-            failure = MoveIntoPlace(staging, detail);
+            failure = MoveIntoPlace(i, detail, run);
             if (failure != RunFailure::None) diskFull[i] = OnAFullDisk(FPlan.Commands[i].Outputs);
           }
           for (const StagingFolder& folder : staging.folders)
@@ -718,7 +877,32 @@ FinishedRun OutputGuard::Finish(TConsoleRedirector& runner) {
   } else {
     run.Removed = RemovePartialOutputs(run.Results);
   }
-  run.Written = WrittenOutputs(run.Results);
+  if (staged) {
+    // The finished commands' outputs where they are now: moved in under
+    // another name, or found there already with the same bytes.
+    for (std::size_t i = 0; i < FPlan.Commands.size() && i < run.Results.size(); ++i) {
+      if (!run.Results[i].Finished()) continue;
+      for (const std::string& output : FPlan.Commands[i].Outputs) {
+        std::string path;
+        bool unchanged = false;
+        for (const PlacedOutput& placed : run.Placed)
+          if (placed.planned == output) {
+            path = placed.path;
+            unchanged = placed.unchanged;
+            break;
+          }
+        if (path.empty() && platform::PathTaken(output)) path = output;
+        if (path.empty() ||
+            std::find(run.Written.begin(), run.Written.end(), path) != run.Written.end())
+          continue;
+        run.Written.push_back(path);
+        if (unchanged) run.Unchanged.push_back(path);
+      }
+    }
+  } else {
+    run.Written = WrittenOutputs(run.Results);
+    if (FNoBom) run.MarksKept = RemoveByteOrderMarks(run.Written).failed;
+  }
   run.Outcome = ClassifyResults(runner.Aborted(), run.Results);
   if (run.Outcome.kind == RunOutcomeKind::Failed && run.Outcome.command >= 0 &&
       static_cast<std::size_t>(run.Outcome.command) < diskFull.size())

@@ -85,6 +85,11 @@ struct BatchItem {
 // sheet).
 std::string ItemListKey(const BatchItem& item);
 
+// What of its source an output of `item` holds, as the record of outputs
+// names it: "tracks=N", "attachments=N", "chapters", "tags",
+// "timestamps=N", "cuesheet" (the same words the single-file run uses).
+std::string RecordItemKey(const BatchItem& item);
+
 struct FileContents {
   std::string path;  // the source's absolute path
   std::vector<BatchItem> items;  // in kAllItemKinds order; tracks by number

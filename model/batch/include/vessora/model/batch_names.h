@@ -213,6 +213,10 @@ class TBatchNamer {
 
   const BatchNaming& Naming() const { return FNaming; }
 
+  // The record of earlier runs that planning asks (the names they gave a
+  // source's outputs, which of them are done); none when null. Not owned.
+  void UseRecord(const TRecord* record);
+
  private:
   BatchNaming FNaming;
   std::string FToolFolder;
@@ -239,6 +243,7 @@ std::vector<FilePlan> PlanBatch(const std::vector<FileContents>& files,
 // that name no item of `contents` are ignored.
 RunPlan PlanMatroskaRun(const FileContents& contents, const std::vector<std::string>& checkedKeys,
                         const std::string& folder, bool ogmChapters, NameRules rules,
-                        const std::string& toolFolder, bool skipExisting = false);
+                        const std::string& toolFolder, bool skipExisting = false,
+                        const TRecord* record = nullptr);
 
 }  // namespace vessora

@@ -12,6 +12,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "vessora/model/batch_items.h"
+#include "vessora/model/extract_run.h"
 #include "vessora/model/batch_names.h"
 #include "vessora/model/batch_rules.h"
 #include "vessora/model/load_result.h"
@@ -55,6 +57,22 @@ struct BatchOptions {
   bool skipExisting = false;
   // The tools' folder, ending in a separator; empty: platform::FindToolFolder.
   std::string toolFolder;
+  // Existing files the owner agreed to replace before the run, as they
+  // were when agreed (platform::StampOf); only those are replaced, and
+  // only while they are unchanged. Existing files a file's outputs would
+  // replace that are not among them (known only once the file is read: a
+  // size rule, one-track Matroska files) are asked about when askConsent
+  // (see BatchSnapshot::question), else the file is OutputsExist. Not
+  // used with overwrite or skipExisting.
+  std::map<std::string, platform::FileStamp> agreed;
+  bool askConsent = false;
+  // The record of outputs (TRecord): asked for what earlier runs wrote and
+  // written to, unless useRecord is false; opened on the run's thread at
+  // recordPath (empty: DefaultRecordPath()).
+  bool useRecord = true;
+  std::string recordPath;
+  std::string program = "vessora";
+  std::string profile;
   // Text subtitles written without the UTF-8 byte-order mark
   // (RemoveByteOrderMarks once the file's tools are done); a file that
   // cannot be rewritten makes the outcome Warnings at best.
@@ -110,11 +128,14 @@ struct BatchDetail {
     Run,                       // `run`: how the tool's run went (its cause is set)
     ByteOrderMarkKept,         // `files`: "PATH: reason" of the text subtitles that
                                // could not be rewritten without their mark
+    KeptExisting,              // `relocated`: files at output names that were kept,
+                               // the outputs written under other names
   };
   Code code = Code::None;
   LoadResult load;
   RunOutcome run;
   std::vector<std::string> files;
+  std::vector<RelocatedOutput> relocated;
   std::string path;
 };
 
@@ -147,11 +168,30 @@ struct BatchFileStatus {
   std::vector<std::string> written;        // the outputs it wrote (when finished)
   std::vector<std::string> removed;        // unfinished outputs removed again
   std::vector<std::string> skipped;        // outputs that existed, taken as done
+  // Outputs found with the same bytes at their names (nothing written);
+  // outputs moved in under another name than planned, the file there kept;
+  // existing files at names the file chose, kept (their outputs took
+  // other names).
+  std::vector<std::string> unchanged;
+  std::vector<RelocatedOutput> relocated;
+  std::vector<std::string> keptAside;
   int progress = 0;  // 0..100 while running; 100 once it finished well
+};
+
+// The run asks its owner before a file's outputs replace existing files
+// that were not agreed to before the run (BatchOptions::askConsent).
+struct BatchQuestion {
+  std::size_t file = 0;                // index into files
+  std::vector<std::string> existing;   // exactly the files it would replace
 };
 
 struct BatchSnapshot {
   std::vector<BatchFileStatus> files;  // in the order handed to Start
+  // Set while the run waits for Answer.
+  std::optional<BatchQuestion> question;
+  // Why the record of outputs could not be used (the run went ahead as
+  // carefully as with an empty record); empty when it could.
+  std::string recordProblem;
   // The file being read or run; nullopt before the start, between files and
   // after the end.
   std::optional<std::size_t> current;
@@ -201,6 +241,12 @@ class TBatchRun {
   // after a single-file abort; that file is Aborted) and finishes every file
   // whose tool had not started as NotRun. Works while paused.
   void Abort();
+
+  // The owner's answer to the question in the snapshot: Replace replaces
+  // exactly the files asked about (as they were when asked), KeepExisting
+  // keeps them and extracts the rest of the file, Refuse extracts nothing
+  // of that file and ends the run (the files after it are NotRun).
+  void Answer(ConsentAnswer answer);
 
   bool IsPaused() const;
   // True once every file has its outcome.

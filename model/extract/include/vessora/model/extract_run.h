@@ -14,6 +14,7 @@
 // call); the tool runs on the extractor's runner thread.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,19 +58,46 @@ struct ExtractRunSnapshot {
   std::string command;
   int percent = 0;
   bool paused = false;
-  // NeedsConsent: the outputs that exist.
+  // NeedsConsent: the existing files the run would replace (earlier
+  // outputs of the source, files at names of our own composition).
   std::vector<std::string> existing;
+  // Existing files at names the file chose that are no earlier output of
+  // the source: never replaced; those outputs take the next free name.
+  std::vector<std::string> keptAside;
   // Finished: the outcome over all commands, with every command's result.
   RunOutcome outcome;
   std::vector<CommandResult> results;
-  std::vector<std::string> written;  // outputs the finished commands wrote
+  std::vector<std::string> written;  // outputs the finished commands wrote, where they are
   std::vector<std::string> removed;  // unfinished outputs removed again
+  // Among written: outputs whose bytes stood there already (nothing was
+  // written). Outputs moved in under another name than planned because
+  // the file at that name was not one the run could replace.
+  std::vector<std::string> unchanged;
+  std::vector<RelocatedOutput> relocated;
+  // The record of outputs could not be used (damaged, locked): why. The
+  // run went ahead as carefully as with an empty record.
+  std::string recordProblem;
+  // Text subtitles that keep their byte-order mark although it was to go
+  // (TakeOffByteOrderMarks): "PATH: reason".
+  std::vector<std::string> marksKept;
   // Outputs that existed and were taken as done (ConsentAnswer::KeepExisting
   // or a plan made that way), and outputs that got another name than meant.
   std::vector<std::string> skipped;
   std::vector<RenamedOutput> renamed;
   // The command lines as shown (final names), in order, once planned.
   std::vector<std::string> commandLines;
+};
+
+// Who runs an extraction, for the record of outputs.
+struct RunRecording {
+  // The record to ask and write; none when null (nothing is known of
+  // earlier runs, nothing is written down). Not owned; used on the
+  // owner's thread only.
+  TRecord* record = nullptr;
+  std::string source;   // the source's absolute path
+  bool sourceComplete = true;  // false for a file cut short
+  std::string program;  // "vessora", "vessora-cli"
+  std::string profile;  // the profile the run follows; empty when none
 };
 
 class TExtractRun {
@@ -86,16 +114,34 @@ class TExtractRun {
   TExtractRun(const TExtractRun&) = delete;
   TExtractRun& operator=(const TExtractRun&) = delete;
 
-  // Plans the run (planner(false)) and looks for outputs that exist:
-  // NeedsConsent when there are any, else Ready. Only from Idle; a
-  // TExtractRun runs once.
+  // Whom the run asks about earlier runs and where it writes itself down
+  // (see RunRecording). Call before Begin.
+  void Record(RunRecording recording);
+  // Text subtitles lose the UTF-8 byte-order mark the tool writes, before
+  // they are moved in (OutputGuard::TakeOffByteOrderMarks). Before Start.
+  void TakeOffByteOrderMarks(bool takeOff);
+
+  // Plans the run (planner(false)) and sorts the existing files at its
+  // outputs' names (SortExistingFiles): NeedsConsent when it would replace
+  // any, else Ready. Only from Idle; a TExtractRun runs once.
   ExtractRunState Begin(Planner planner);
   // The window's and the command line's run: `calls` into `folder` (ending
   // in a separator), planned by the extractor.
   ExtractRunState Begin(const std::vector<ExtractCall>& calls, const std::string& folder);
   // The answer to NeedsConsent: Ready, or Finished (Refused, NothingLeft).
-  // KeepExisting plans again with planner(true).
+  // Replace agrees to replace exactly the files listed in `existing` as
+  // they were when listed: one that changes before its output is moved in
+  // is kept, and the output takes the next free name. KeepExisting plans
+  // again with planner(true) (outputs the record holds as done are left
+  // out) and agrees only to redo the source's own partial or changed
+  // outputs; every other existing file is kept.
   ExtractRunState Consent(ConsentAnswer answer);
+  // Replace, agreeing to exactly the files in `agreed` as stamped there
+  // (the stamps taken when the owner asked), and, with `andTheRest`, to
+  // every other file listed in `existing` as it was then. A listed file
+  // not agreed to is kept; its output takes the next free name.
+  ExtractRunState ConsentTo(const std::map<std::string, platform::FileStamp>& agreed,
+                            bool andTheRest);
   // From Ready: stages the outputs (OutputGuard::Stage) and hands the
   // commands to the extractor's runner: Running, or Finished (StageFailed).
   ExtractRunState Start();

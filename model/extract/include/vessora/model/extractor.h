@@ -189,6 +189,9 @@ class TMkvExtractor {
   std::uint32_t ToolVersion = 0;
   // The file-name rules output names are made for.
   NameRules OutputNameRules = platform::NativeNameRules();
+  // The record of earlier runs that planning asks (PlanRun: the names
+  // earlier runs gave, which outputs are done); none when null. Not owned.
+  const TRecord* Record = nullptr;
 
  private:
   // The user's pause request; not read back from the tool.

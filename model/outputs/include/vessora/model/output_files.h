@@ -14,7 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "vessora/model/record.h"
 #include "vessora/platform/file_names.h"
+#include "vessora/platform/staging.h"
 #include "vessora/runner/console_redirector.h"
 #include "vessora/runner/run_outcome.h"
 
@@ -96,6 +98,22 @@ struct RenamedOutput {
   ClashWith with = ClashWith::Output;
 };
 
+// Where an output comes from, for deciding what it may replace and for the
+// record of outputs.
+struct OutputOrigin {
+  // What of its source it holds: "tracks=2", "attachments=1", "chapters",
+  // "tags", "timestamps=2", "cuesheet"; ";mka" follows a track written as
+  // a Matroska file of its own. Empty when unknown.
+  std::string item;
+  // Its name holds text the file chose (an attachment's stored name, a
+  // track's title, a codec or language text under a template), or does not
+  // start from the source's own name: such a name never replaces a file
+  // that is not an earlier output of the same source, whatever the user
+  // agreed to, since a file can name itself after anything in the folder
+  // (a sibling episode, a subtitle the user downloaded).
+  bool namedFromFile = false;
+};
+
 // The files of one run that outputs must keep apart from: its inputs, which
 // no output may land on, and the outputs given out so far, which no other
 // output may share. Paths (absolute) are compared as the file system will
@@ -121,13 +139,31 @@ class TNameClaims {
   // Takes `path` for an output.
   void Claim(const std::string& path);
 
+  // The record of earlier runs that planning asks (none: nothing is known
+  // of earlier runs), and the source whose outputs are planned next (an
+  // absolute path; a batch sets it before each file). Not owned; must
+  // outlive the claims' use.
+  void UseRecord(const TRecord* record);
+  void SetSource(const std::string& source);
+
   // The first of make(""), make("_2"), make("_3"), ... that is free (and
   // under `avoid`, when given, not refused by it), claimed; a rename is
   // appended to `renamed` (when given). `make` builds a full path from the
-  // suffix to put before the extension.
+  // suffix to put before the extension. When the record holds an earlier
+  // output of the source's `item` that was meant to be make("") and got
+  // another name, that name is taken when it is free: a rerun of one file
+  // of a season names its outputs as the season's run did.
   std::string ClaimFirstFree(const std::function<std::string(const std::string&)>& make,
                              std::vector<RenamedOutput>* renamed,
-                             const std::function<bool(const std::string&)>& avoid = {});
+                             const std::function<bool(const std::string&)>& avoid = {},
+                             const std::string& item = {});
+
+  // Whether a run that keeps finished outputs takes the output at `path`
+  // as done: only an earlier output of the current source that the record
+  // holds as complete and that is unchanged since. A partial or changed
+  // one is redone; a file the record does not know is kept, and the output
+  // goes under another name when it is moved in.
+  bool KeepsAsDone(const std::string& path) const;
 
  private:
   // The keys `path` is compared by; `*missingFolder` (when given) is set to
@@ -137,6 +173,10 @@ class TNameClaims {
   void Refresh() const;
 
   NameRules FRules;
+  const TRecord* FRecord = nullptr;
+  std::string FSource;
+  // The record's names for FSource's outputs: (item, wanted) -> path.
+  std::map<std::pair<std::string, std::string>, std::string> FEarlierNames;
   std::set<std::string> FInputs;
   // Mutable: the file system may have changed since a claim (a folder
   // made), which a question finds out and notes.
@@ -152,6 +192,9 @@ struct PlannedCommand {
   std::string Mode;
   std::string CommandLine;  // empty when no entry of its call was usable
   std::vector<std::string> Outputs;  // full paths, in command-line order
+  // Index for index with Outputs (may be shorter: an output without an
+  // origin counts as named from the file, the careful choice).
+  std::vector<OutputOrigin> Origins = {};
   // The command line that is run, when it differs from CommandLine: the
   // same words with every output in its temporary folder (OutputGuard::
   // Stage). Empty: CommandLine is run. Never shown: what the user sees and
@@ -173,15 +216,71 @@ struct RunPlan {
 };
 
 // The outputs of `plan` that exist now (anything at that path, a dangling
-// link included): replacing them needs the user's consent.
+// link included).
 std::vector<std::string> ExistingOutputs(const RunPlan& plan);
+
+// The record's stamp of what stands at `path` now (platform::StampOf);
+// nullopt when nothing does.
+std::optional<RecordStamp> RecordStampOf(const std::string& path);
+
+// What a run of `source` may do with the files that stand at its outputs'
+// names, decided before it starts.
+struct ExistingFiles {
+  // Files the run would replace: earlier outputs of the source, and files
+  // at names of Vessora's own composition. Replacing them needs consent.
+  std::vector<std::string> replaceable;
+  // Files the run never replaces (a name from inside the file lands on a
+  // file that is not an earlier output of the source): their outputs go
+  // under the next free name.
+  std::vector<std::string> keptAside;
+  // What stood at each replaceable file when this was decided: a consent
+  // covers exactly these files as they were.
+  std::map<std::string, platform::FileStamp> stamps;
+  // The replaceable files that are earlier outputs of the source (by the
+  // record): a run that keeps finished outputs redoes these when they are
+  // partial or changed, and keeps every other file.
+  std::set<std::string> ours;
+};
+// Sorts the existing files at `plan`'s outputs. `record` (may be null)
+// tells the earlier outputs of `source` from everything else.
+ExistingFiles SortExistingFiles(const RunPlan& plan, const std::string& source,
+                                const TRecord* record);
+
+// An output that could not take its planned name when it was moved in (a
+// file appeared there, or the one agreed to changed since): written under
+// `given` instead, and the file at `wanted` kept.
+struct RelocatedOutput {
+  std::string wanted;
+  std::string given;
+};
+
+// An output that went somewhere other than where its command wrote it, or
+// nowhere at all because the same bytes stood there already.
+struct PlacedOutput {
+  std::size_t command = 0;  // the index of the command that wrote it
+  std::string planned;   // the path the command wrote it under
+  std::string path;      // where it is now
+  bool unchanged = false;  // the same bytes stood at `path` already: nothing was written
+};
 
 // A run as it ended, once its outputs have been seen to.
 struct FinishedRun {
   RunOutcome Outcome;
   std::vector<CommandResult> Results;  // of the plan's commands, in order
   std::vector<std::string> Removed;    // unfinished outputs that were removed
-  std::vector<std::string> Written;    // outputs of the commands that finished
+  std::vector<std::string> Written;    // outputs of the commands that finished, where they are
+  // Outputs that were not written because the same bytes stood at their
+  // name (or at the name they were meant to have) already; among Written.
+  std::vector<std::string> Unchanged;
+  // Outputs that went under another name than planned when they were
+  // moved in, the file at the planned name kept.
+  std::vector<RelocatedOutput> Relocated;
+  // Every output file the finished commands produced (planned ones and
+  // those a tool wrote beside them), with where it ended up.
+  std::vector<PlacedOutput> Placed;
+  // Text subtitles that keep their byte-order mark although the run was to
+  // take it off (OutputGuard::TakeOffByteOrderMarks): "PATH: reason".
+  std::vector<std::string> MarksKept;
 };
 
 // The start of the name of a temporary folder in which a run's outputs are
@@ -211,13 +310,23 @@ std::vector<std::string> RemoveStaleStagingFolders(const std::string& folder);
 class OutputGuard {
  public:
   OutputGuard() = default;
-  explicit OutputGuard(RunPlan plan);
+  // `agreed`: the existing files the owner agreed to replace, as they were
+  // when agreed (SortExistingFiles' stamps). Moving in replaces such a file
+  // only while it is still the file agreed to; any other file at an
+  // output's name is kept, and the output takes the next free name.
+  explicit OutputGuard(RunPlan plan, std::map<std::string, platform::FileStamp> agreed = {});
   // Removes the temporaries of a staged run that never reached Finish.
   ~OutputGuard();
   OutputGuard(OutputGuard&& other) noexcept;
   OutputGuard& operator=(OutputGuard&& other) noexcept;
   OutputGuard(const OutputGuard&) = delete;
   OutputGuard& operator=(const OutputGuard&) = delete;
+
+  // Text subtitles are to lose the UTF-8 byte-order mark the tool writes:
+  // taken off while they are still staged, before they are moved in (or
+  // compared with a file at their name), so that a run never rewrites a
+  // file it did not write. Call before Finish.
+  void TakeOffByteOrderMarks(bool takeOff) { FNoBom = takeOff; }
 
   // The plan as it is to be queued: after Stage, its commands carry their
   // RunLine.
@@ -266,13 +375,17 @@ class OutputGuard {
     std::vector<std::string> outputs;  // per output: its temporary path
   };
 
-  // Moves the finished staged command's files into place. None, or why
-  // not with its data in `detail` (the folder in the way, the system's
-  // reason).
-  RunFailure MoveIntoPlace(const CommandStaging& staging, std::string& detail);
+  // Moves the finished staged command `index`'s files into place, never
+  // over a file that was not agreed to (see the constructor): a file that
+  // holds the same bytes is left as it is, any other takes the next free
+  // name. None, or why not with its data in `detail` (the folder in the
+  // way, the system's reason).
+  RunFailure MoveIntoPlace(std::size_t index, std::string& detail, FinishedRun& run);
   void RemoveTemporaries();
 
   RunPlan FPlan;
+  std::map<std::string, platform::FileStamp> FAgreed;
+  bool FNoBom = false;
   // Per command, per output: whether something stood there before the run.
   std::vector<std::vector<bool>> FExistedBefore;
   // Per command, once staged; empty when not.
