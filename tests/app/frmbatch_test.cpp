@@ -777,8 +777,10 @@ void FrmBatchTest::abortEndsTheBatchAndRemovesPartialOutputs() {
   QVERIFY(Find<QPushButton>(batch, "btnStart")->isEnabled());
 }
 
-// 跳过 in the question takes the outputs that exist as done: a file whose
-// outputs are all there is skipped, the others run, nothing is replaced.
+// 跳过 in the question keeps the files that exist: one the record of
+// outputs does not know stays and its output goes beside it under another
+// name (a warning); once the record holds the outputs as done, a file whose
+// outputs are all there is skipped. Nothing is ever replaced.
 void FrmBatchTest::skipKeepsTheFilesThereAndExtractsTheRest() {
   Harness h;
   TfrmBatch* batch = OpenAndRead(h, {season_});
@@ -800,14 +802,28 @@ void FrmBatchTest::skipKeepsTheFilesThereAndExtractsTheRest() {
   QCOMPARE(h.rec.messages.size(), 1);
   QCOMPARE(h.rec.messages[0].buttons, QMessageBox::Ok | QMessageBox::Ignore | QMessageBox::Cancel);
   QTRY_VERIFY_WITH_TIMEOUT(!batch->Running(), 120000);
-  QCOMPARE(Column(batch, 2), (QStringList{"成功", "已跳过 (输出文件已存在)", "成功"}));
-  QVERIFY2(batch->SummaryText().startsWith(QStringLiteral("2 个文件成功, 1 个已跳过")),
-           qPrintable(batch->SummaryText()));
-  QFile earlier(out + QStringLiteral("/ep2.xml"));
-  QVERIFY(earlier.open(QIODevice::ReadOnly));
-  QCOMPARE(earlier.readAll(), QByteArray("an earlier run's file"));
-  QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name),
-           (QStringList{"ep1.xml", "ep10.xml", "ep2.xml"}));
+  const QStringList outcomes = Column(batch, 2);
+  QCOMPARE(outcomes.size(), 3);
+  QCOMPARE(outcomes[0], QStringLiteral("成功"));
+  QVERIFY2(outcomes[1].contains(out + QStringLiteral("/ep2_2.xml")), qPrintable(outcomes[1]));
+  QCOMPARE(outcomes[2], QStringLiteral("成功"));
+  auto earlierIsKept = [&] {
+    QFile earlier(out + QStringLiteral("/ep2.xml"));
+    return earlier.open(QIODevice::ReadOnly) && earlier.readAll() == "an earlier run's file";
+  };
+  QVERIFY(earlierIsKept());
+  const QStringList files{"ep1.xml", "ep10.xml", "ep2.xml", "ep2_2.xml"};
+  QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), files);
+
+  // The record now holds this run's outputs as done: 跳过 skips them all.
+  h.rec.messages.clear();
+  batch->btnStartClick();
+  QCOMPARE(h.rec.messages.size(), 1);
+  QTRY_VERIFY_WITH_TIMEOUT(!batch->Running(), 120000);
+  QCOMPARE(Column(batch, 2), (QStringList{"已跳过 (输出文件已存在)", "已跳过 (输出文件已存在)",
+                                          "已跳过 (输出文件已存在)"}));
+  QVERIFY(earlierIsKept());
+  QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), files);
 }
 
 void FrmBatchTest::closingDuringARunAsksFirst_data() {

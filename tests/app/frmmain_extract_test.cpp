@@ -356,7 +356,10 @@ void FrmMainExtractTest::existingFilesNeedConsent() {
   QCOMPARE(box.okText, QStringLiteral("覆盖"));
   QCOMPARE(box.defaultButton, QMessageBox::Cancel);
   QCOMPARE(box.buttons, QMessageBox::Ok | QMessageBox::Ignore | QMessageBox::Cancel);
-  QVERIFY2(box.text.contains(QStringLiteral("basic_track2_ger.ac3\nnotes.txt")) &&
+  // The attachment's stored name is the file's choice: it never replaces
+  // the user's notes.txt, so that file is not asked about.
+  QVERIFY2(box.text.contains(QStringLiteral("basic_track2_ger.ac3")) &&
+               !box.text.contains(QStringLiteral("notes.txt")) &&
                !box.text.contains(QStringLiteral("basic_track4")),
            qPrintable(box.text));
   auto contentOf = [&](const char* name) {
@@ -370,11 +373,18 @@ void FrmMainExtractTest::existingFilesNeedConsent() {
     QVERIFY(!folder.exists(QStringLiteral("basic_track4_chi.srt")));
     QVERIFY(h.Get<QPushButton>("btnExtract")->isEnabled());
   } else if (answer == QMessageBox::Ignore) {
+    // The user's files stay; what the record does not know as done is
+    // written beside them, and a warning names both.
     QTRY_VERIFY_WITH_TIMEOUT(!h.form->Timer1.isActive(), 60000);
     QCOMPARE(h.StatusText(), QStringLiteral("提取成功!"));
     QCOMPARE(contentOf("notes.txt"), QByteArray("the user's own file"));
     QCOMPARE(contentOf("basic_track2_ger.ac3"), QByteArray("the user's own file"));
+    QCOMPARE(contentOf("notes_2.txt"), QByteArray("notes about the file\n"));
+    QVERIFY(QFileInfo(folder.filePath(QStringLiteral("basic_track2_ger_2.ac3"))).size() > 0);
     QVERIFY(QFileInfo(folder.filePath(QStringLiteral("basic_track4_chi.srt"))).size() > 0);
+    QCOMPARE(h.rec.messages.size(), 2);
+    QVERIFY2(h.rec.messages[1].text.contains(QStringLiteral("basic_track2_ger_2.ac3")),
+             qPrintable(h.rec.messages[1].text));
     // Once all is there, 跳过 has nothing left to do.
     h.rec.messages.clear();
     h.form->btnExtractClick();
@@ -382,9 +392,12 @@ void FrmMainExtractTest::existingFilesNeedConsent() {
     QVERIFY(!h.form->Timer1.isActive());
     QCOMPARE(h.StatusText(), QStringLiteral("输出文件均已存在，无需提取。"));
   } else {
+    // 覆盖 replaces the file it listed, never the user's notes.
     QTRY_VERIFY_WITH_TIMEOUT(!h.form->Timer1.isActive(), 60000);
     QCOMPARE(h.StatusText(), QStringLiteral("提取成功!"));
-    QCOMPARE(contentOf("notes.txt"), QByteArray("notes about the file\n"));
+    QVERIFY(contentOf("basic_track2_ger.ac3") != QByteArray("the user's own file"));
+    QCOMPARE(contentOf("notes.txt"), QByteArray("the user's own file"));
+    QCOMPARE(contentOf("notes_2.txt"), QByteArray("notes about the file\n"));
     QVERIFY(folder.exists(QStringLiteral("basic_track4_chi.srt")));
   }
 }

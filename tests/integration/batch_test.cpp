@@ -253,10 +253,11 @@ TEST(BatchCli, NoOutputLandsOnAnotherFileOfTheBatch) {
   const Streams run = CliStreams(beside);
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_EQ(ReadFile(season / "Show - 02.mkv"), episode2);
+  // The three fonts hold the same bytes: they end as one file.
   EXPECT_EQ(FilesBelow(season),
             (std::set<std::string>{"Show - 01.mkv", "Show - 02.mkv", "Show - 03.mkv",
-                                   "Show - 02_2.mkv", "font.ttf", "font_2.ttf", "font_3.ttf"}));
-  for (const char* name : {"Show - 02_2.mkv", "font.ttf", "font_2.ttf", "font_3.ttf"})
+                                   "Show - 02_2.mkv", "font.ttf"}));
+  for (const char* name : {"Show - 02_2.mkv", "font.ttf"})
     EXPECT_EQ(ReadFile(season / name), notes) << name;
 
   // One name for every output, in a folder where that name is a hard link

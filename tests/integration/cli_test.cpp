@@ -300,26 +300,33 @@ TEST(Cli, ExistingFilesAreNeverReplacedWithoutOverwrite) {
   std::ofstream(out.path() / "notes.txt") << "the user's own notes";
   const std::vector<std::string> base = {"extract", Media("basic.mkv"), "--all", "--out",
                                          out.path().string()};
-  Streams refused = CliStreams({base[0], base[1], base[2], base[3], base[4]});
-  EXPECT_EQ(refused.status, 2);
-  EXPECT_NE(refused.err.find(out.path().string() + "/notes.txt"), std::string::npos)
-      << refused.err;
-  EXPECT_NE(refused.err.find("--overwrite"), std::string::npos) << refused.err;
-  EXPECT_EQ(FilesBelow(out.path()), std::set<std::string>{"notes.txt"}) << "nothing ran";
+  // The attachment's stored name is the file's own choice: it never
+  // replaces the user's notes, so they do not stop the run; the attachment
+  // goes beside them, with a warning that names both.
+  Streams first = CliStreams(base);
+  EXPECT_EQ(first.status, 1) << first.err;
+  EXPECT_NE(first.err.find(out.path().string() + "/notes.txt"), std::string::npos) << first.err;
   EXPECT_EQ(ReadFile(out.path() / "notes.txt"), "the user's own notes");
+  EXPECT_EQ(ReadFile(out.path() / "notes_2.txt"), "notes about the file\n");
+  EXPECT_EQ(FilesBelow(out.path()).size(), 8u);
 
-  // A dry run only shows the lines; --overwrite replaces.
+  // A second run finds all seven of its own files (the attachment under
+  // the name the first run gave it) and stops.
+  Streams again = CliStreams(base);
+  EXPECT_EQ(again.status, 2);
+  EXPECT_NE(again.err.find("7 output file(s) exist already"), std::string::npos) << again.err;
+  EXPECT_NE(again.err.find("--overwrite"), std::string::npos) << again.err;
+  EXPECT_EQ(again.err.find(out.path().string() + "/notes.txt\n"), std::string::npos) << again.err;
+
+  // A dry run only shows the lines; --overwrite replaces its own files
+  // (here with the same bytes, so they stay as they are), never the notes.
   EXPECT_EQ(CliStreams({base[0], base[1], base[2], base[3], base[4], "--dry-run"}).status, 0);
   Streams replaced = CliStreams({base[0], base[1], base[2], base[3], base[4], "--overwrite"});
   EXPECT_EQ(replaced.status, 0) << replaced.err;
-  EXPECT_EQ(ReadFile(out.path() / "notes.txt"), "notes about the file\n");
-  // A second run finds all seven of its own files.
-  Streams again = CliStreams({base[0], base[1], base[2], base[3], base[4]});
-  EXPECT_EQ(again.status, 2);
-  EXPECT_NE(again.err.find("7 output file(s) exist already"), std::string::npos) << again.err;
+  EXPECT_EQ(ReadFile(out.path() / "notes.txt"), "the user's own notes");
+  EXPECT_EQ(FilesBelow(out.path()).size(), 8u);
 
   // --skip-existing extracts only what is missing and keeps the rest.
-  std::ofstream(out.path() / "notes.txt") << "the user's own notes";
   fs::remove(out.path() / "basic_chapters.xml");
   fs::remove(out.path() / "basic_track2_ger.ac3");
   const std::vector<std::string> skip = {base[0], base[1], base[2], base[3], base[4],
@@ -334,7 +341,7 @@ TEST(Cli, ExistingFilesAreNeverReplacedWithoutOverwrite) {
   EXPECT_NE(resumed.err.find("5 output file(s) exist already and are kept"), std::string::npos)
       << resumed.err;
   EXPECT_EQ(ReadFile(out.path() / "notes.txt"), "the user's own notes");
-  EXPECT_EQ(FilesBelow(out.path()).size(), 7u);
+  EXPECT_EQ(FilesBelow(out.path()).size(), 8u);
   Streams nothing = CliStreams(skip);
   EXPECT_EQ(nothing.status, 0) << nothing.err;
   EXPECT_NE(nothing.err.find("nothing left to extract"), std::string::npos) << nothing.err;

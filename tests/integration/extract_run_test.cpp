@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "integration_util.h"
 #include "vessora/model/extract_run.h"
 #include "vessora/model/item_list.h"
@@ -73,10 +75,12 @@ TEST(ExtractRun, ExistingOutputsWaitForTheOwnersAnswer) {
   } cases[] = {
       {"refuse", ConsentAnswer::Refuse, false, ExtractRunState::Finished, ExtractRunEnd::Refused,
        true, false},
+      // Without a record of earlier runs no file there is known to be done:
+      // each is kept and its output written beside it.
       {"keep", ConsentAnswer::KeepExisting, false, ExtractRunState::Ready, ExtractRunEnd::Ran,
        true, true},
-      {"keep, all there", ConsentAnswer::KeepExisting, true, ExtractRunState::Finished,
-       ExtractRunEnd::NothingLeft, true, false},
+      {"keep, all there", ConsentAnswer::KeepExisting, true, ExtractRunState::Ready,
+       ExtractRunEnd::Ran, true, true},
       {"replace", ConsentAnswer::Replace, false, ExtractRunState::Ready, ExtractRunEnd::Ran,
        false, true},
   };
@@ -92,10 +96,18 @@ TEST(ExtractRun, ExistingOutputsWaitForTheOwnersAnswer) {
     const std::size_t there = c.everyOutputThere ? outputs.size() : 1;
     for (std::size_t i = 0; i < there; ++i) std::ofstream(outputs[i]) << "old";
 
+    // Files at the attachments' stored names are never replaced, so they
+    // are not asked about.
+    std::vector<std::string> asked;
+    for (const PlannedCommand& command : plan.Commands)
+      for (std::size_t k = 0; k < command.Outputs.size(); ++k)
+        if (std::find(outputs.begin(), outputs.begin() + there, command.Outputs[k]) !=
+                outputs.begin() + there &&
+            !command.Origins[k].namedFromFile)
+          asked.push_back(command.Outputs[k]);
     TExtractRun run(extractor);
     ASSERT_EQ(run.Begin(calls, out.prefix()), ExtractRunState::NeedsConsent);
-    EXPECT_EQ(run.Snapshot().existing,
-              std::vector<std::string>(outputs.begin(), outputs.begin() + there));
+    EXPECT_EQ(run.Snapshot().existing, asked);
     EXPECT_FALSE(extractor.HasRunner()) << "nothing starts before the answer";
     ASSERT_EQ(run.Consent(c.answer), c.afterAnswer);
     if (c.afterAnswer == ExtractRunState::Ready) {
@@ -110,7 +122,8 @@ TEST(ExtractRun, ExistingOutputsWaitForTheOwnersAnswer) {
     if (c.end == ExtractRunEnd::Ran) {
       EXPECT_EQ(ended.outcome.kind, RunOutcomeKind::Success) << ended.outcome.detail;
       if (c.answer == ConsentAnswer::KeepExisting) {
-        EXPECT_EQ(ended.skipped, std::vector<std::string>{outputs[0]});
+        EXPECT_TRUE(ended.skipped.empty());
+        EXPECT_EQ(ended.relocated.size(), there);
       }
     } else {
       EXPECT_FALSE(extractor.HasRunner()) << "nothing ran";
