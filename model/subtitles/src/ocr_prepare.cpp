@@ -117,6 +117,84 @@ GreyImage Render(const Ink& ink, double slant, double scale, int margin) {
 
 }  // namespace
 
+bool LooksLikeNote(const GreyImage& image, int left, int top, int width, int height, int lineHeight) {
+  if (width <= 0 || height <= 0 || height * 2 < lineHeight) return false;
+  const double aspect = double(width) / height;
+  if (aspect < 0.3 || aspect > 0.95) return false;
+  auto ink = [&](int x, int y) { return image.pixels[static_cast<std::size_t>(y) * image.width + x] < 128; };
+  // Density of ink in a part of the box given in fractions of it.
+  auto density = [&](double x0, double y0, double x1, double y1) {
+    int n = 0, all = 0;
+    for (int y = top + static_cast<int>(y0 * height); y < top + static_cast<int>(y1 * height); ++y)
+      for (int x = left + static_cast<int>(x0 * width); x < left + static_cast<int>(x1 * width); ++x) {
+        ++all;
+        n += ink(x, y);
+      }
+    return all ? double(n) / all : 0.0;
+  };
+  // The head: filled (a letter's bowl is hollow), at the bottom left.
+  const double head = density(0, 0.75, 0.55, 1.0);
+  // Above it only thin strokes (stem and flag), in every row: measured
+  // row by row so that a note leaning either way still counts.
+  for (int y = top; y < top + height * 6 / 10; ++y) {
+    int run = 0, longest = 0, any = 0;
+    for (int x = left; x < left + width; ++x) {
+      run = ink(x, y) ? run + 1 : 0;
+      longest = std::max(longest, run);
+      any += ink(x, y);
+    }
+    if (!any || longest * 2 > width) return false;
+  }
+  return head >= 0.65;
+}
+
+std::vector<std::array<int, 4>> OuterGlyphs(const GreyImage& image) {
+  const int w = image.width, h = image.height;
+  std::vector<int> label(static_cast<std::size_t>(w) * h, 0);
+  auto ink = [&](int x, int y) { return image.pixels[static_cast<std::size_t>(y) * w + x] < 128; };
+  std::array<int, 4> leftmost{}, rightmost{};
+  int leftX = w, rightX = -1;
+  int next = 0;
+  std::vector<std::pair<int, int>> stack;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (!ink(x, y) || label[static_cast<std::size_t>(y) * w + x]) continue;
+      ++next;
+      int x0 = x, x1 = x, y0 = y, y1 = y;
+      stack.assign(1, {x, y});
+      label[static_cast<std::size_t>(y) * w + x] = next;
+      while (!stack.empty()) {
+        const auto [cx, cy] = stack.back();
+        stack.pop_back();
+        x0 = std::min(x0, cx);
+        x1 = std::max(x1, cx);
+        y0 = std::min(y0, cy);
+        y1 = std::max(y1, cy);
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = cx + dx, ny = cy + dy;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h || !ink(nx, ny)) continue;
+            int& l = label[static_cast<std::size_t>(ny) * w + nx];
+            if (l) continue;
+            l = next;
+            stack.push_back({nx, ny});
+          }
+      }
+      const int area = (x1 - x0 + 1) * (y1 - y0 + 1);
+      if (area < 9) continue;  // specks
+      if (x0 < leftX) {
+        leftX = x0;
+        leftmost = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+      }
+      if (x1 > rightX) {
+        rightX = x1;
+        rightmost = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+      }
+    }
+  if (rightX < 0) return {};
+  return {leftmost, rightmost};
+}
+
 std::vector<std::uint8_t> TextInk(const SubtitleBitmap& b) {
   const std::size_t n = b.argb.size();
   std::vector<std::uint8_t> ink(n, 0);
@@ -226,6 +304,13 @@ std::vector<TextLine> PrepareLines(const SubtitleImage& image, int lineHeight) {
       const double scale = std::clamp(double(lineHeight) / line.h, 0.25, 4.0);
       out.image = Render(line, out.italic ? out.slant : 0.0, scale, 12);
       out.top = b.y + top;
+      const std::vector<std::array<int, 4>> outer = OuterGlyphs(out.image);
+      if (outer.size() == 2) {
+        const int textHeight = out.image.height - 24;
+        out.noteFirst = LooksLikeNote(out.image, outer[0][0], outer[0][1], outer[0][2], outer[0][3], textHeight);
+        out.noteLast = outer[1] != outer[0] &&
+                       LooksLikeNote(out.image, outer[1][0], outer[1][1], outer[1][2], outer[1][3], textHeight);
+      }
       lines.push_back(std::move(out));
     }
   }

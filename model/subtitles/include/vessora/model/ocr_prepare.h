@@ -4,6 +4,7 @@
 // plane separated from its outline, black text on white, one image per line
 // in reading order, slant measured. Pure functions; no Tesseract.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -24,7 +25,19 @@ struct TextLine {
   double slant = 0;    // the glyphs' slant measured before it was undone (dx/dy, right leaning > 0)
   bool italic = false; // slant as italic type has it
   int top = 0;         // where the line lies in the frame (for reading order)
+  bool noteFirst = false;  // the line starts with a music note (which OCR misses)
+  bool noteLast = false;   // ... ends with one
 };
+
+// Whether the glyph in `box` of a black-on-white image (ink below 128) is
+// an eighth note: a filled head at the bottom left, a stem rising on its
+// right, little ink at the top left. `lineHeight` is the height of the
+// line's text.
+bool LooksLikeNote(const GreyImage& image, int left, int top, int width, int height, int lineHeight);
+
+// The leftmost and rightmost glyphs (8-connected ink) of a line image as
+// boxes {left, top, width, height}; empty when there is no ink.
+std::vector<std::array<int, 4>> OuterGlyphs(const GreyImage& image);
 
 // The ink of a bitmap: how much each pixel belongs to the text (0..255).
 // The text plane is told from the outline by where each lies, not by colour
