@@ -316,6 +316,136 @@ void EncodeDisplaySet(std::string& out, std::int64_t pts, int number, int width,
   Segment(out, pts, 0x80, "");
 }
 
+// ---- VobSub encoder ----
+
+// A DVD bitmap: 2-bit pixels (0 clear, 1 text, 2 outline, 3 their mix).
+std::vector<std::uint8_t> DvdPixels(const Plane& fill, const Plane& outline, int x0, int y0, int w, int h) {
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float f = fill.at(x0 + x, y0 + y), a = std::max(f, outline.at(x0 + x, y0 + y));
+      if (a < 0.5f) continue;
+      const float t = f / a;
+      px[static_cast<std::size_t>(y) * w + x] = t > 0.66f ? 1 : t < 0.33f ? 2 : 3;
+    }
+  return px;
+}
+
+struct Nibbles {
+  std::string bytes;
+  bool half = false;
+  void Put(int v) {
+    if (!half) bytes += static_cast<char>(v << 4);
+    else bytes.back() = static_cast<char>(bytes.back() | v);
+    half = !half;
+  }
+  void Code(int v, int nibbles) {
+    for (int k = nibbles - 1; k >= 0; --k) Put(v >> (4 * k) & 0xF);
+  }
+  void Align() { half = false; }
+};
+
+std::string DvdField(const std::vector<std::uint8_t>& px, int w, int h, int first) {
+  Nibbles out;
+  for (int y = first; y < h; y += 2) {
+    for (int x = 0; x < w;) {
+      const int c = px[static_cast<std::size_t>(y) * w + x];
+      int n = 1;
+      while (x + n < w && px[static_cast<std::size_t>(y) * w + x + n] == c && n < 255) ++n;
+      if (x + n == w && n >= 64) out.Code(c, 4);  // to the end of the line
+      else if (n < 4) out.Code(n << 2 | c, 1);
+      else if (n < 16) out.Code(n << 2 | c, 2);
+      else if (n < 64) out.Code(n << 2 | c, 3);
+      else out.Code(n << 2 | c, 4);
+      x += n;
+    }
+    out.Align();
+  }
+  return out.bytes;
+}
+
+// One subpicture unit: shown from its packet's time for `stopDelay` ticks
+// of 1024/90000 s, text colour `pattern` (a palette index).
+std::string SubpictureUnit(const std::vector<std::uint8_t>& px, int x, int y, int w, int h, int pattern,
+                           int stopDelay) {
+  const std::string top = DvdField(px, w, h, 0), bottom = DvdField(px, w, h, 1);
+  const std::size_t field0 = 4, field1 = field0 + top.size(), control = field1 + bottom.size();
+  std::string first;  // the first control sequence
+  const std::size_t second = control + 4 + 3 + 3 + 7 + 5 + 1 + 1;
+  Put16(first, 0);
+  Put16(first, static_cast<int>(second));
+  first += '\x03';
+  first += static_cast<char>(3 << 4 | 2);      // emphasis 2, emphasis 1
+  first += static_cast<char>(pattern << 4 | 0);  // pattern, background
+  first += '\x04';
+  first += static_cast<char>(0xFF);
+  first += static_cast<char>(0xF0);
+  first += '\x05';
+  const int x2 = x + w - 1, y2 = y + h - 1;
+  first += static_cast<char>(x >> 4);
+  first += static_cast<char>((x & 0xF) << 4 | x2 >> 8);
+  first += static_cast<char>(x2 & 0xFF);
+  first += static_cast<char>(y >> 4);
+  first += static_cast<char>((y & 0xF) << 4 | y2 >> 8);
+  first += static_cast<char>(y2 & 0xFF);
+  first += '\x06';
+  Put16(first, static_cast<int>(field0));
+  Put16(first, static_cast<int>(field1));
+  first += '\x01';
+  first += static_cast<char>(0xFF);
+  std::string last;
+  Put16(last, stopDelay);
+  Put16(last, static_cast<int>(second));
+  last += '\x02';
+  last += static_cast<char>(0xFF);
+  std::string unit;
+  Put16(unit, static_cast<int>(control + first.size() + last.size()));
+  Put16(unit, static_cast<int>(control));
+  return unit + top + bottom + first + last;
+}
+
+// The unit in 2048-byte program stream packs, the first with the time.
+std::string Packs(const std::string& unit, std::int64_t pts) {
+  std::string out;
+  std::size_t pos = 0;
+  bool first = true;
+  while (pos < unit.size()) {
+    std::string pack("\x00\x00\x01\xBA\x44\x00\x04\x00\x04\x01\x01\x89\xC3\xF8", 14);
+    const std::size_t header = first ? 8 : 3;  // PES header: flags, length, time
+    const std::size_t room = 2048 - 14 - 6 - header - 1;
+    const std::size_t n = std::min(room, unit.size() - pos);
+    std::size_t stuffing = 0;
+    const std::size_t leftover = room - n;
+    if (leftover > 0 && leftover < 6) stuffing = leftover;  // too small for a padding packet
+    std::string pes("\x00\x00\x01\xBD", 4);
+    Put16(pes, static_cast<int>(header + stuffing + 1 + n));
+    pes += '\x81';
+    pes += static_cast<char>(first ? 0x80 : 0x00);
+    pes += static_cast<char>((first ? 5 : 0) + stuffing);
+    if (first) {
+      pes += static_cast<char>(0x21 | (pts >> 29 & 0x0E));
+      pes += static_cast<char>(pts >> 22 & 0xFF);
+      pes += static_cast<char>((pts >> 14 & 0xFE) | 1);
+      pes += static_cast<char>(pts >> 7 & 0xFF);
+      pes += static_cast<char>((pts << 1 & 0xFE) | 1);
+    }
+    pes.append(stuffing, static_cast<char>(0xFF));
+    pes += '\x20';
+    pes.append(unit, pos, n);
+    pack += pes;
+    if (pack.size() < 2048) {
+      const std::size_t pad = 2048 - pack.size();
+      pack += std::string("\x00\x00\x01\xBE", 4);
+      Put16(pack, static_cast<int>(pad - 6));
+      pack.append(pad - 6, static_cast<char>(0xFF));
+    }
+    out += pack;
+    pos += n;
+    first = false;
+  }
+  return out;
+}
+
 std::string Escape(const std::string& s) {
   std::string out = "'";
   for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -337,10 +467,6 @@ int main(int argc, char** argv) {
   if (!chosen) {
     std::cerr << "unknown case " << caseName << "\n";
     return 2;
-  }
-  if (chosen->vobsub) {
-    std::cerr << "case " << caseName << " is not made by this tool yet\n";
-    return 3;
   }
   const bool latin = chosen->sentences == "en.txt";
   std::vector<std::string> sentences = ReadLines(sentencesDir + "/" + chosen->sentences);
@@ -370,7 +496,11 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  const int width = 1920, height = 1080, size = latin ? 54 : 52;
+  const bool dvd = chosen->vobsub;
+  const int width = dvd ? 720 : 1920, height = dvd ? 480 : 1080;
+  const int size = dvd ? 28 : latin ? 54 : 52;
+  const int margin = dvd ? 30 : 60;
+  std::string sub, idxTimes;
   const int lineHeight = static_cast<int>(size * 1.3);
   const Rgb white{1, 1, 1}, yellow{1, 1, 0};
   std::string sup;
@@ -401,6 +531,7 @@ int main(int argc, char** argv) {
         break;
       default: lines = {{sentence(), false}, {sentence(), true}}; break;
     }
+    if (dvd && twoObjects) twoObjects = false;  // a DVD unit holds one bitmap
     if (!latin)  // CJK dialogue marks differ; keep the plain lines
       for (Line& l : lines)
         if (l.text.rfind("- ", 0) == 0) l.text = l.text.substr(2);
@@ -408,7 +539,7 @@ int main(int argc, char** argv) {
     // Lay the lines out: bottom lines end 60 px above the frame's foot; top
     // captions start 60 px below its head.
     const int n = static_cast<int>(lines.size());
-    const int firstBaseline = top ? 60 + size : height - 60 - (n - 1) * lineHeight - size / 3;
+    const int firstBaseline = top ? margin + size : height - margin - (n - 1) * lineHeight - size / 3;
     std::vector<Object> objects;
     auto render = [&](int from, int to) {
       const int y0 = firstBaseline + from * lineHeight - size - 10;
@@ -418,21 +549,44 @@ int main(int argc, char** argv) {
         RenderLine(fonts, Decode(lines[static_cast<std::size_t>(k)].text),
                    lines[static_cast<std::size_t>(k)].italic, size, fill, width / 2,
                    firstBaseline + k * lineHeight - y0);
-      const Plane outline = Outline(fill, 3.0f);
+      const Plane outline = Outline(fill, dvd ? 1.5f : 3.0f);
       Object o = MakeObject(fill, outline, 0, y0);
+      if (dvd && o.w > 0) {  // one 2-bit bitmap per unit, of even height
+        o.h += o.h % 2;
+        o.y -= y0;
+        o.x -= 0;
+        o.index = DvdPixels(fill, outline, o.x, o.y, o.w, std::min(o.h, planeH - o.y));
+        o.index.resize(static_cast<std::size_t>(o.w) * o.h, 0);
+        o.y += y0;
+      }
       if (o.w > 0) objects.push_back(std::move(o));
     };
-    if (twoObjects) {
+    if (twoObjects && !dvd) {
       render(0, 1);
       render(1, 2);
     } else {
       render(0, n);
     }
-    const std::int64_t duration = 1200 + (i * 337) % 1800;
+    std::int64_t duration = 1200 + (i * 337) % 1800;
     const std::int64_t start = t;
+    if (dvd) {
+      // The stop delay counts in 1024/90000 s; the truth is what it says.
+      const int delay = static_cast<int>(duration * 90 / 1024);
+      duration = delay * 1024 / 90;
+      char line[96];
+      std::snprintf(line, sizeof line, "timestamp: %02lld:%02lld:%02lld:%03lld, filepos: %09zx\n",
+                    static_cast<long long>(start / 3600000), static_cast<long long>(start / 60000 % 60),
+                    static_cast<long long>(start / 1000 % 60), static_cast<long long>(start % 1000),
+                    sub.size());
+      idxTimes += line;
+      const Object& o = objects.front();
+      sub += Packs(SubpictureUnit(o.index, o.x, o.y, o.w, o.h, colour.b > 0 ? 1 : 4, delay), start * 90);
+    }
     const std::int64_t end = start + duration;
-    EncodeDisplaySet(sup, start * 90, number++, width, height, objects, colour, true);
-    EncodeDisplaySet(sup, end * 90, number++, width, height, {}, colour, false);
+    if (!dvd) {
+      EncodeDisplaySet(sup, start * 90, number++, width, height, objects, colour, true);
+      EncodeDisplaySet(sup, end * 90, number++, width, height, {}, colour, false);
+    }
     t = end + 200 + (i * 211) % 900;
 
     ts::TruthCue cue;
@@ -448,19 +602,30 @@ int main(int argc, char** argv) {
   }
 
   const std::string stem = outDir + "/" + caseName;
-  {
-    std::ofstream out(stem + ".raw.sup", std::ios::binary);
-    out << sup;
+  const std::string raw = dvd ? stem + ".raw.idx" : stem + ".raw.sup";
+  if (dvd) {
+    std::ofstream idx(raw, std::ios::binary);
+    idx << "# VobSub index file, v7 (do not modify this line!)\n"
+        << "size: " << width << "x" << height << "\n"
+        << "palette: 000000, ffffff, 000000, 808080, ffff00, 000000, 000000, 000000, "
+           "000000, 000000, 000000, 000000, 000000, 000000, 000000, 000000\n"
+        << "langidx: 0\n"
+        << "id: en, index: 0\n"
+        << idxTimes;
+    std::ofstream(stem + ".raw.sub", std::ios::binary) << sub;
+  } else {
+    std::ofstream(raw, std::ios::binary) << sup;
   }
   if (!ts::WriteTruth(stem + ".tsv", truth)) return 1;
   const std::string mux = "mkvmerge -q -o " + Escape(stem + ".mkv") + " --language 0:" +
-                          chosen->language + " " + Escape(stem + ".raw.sup");
+                          chosen->language + " " + Escape(raw);
   if (std::system(mux.c_str()) != 0) {
     std::cerr << "mkvmerge failed: " << mux << "\n";
     return 1;
   }
   const std::string extract =
-      "mkvextract " + Escape(stem + ".mkv") + " tracks 0:" + Escape(stem + ".sup") + " >/dev/null";
+      "mkvextract " + Escape(stem + ".mkv") + " tracks 0:" + Escape(stem + (dvd ? ".idx" : ".sup")) +
+      " >/dev/null";
   if (std::system(extract.c_str()) != 0) {
     std::cerr << "mkvextract failed\n";
     return 1;

@@ -18,6 +18,7 @@ struct SetCase {
   const char* name;
   const char* language;  // as the track names it
   double maxCer;         // loose: a regression, not the aim
+  bool vobsub = false;
 };
 
 class OcrSet : public testing::TestWithParam<SetCase> {};
@@ -37,7 +38,9 @@ TEST_P(OcrSet, FindsEveryCueAtItsTimesWithFewErrors) {
     if (percent < lastPercent) decreasing = true;
     lastPercent = percent;
   };
-  const OcrResult result = RecogniseImageSubtitles(stem + ".sup", ImageFormat::Pgs, options);
+  const OcrResult result =
+      c.vobsub ? RecogniseImageSubtitles(stem + ".idx", ImageFormat::VobSub, options)
+               : RecogniseImageSubtitles(stem + ".sup", ImageFormat::Pgs, options);
   ASSERT_EQ(result.code, OcrResult::Code::Converted);
   EXPECT_EQ(lastPercent, 100);
   EXPECT_FALSE(decreasing);
@@ -57,6 +60,7 @@ TEST_P(OcrSet, FindsEveryCueAtItsTimesWithFewErrors) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, OcrSet,
                          testing::Values(SetCase{"en-pgs", "eng", 0.02},
+                                         SetCase{"en-vobsub", "eng", 0.02, true},
                                          SetCase{"zh-hans-pgs", "zh-Hans", 0.05},
                                          SetCase{"zh-hant-pgs", "zh-Hant", 0.05},
                                          SetCase{"ja-pgs", "jpn", 0.08}),

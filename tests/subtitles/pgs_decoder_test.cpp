@@ -83,6 +83,44 @@ TEST_P(PgsSet, DecodesEveryImageLikeLibavcodecWithTheTruthsTimes) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PgsSet, testing::Values("en-pgs", "zh-hans-pgs"));
 
+TEST(VobSubSet, DecodesEveryImageLikeLibavcodecWithTheTruthsTimes) {
+  const std::string stem = std::string(VESSORA_SUBTITLE_SET_DIR) + "/en-vobsub";
+  const auto images = DecodeVobSub(ReadFile(stem + ".idx"), ReadFile(stem + ".sub"));
+  ASSERT_TRUE(images.has_value());
+  ExpectSameAsLibav(stem + ".idx", *images);
+  const std::vector<testset::TruthCue> truth = testset::ReadTruth(stem + ".tsv");
+  ASSERT_EQ(images->size(), truth.size());
+  for (std::size_t i = 0; i < truth.size(); ++i) {
+    EXPECT_EQ((*images)[i].startPts, truth[i].startMs * 90) << i;
+    EXPECT_EQ((*images)[i].endPts / 90, truth[i].endMs) << i;
+    EXPECT_EQ((*images)[i].frameWidth, 720);
+    EXPECT_EQ((*images)[i].frameHeight, 480);
+  }
+}
+
+TEST(VobSubStream, DamagedFilesGiveNothingOrWhatIsWhole) {
+  const std::string stem = std::string(VESSORA_SUBTITLE_SET_DIR) + "/en-vobsub";
+  const std::string idx = ReadFile(stem + ".idx"), sub = ReadFile(stem + ".sub");
+  EXPECT_FALSE(DecodeVobSub("", sub).has_value());
+  EXPECT_FALSE(DecodeVobSub("size: 720x480\n", sub).has_value());  // no palette
+  EXPECT_FALSE(DecodeVobSub(idx, "").has_value());
+  for (std::size_t cut = 0; cut < sub.size(); cut += 997) {
+    const auto images = DecodeVobSub(idx, sub.substr(0, cut));
+    if (!images) continue;
+    for (const SubtitleImage& image : *images)
+      for (const SubtitleBitmap& bm : image.bitmaps)
+        EXPECT_EQ(bm.argb.size(), static_cast<std::size_t>(bm.width) * bm.height);
+  }
+  std::string bad = sub;
+  for (std::size_t at = 0; at < bad.size(); at += 101) bad[at] = static_cast<char>(bad[at] ^ 0x5A);
+  const auto images = DecodeVobSub(idx, bad);  // no crash; whatever is left is well formed
+  if (images) {
+    for (const SubtitleImage& image : *images)
+      for (const SubtitleBitmap& bm : image.bitmaps)
+        EXPECT_EQ(bm.argb.size(), static_cast<std::size_t>(bm.width) * bm.height);
+  }
+}
+
 // ---- streams built here ----
 
 struct Builder {
