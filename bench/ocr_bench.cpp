@@ -52,6 +52,9 @@ double SelfCpuSeconds() {
          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// The plain route runs the command with one OpenMP thread, its fastest use
+// of a core on a machine where the cores are busy anyway.
+
 // The image as a subtitle tool hands it to the tesseract command: its
 // bitmaps on a clear canvas of their common box, as a PNG with alpha.
 bool WritePng(const SubtitleImage& image, const std::string& path) {
@@ -84,7 +87,7 @@ std::vector<Cue> PlainRoute(const std::vector<SubtitleImage>& images, const std:
   for (const SubtitleImage& image : images) {
     if (!WritePng(image, png)) continue;
     const std::string command =
-        "tesseract '" + png + "' '" + txt + "' -l " + language + " >/dev/null 2>&1";
+        "OMP_THREAD_LIMIT=1 tesseract '" + png + "' '" + txt + "' -l " + language + " >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) continue;
     std::string text = ReadFile(txt + ".txt");
     // The command's text: its lines, blank ones and the page break dropped.

@@ -14,6 +14,10 @@
 #include <sstream>
 #include <thread>
 
+#if VESSORA_OCR_OPENMP
+#include <omp.h>
+#endif
+
 #include "vessora/model/languages.h"
 #include "vessora/model/ocr_prepare.h"
 
@@ -163,6 +167,15 @@ std::string PlaceNotes(const std::string& text, bool first, bool last) {
   return Utf8(s);
 }
 
+// Tesseract's parallel loops run serially, on the thread that calls it:
+// the workers are the parallelism. The setting is the calling thread's
+// (each thread starts with the process's defaults), so each worker makes it.
+void KeepTesseractOnCallingThreads() {
+#if VESSORA_OCR_OPENMP
+  omp_set_max_active_levels(0);
+#endif
+}
+
 struct ImageText {
   bool done = false;
   std::string text;
@@ -262,6 +275,7 @@ OcrResult RecogniseImages(const std::vector<SubtitleImage>& images, const OcrOpt
   };
 
   auto work = [&] {
+    KeepTesseractOnCallingThreads();
     tesseract::TessBaseAPI api;
     if (api.Init(tessdata.c_str(), language.c_str(), tesseract::OEM_LSTM_ONLY) != 0) {
       failed = true;
