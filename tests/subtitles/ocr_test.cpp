@@ -120,6 +120,25 @@ TEST(OcrResultCodes, MissingDataUnreadableFilesAndStopsAreTold) {
   EXPECT_TRUE(r.cues.empty());
 }
 
+// A stop asked for during the run ends it before the last image.
+TEST(OcrWorkers, AStopDuringTheRunEndsIt) {
+  const std::string stem = std::string(VESSORA_SUBTITLE_SET_DIR) + "/en-pgs";
+  std::stop_source stop;
+  OcrOptions options;
+  options.language = "eng";
+  options.workers = 1;
+  options.stop = stop.get_token();
+  int reports = 0;
+  options.progress = [&](int) {
+    ++reports;
+    stop.request_stop();
+  };
+  const OcrResult r = RecogniseImageSubtitles(stem + ".sup", ImageFormat::Pgs, options);
+  EXPECT_EQ(r.code, OcrResult::Code::Stopped);
+  EXPECT_EQ(reports, 1);
+  EXPECT_TRUE(r.cues.empty());
+}
+
 // A pause holds every worker; the run ends once it is lifted.
 TEST(OcrWorkers, PauseHoldsTheWorkersUntilLifted) {
   const std::string stem = std::string(VESSORA_SUBTITLE_SET_DIR) + "/en-pgs";

@@ -341,6 +341,7 @@ OcrResult RecogniseImages(const std::vector<SubtitleImage>& images, const OcrOpt
     cue.text = texts[i].text;
     result.cues.push_back(std::move(cue));
   }
+  if (images.empty() && options.progress) options.progress(100);
   result.code = OcrResult::Code::Converted;
   return result;
 }
