@@ -21,6 +21,8 @@ struct SetCase {
   bool vobsub = false;
 };
 
+void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
+
 class OcrSet : public testing::TestWithParam<SetCase> {};
 
 TEST_P(OcrSet, FindsEveryCueAtItsTimesWithFewErrors) {
