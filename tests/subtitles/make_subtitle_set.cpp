@@ -477,24 +477,33 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  Fonts fonts;
-  FT_Init_FreeType(&fonts.lib);
+  // The faces of the cues, taken in turn: English in Liberation Sans,
+  // Liberation Sans Bold (as many discs have it) and DejaVu Sans (slanted
+  // by the renderer for italics); CJK in the Noto Sans CJK face of its
+  // language, slanted for italics.
+  FT_Library lib = nullptr;
+  FT_Init_FreeType(&lib);
   const std::string fontDir = "/usr/share/fonts/truetype/";
+  FT_Face fallback = OpenFace(lib, fontDir + "dejavu/DejaVuSans.ttf", "");
+  std::vector<Fonts> faces;
   if (latin) {
-    fonts.regular = OpenFace(fonts.lib, fontDir + "liberation/LiberationSans-Regular.ttf", "");
-    fonts.italic = OpenFace(fonts.lib, fontDir + "liberation/LiberationSans-Italic.ttf", "");
+    faces.push_back({lib, OpenFace(lib, fontDir + "liberation/LiberationSans-Regular.ttf", ""),
+                     OpenFace(lib, fontDir + "liberation/LiberationSans-Italic.ttf", ""), fallback, false});
+    faces.push_back({lib, OpenFace(lib, fontDir + "liberation/LiberationSans-Bold.ttf", ""),
+                     OpenFace(lib, fontDir + "liberation/LiberationSans-BoldItalic.ttf", ""), fallback, false});
+    faces.push_back({lib, fallback, nullptr, fallback, true});
   } else {
     const std::string family = chosen->language == "jpn"       ? "Noto Sans CJK JP"
                                : chosen->language == "zh-Hant" ? "Noto Sans CJK TC"
                                                                : "Noto Sans CJK SC";
-    fonts.regular = OpenFace(fonts.lib, "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", family);
-    fonts.synthItalic = true;
+    faces.push_back({lib, OpenFace(lib, "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", family),
+                     nullptr, fallback, true});
   }
-  fonts.fallback = OpenFace(fonts.lib, fontDir + "dejavu/DejaVuSans.ttf", "");
-  if (!fonts.regular || (latin && !fonts.italic) || !fonts.fallback) {
-    std::cerr << "fonts missing (fonts-liberation, fonts-dejavu-core, fonts-noto-cjk)\n";
-    return 2;
-  }
+  for (const Fonts& f : faces)
+    if (!f.regular || (!f.synthItalic && !f.italic) || !f.fallback) {
+      std::cerr << "fonts missing (fonts-liberation, fonts-dejavu-core, fonts-noto-cjk)\n";
+      return 2;
+    }
 
   const bool dvd = chosen->vobsub;
   const int width = dvd ? 720 : 1920, height = dvd ? 480 : 1080;
@@ -545,6 +554,7 @@ int main(int argc, char** argv) {
       const int y0 = firstBaseline + from * lineHeight - size - 10;
       const int planeH = (to - from) * lineHeight + 30;
       Plane fill(width, planeH);
+      const Fonts& fonts = faces[static_cast<std::size_t>(i) % faces.size()];
       for (int k = from; k < to; ++k)
         RenderLine(fonts, Decode(lines[static_cast<std::size_t>(k)].text),
                    lines[static_cast<std::size_t>(k)].italic, size, fill, width / 2,

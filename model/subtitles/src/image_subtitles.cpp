@@ -141,30 +141,13 @@ std::string CleanLine(std::string text, std::string_view language) {
   return Utf8(s);
 }
 
-bool Letter(char32_t c) {
-  return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || c >= 0xC0;
-}
-
-// A music note the line's shape shows at its start or end: the token OCR
-// made of it (a short one without letters or digits: ">", "»", ">)") is
-// replaced; a word is kept and the note put before or after it.
+// The music notes the line's shape showed at its start or end (blanked
+// out of what Tesseract read).
 std::string PlaceNotes(const std::string& text, bool first, bool last) {
-  std::u32string s = Utf32(text);
-  auto symbolic = [](const std::u32string& token) {
-    return token.size() <= 2 && std::none_of(token.begin(), token.end(), Letter);
-  };
-  if (first && (s.empty() || s.front() != U'♪')) {
-    const std::size_t end = std::min(s.find(U' '), s.size());
-    if (symbolic(s.substr(0, end))) s = U"♪" + s.substr(end);
-    else s = U"♪ " + s;
-  }
-  if (last && s.back() != U'♪') {
-    const std::size_t space = s.rfind(U' ');
-    const std::size_t begin = space == std::u32string::npos ? 0 : space + 1;
-    if (symbolic(s.substr(begin))) s = s.substr(0, begin) + U"♪";
-    else s += U" ♪";
-  }
-  return Utf8(s);
+  std::string out = text;
+  if (first) out = out.empty() ? "♪" : "♪ " + out;
+  if (last) out = out.empty() ? "♪" : out + " ♪";
+  return out;
 }
 
 // Tesseract's parallel loops run serially, on the thread that calls it:
@@ -302,7 +285,7 @@ OcrResult RecogniseImages(const std::vector<SubtitleImage>& images, const OcrOpt
         api.SetSourceResolution(300);
         std::unique_ptr<char[]> raw(api.GetUTF8Text());
         std::string read = CleanLine(raw ? raw.get() : "", language);
-        if (!read.empty() && (line.noteFirst || line.noteLast))
+        if (line.noteFirst || line.noteLast)
           read = PlaceNotes(read, line.noteFirst, line.noteLast);
         if (read.empty()) continue;
         if (!first) text += '\n';

@@ -134,18 +134,34 @@ bool LooksLikeNote(const GreyImage& image, int left, int top, int width, int hei
   };
   // The head: filled (a letter's bowl is hollow), at the bottom left.
   const double head = density(0, 0.75, 0.55, 1.0);
+  if (head < 0.65) return false;
   // Above it only thin strokes (stem and flag), in every row: measured
-  // row by row so that a note leaning either way still counts.
-  for (int y = top; y < top + height * 6 / 10; ++y) {
+  // row by row so that a note leaning either way still counts. They lie to
+  // the right of the head (an L, whose foot is as full, has its stem on the
+  // left).
+  double upperX = 0, upperN = 0, headX = 0, headN = 0;
+  for (int y = top; y < top + height; ++y) {
+    const bool upper = y < top + height * 6 / 10;
+    const bool inHead = y >= top + height * 3 / 4;
     int run = 0, longest = 0, any = 0;
     for (int x = left; x < left + width; ++x) {
-      run = ink(x, y) ? run + 1 : 0;
-      longest = std::max(longest, run);
-      any += ink(x, y);
+      if (!ink(x, y)) {
+        run = 0;
+        continue;
+      }
+      longest = std::max(longest, ++run);
+      ++any;
+      if (upper) {
+        upperX += x - left;
+        ++upperN;
+      } else if (inHead) {
+        headX += x - left;
+        ++headN;
+      }
     }
-    if (!any || longest * 2 > width) return false;
+    if (upper && (!any || longest * 2 > width)) return false;
   }
-  return head >= 0.65;
+  return upperN > 0 && headN > 0 && upperX / upperN - headX / headN >= 0.1 * width;
 }
 
 std::vector<std::array<int, 4>> OuterGlyphs(const GreyImage& image) {
@@ -310,6 +326,15 @@ std::vector<TextLine> PrepareLines(const SubtitleImage& image, int lineHeight) {
         out.noteFirst = LooksLikeNote(out.image, outer[0][0], outer[0][1], outer[0][2], outer[0][3], textHeight);
         out.noteLast = outer[1] != outer[0] &&
                        LooksLikeNote(out.image, outer[1][0], outer[1][1], outer[1][2], outer[1][3], textHeight);
+        // Tesseract reads a note as stray letters or symbols: it gets the
+        // line without them, and the note goes back into the text as ♪.
+        auto blank = [&](const std::array<int, 4>& box) {
+          for (int y = box[1]; y < box[1] + box[3]; ++y)
+            std::fill_n(out.image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * out.image.width + box[0],
+                        box[2], std::uint8_t{255});
+        };
+        if (out.noteFirst) blank(outer[0]);
+        if (out.noteLast) blank(outer[1]);
       }
       lines.push_back(std::move(out));
     }

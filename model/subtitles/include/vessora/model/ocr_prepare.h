@@ -25,13 +25,15 @@ struct TextLine {
   double slant = 0;    // the glyphs' slant measured before it was undone (dx/dy, right leaning > 0)
   bool italic = false; // slant as italic type has it
   int top = 0;         // where the line lies in the frame (for reading order)
-  bool noteFirst = false;  // the line starts with a music note (which OCR misses)
-  bool noteLast = false;   // ... ends with one
+  // The line starts (ends) with a music note, which OCR misreads: the note
+  // is blanked out of `image` and goes back into the text as "♪".
+  bool noteFirst = false;
+  bool noteLast = false;
 };
 
 // Whether the glyph in `box` of a black-on-white image (ink below 128) is
-// an eighth note: a filled head at the bottom left, a stem rising on its
-// right, little ink at the top left. `lineHeight` is the height of the
+// an eighth note: a filled head at the bottom left, above it only thin
+// strokes (stem, flag) lying to the right of the head. `lineHeight` is the height of the
 // line's text.
 bool LooksLikeNote(const GreyImage& image, int left, int top, int width, int height, int lineHeight);
 
