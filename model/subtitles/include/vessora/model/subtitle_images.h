@@ -52,8 +52,9 @@ std::optional<std::vector<SubtitleImage>> DecodePgs(std::string_view data);
 // subpicture units in private stream 1). Each subpicture unit's control
 // sequences give its colours (indices into the palette), contrast (alpha),
 // area and field offsets and its start and stop delays; a unit without a
-// stop command ends where the next one starts. Times come from the PES
-// presentation time of the unit plus the delays.
+// stop command ends where the next one starts. A unit's time is the .idx
+// timestamp of the pack where it starts (what mkvextract writes from the
+// Matroska blocks), else its PES presentation time; the delays add to it.
 // std::nullopt when `idx` names no frame size or palette, or `sub` holds no
 // subpicture unit.
 std::optional<std::vector<SubtitleImage>> DecodeVobSub(std::string_view idx, std::string_view sub);
