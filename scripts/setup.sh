@@ -34,6 +34,15 @@ packages=(
   qt6-l10n-tools opencc
   # fonts that show the Chinese interface texts
   fonts-noto-cjk
+  # OCR of image subtitles: Tesseract and Leptonica, the language data of
+  # English, Chinese (Simplified, Traditional) and Japanese; the plain
+  # tesseract command for the benchmark's comparison
+  libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-eng
+  tesseract-ocr-chi-sim tesseract-ocr-chi-tra tesseract-ocr-jpn
+  # the image subtitle tests: libavcodec decodes the same streams for the
+  # pixel comparison, FreeType and these fonts render the test set
+  libavcodec-dev libavformat-dev libavutil-dev libfreetype-dev
+  fonts-dejavu-core fonts-liberation
   # window tests: a virtual X server, a window manager, key presses, a
   # private session bus, the clipboard, desktop-entry checks
   xvfb xauth openbox xdotool x11-utils dbus-daemon dbus-x11 xclip
