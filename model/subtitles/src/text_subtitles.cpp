@@ -31,35 +31,29 @@ struct Attributes {
 class LineWriter {
  public:
   void Text(std::string_view text, const Attributes& wanted) {
-    if (text.empty()) return;
-    // Spaces alone open no tags: they wait for the next text (and go at
-    // the line's start and end), so that "<i> </i>" never appears.
-    if (text.find_first_not_of(' ') == std::string_view::npos) {
+    // Spaces open no tags: they wait for the next text and go between the
+    // tags that close and those that open ("<b>a</b> <u>b</u>"), never at
+    // the line's start or end, so that "<i> </i>" never appears.
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
       if (!line_.empty()) spaces_ += text;
       return;
     }
-    // Waiting spaces go between the tags that close and those that open,
-    // outside both: "<b>a</b> <u>b</u>".
+    if (!line_.empty()) spaces_ += text.substr(0, first);
+    const auto last = text.find_last_not_of(' ');
     Close(wanted);
     line_ += spaces_;
-    spaces_.clear();
     Open(wanted);
-    line_ += text;
+    line_ += text.substr(first, last - first + 1);
+    spaces_ = text.substr(last + 1);
   }
-  // The finished line: tags closed, spaces trimmed outside the tags.
+  // The finished line, its tags closed.
   std::string Finish() {
     Close(Attributes{});
-    return Trim(line_);
+    return line_;
   }
 
  private:
-  static std::string Trim(const std::string& s) {
-    // Spaces right inside the outermost tags are kept: "<i>a </i>" is fine.
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    const auto last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
-  }
   static bool Wanted(char tag, const Attributes& a) {
     return tag == 'i' ? a.italic : tag == 'b' ? a.bold : a.underline;
   }
