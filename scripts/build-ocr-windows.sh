@@ -51,7 +51,11 @@ lept_options=(
 tess_options=(
   -DSW_BUILD=OFF -DBUILD_TRAINING_TOOLS=OFF -DBUILD_TESTS=OFF
   -DDISABLE_ARCHIVE=ON -DDISABLE_CURL=ON -DOPENMP_BUILD=OFF
-  -DGRAPHICS_DISABLED=ON -DDISABLED_LEGACY_ENGINE=OFF
+  -DGRAPHICS_DISABLED=ON
+  # The LSTM engine alone: Debian's language data (tesseract-ocr-*) holds
+  # LSTM models only, and without the legacy engine the build is a third
+  # smaller.
+  -DDISABLED_LEGACY_ENGINE=ON
   # Code for this machine's processor would not run on every Windows PC;
   # Tesseract picks its SIMD paths at run time.
   -DENABLE_NATIVE=OFF
@@ -96,6 +100,11 @@ start=$(date +%s)
 rm -rf build-leptonica build-tesseract "$prefix"
 toolchain=(-DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchains/mingw-x86_64.cmake"
            -DCMAKE_INSTALL_PREFIX="$prefix")
+# ccache (when there) makes a rebuild after a changed option cheap; it does
+# not change what is built.
+if command -v ccache >/dev/null; then
+  toolchain+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 step() {  # step NAME LOG COMMAND...: runs a build step, shows its log's end on failure
   local name=$1 log=$2; shift 2
   "$@" >"$log" 2>&1 || { echo "$name failed:" >&2; grep -B5 -A20 'FAILED\|error:\|Error' "$log" | head -80 >&2 || tail -60 "$log" >&2; exit 1; }
