@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace vessora::subtitles {
 namespace {
@@ -210,6 +211,84 @@ TEST(TextSubtitlesSrt, CleanedAndPutInOrder) {
   EXPECT_EQ(Shown(ConvertTextSubtitlesText(srt, TextFormat::Srt)),
             (std::vector<std::string>{"1000 2500 {\\an8}Top", "3000 4000 <b>bold</b>\n<b>still</b>",
                                       "5000 6000 Red <i>it</i> <3"}));
+}
+
+// What every SRT reader needs of the cues, whatever the source held: a
+// duration, text, SRT's tags nested and closed on each line, a position tag
+// only at the very start, and no two cues at one position at once.
+void ExpectWellFormed(const TextResult& r, const std::string& name) {
+  std::map<std::string, std::int64_t> positionFreeFrom;
+  for (const Cue& cue : r.cues) {
+    EXPECT_LT(cue.startMs, cue.endMs) << name;
+    std::string text = cue.text, position;
+    if (text.rfind("{\\an", 0) == 0) {
+      position = text.substr(0, 6);
+      text = text.substr(6);
+    }
+    EXPECT_EQ(text.find("{\\"), std::string::npos) << name << ": " << cue.text;
+    EXPECT_FALSE(text.empty()) << name;
+    std::size_t lineStart = 0;
+    while (lineStart <= text.size()) {
+      auto lineEnd = text.find('\n', lineStart);
+      if (lineEnd == std::string::npos) lineEnd = text.size();
+      const std::string line = text.substr(lineStart, lineEnd - lineStart);
+      EXPECT_FALSE(line.empty()) << name << ": " << cue.text;
+      std::string open;
+      for (std::size_t k = 0; k < line.size(); ++k) {
+        if (line[k] != '<') continue;
+        if (line.compare(k, 3, "<i>") == 0 || line.compare(k, 3, "<b>") == 0 ||
+            line.compare(k, 3, "<u>") == 0) {
+          EXPECT_EQ(open.find(line[k + 1]), std::string::npos) << name << ": " << line;
+          open += line[k + 1];
+        } else if (line.compare(k, 2, "</") == 0 && k + 3 < line.size() &&
+                   line[k + 3] == '>') {
+          ASSERT_FALSE(open.empty()) << name << ": " << line;
+          EXPECT_EQ(open.back(), line[k + 2]) << name << ": " << line;
+          open.pop_back();
+        }
+      }
+      EXPECT_EQ(open, "") << name << ": " << line;
+      lineStart = lineEnd + 1;
+    }
+    auto& freeFrom = positionFreeFrom[position];
+    EXPECT_GE(cue.startMs, freeFrom) << name << ": " << cue.text;
+    freeFrom = cue.endMs;
+  }
+}
+
+TEST(TextSubtitles, HostileOrBrokenTextStillGivesCuesEveryReaderTakes) {
+  const char* t = "0:00:01.00,0:00:04.00";
+  const struct {
+    const char* name;
+    std::string input;
+    TextFormat format;
+  } cases[] = {
+      {"ass tags crossing", Ass(Dialogue(t, "{\\i1}a{\\b1}b{\\i0}c{\\u1\\b0}d{\\i1}e\\Nf{\\r}g")),
+       TextFormat::Ass},
+      {"ass unclosed drawing and braces", Ass(Dialogue(t, "x{\\p1}m 0 0 {\\i1") +
+                                              Dialogue(t, "{{\\b1}}y}{") + Dialogue(t, "\\N\\N\\h")),
+       TextFormat::Ass},
+      {"ass tangled overlaps at two positions",
+       Ass(Dialogue("0:00:01.00,0:00:09.00", "long") + Dialogue("0:00:02.00,0:00:03.00", "{\\an8}a") +
+           Dialogue("0:00:02.50,0:00:05.00", "{\\a6}b", "Default", 3) +
+           Dialogue("0:00:02.50,0:00:05.00", "{\\i1}c") +
+           Dialogue("9:99:99.99,0:00:00.00", "backwards") +
+           Dialogue("x:00:01.00,0:00:02.00", "bad time") +
+           Dialogue("99999999999:00:00.00,99999999999:00:01.00", "huge")),
+       TextFormat::Ass},
+      {"ass fields missing", Ass("Dialogue: 0,0:00:01.00\nDialogue:\nDialogue: ,,,,,,,,,\n"),
+       TextFormat::Ass},
+      {"vtt crossed and stray closers",
+       "WEBVTT\n\n00:01.000 --> 00:04.000\n</i></b><i><b>x</i>y</b><u\n"
+       "00:02.000 --> 00:03.000 line:0%\n<rt>hidden</rt>z\n\n00:02.000 --> 00:01.000\nback\n",
+       TextFormat::WebVtt},
+      {"srt crossed tags and junk",
+       "1\n00:00:01,000 --> 00:00:04,000\n<i><b>x</i>y</b></u>\n{\\an5}{\\an8}mid\n\n"
+       "2\n00:00:02,000 --> 00:00:03,000\n{\\an8}<font>top</font>\n\n-->\n\n"
+       "3\n00:00:03,000 --> 00:00:02,000\nback\n",
+       TextFormat::Srt},
+  };
+  for (const auto& c : cases) ExpectWellFormed(ConvertTextSubtitlesText(c.input, c.format), c.name);
 }
 
 TEST(TextSubtitlesFile, ReadsTheFileAndSaysWhenItCannot) {
