@@ -60,7 +60,10 @@ tess_options=(
   # Tesseract picks its SIMD paths at run time.
   -DENABLE_NATIVE=OFF
 )
-key=$(printf '%s\n' "$lept_version" "$tess_version" "$triplet" \
+# Tesseract names the Windows socket library with capitals, which the MinGW
+# linker on a case-sensitive file system does not find (libws2_32.a).
+tess_fix='s/set(LIB_Ws2_32 Ws2_32)/set(LIB_Ws2_32 ws2_32)/'
+key=$(printf '%s\n' "$lept_version" "$tess_version" "$triplet" "$tess_fix" \
       "${common_options[@]}" "${lept_options[@]}" "${tess_options[@]}" \
       "$(cat "$repo"/cmake/toolchains/mingw-common.cmake "$repo"/cmake/toolchains/mingw-x86_64.cmake | sha256sum | cut -c1-64)" \
   | sha256sum | cut -c1-12)
@@ -94,6 +97,7 @@ if [ -z "$tess_src" ]; then
 fi
 lept_src=$(cd "$lept_src" && pwd)
 tess_src=$(cd "$tess_src" && pwd)
+sed -i "$tess_fix" "$tess_src/CMakeLists.txt"
 
 echo "Building Leptonica $lept_upstream and Tesseract $tess_upstream for $triplet into $prefix" >&2
 start=$(date +%s)
@@ -101,9 +105,11 @@ rm -rf build-leptonica build-tesseract "$prefix"
 toolchain=(-DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchains/mingw-x86_64.cmake"
            -DCMAKE_INSTALL_PREFIX="$prefix")
 # ccache (when there) makes a rebuild after a changed option cheap; it does
-# not change what is built.
+# not change what is built. Paths below the work folder (whose name carries
+# the key) are hashed as relative ones, so that a new key still hits.
 if command -v ccache >/dev/null; then
   toolchain+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR=$work
 fi
 step() {  # step NAME LOG COMMAND...: runs a build step, shows its log's end on failure
   local name=$1 log=$2; shift 2

@@ -35,7 +35,7 @@ build() {  # build DIR TOOLCHAIN TESTS QT_PREFIX OCR_PREFIX TARGET... (none: "")
 
 # The first run on a machine builds Qt (about 40 minutes on two cores).
 qt=$(scripts/build-qt-windows.sh)
-# And Leptonica and Tesseract, the same way.
+# And Leptonica and Tesseract (about 6 minutes on two idle cores).
 ocr=$(scripts/build-ocr-windows.sh)
 build build-win64 mingw-x86_64 ON "$qt" "$ocr" all
 build build-win32 mingw-i686 OFF "" "" vessora-cli
