@@ -83,3 +83,33 @@ if(VESSORA_BUILD_GUI)
       "The CMake packages of the build machine's Qt")
   endif()
 endif()
+
+# OCR of subtitle pictures: Leptonica and Tesseract built for this target as
+# static libraries (scripts/build-ocr-windows.sh prints their prefix). Given
+# a prefix, the target vessora_ocr_libraries links both, with their headers
+# (<tesseract/baseapi.h>, <leptonica/allheaders.h>) and the Windows
+# libraries they call; nothing links it unless it asks to.
+set(VESSORA_OCR_WINDOWS_PREFIX "" CACHE PATH
+  "Leptonica and Tesseract for Windows (the install prefix of scripts/build-ocr-windows.sh)")
+if(VESSORA_OCR_WINDOWS_PREFIX)
+  file(GLOB _vessora_tesseract_lib "${VESSORA_OCR_WINDOWS_PREFIX}/lib/libtesseract*.a")
+  file(GLOB _vessora_leptonica_lib "${VESSORA_OCR_WINDOWS_PREFIX}/lib/libleptonica*.a")
+  if(NOT _vessora_tesseract_lib OR NOT _vessora_leptonica_lib
+     OR NOT EXISTS "${VESSORA_OCR_WINDOWS_PREFIX}/include/tesseract/baseapi.h")
+    message(FATAL_ERROR "No Leptonica and Tesseract for Windows at "
+      "'${VESSORA_OCR_WINDOWS_PREFIX}' (see scripts/build-ocr-windows.sh --prefix)")
+  endif()
+  list(GET _vessora_tesseract_lib 0 _vessora_tesseract_lib)
+  list(GET _vessora_leptonica_lib 0 _vessora_leptonica_lib)
+  add_library(vessora_leptonica STATIC IMPORTED GLOBAL)
+  set_target_properties(vessora_leptonica PROPERTIES
+    IMPORTED_LOCATION "${_vessora_leptonica_lib}"
+    INTERFACE_INCLUDE_DIRECTORIES "${VESSORA_OCR_WINDOWS_PREFIX}/include")
+  add_library(vessora_tesseract STATIC IMPORTED GLOBAL)
+  set_target_properties(vessora_tesseract PROPERTIES
+    IMPORTED_LOCATION "${_vessora_tesseract_lib}"
+    INTERFACE_INCLUDE_DIRECTORIES "${VESSORA_OCR_WINDOWS_PREFIX}/include"
+    INTERFACE_LINK_LIBRARIES "vessora_leptonica;ws2_32")
+  add_library(vessora_ocr_libraries INTERFACE)
+  target_link_libraries(vessora_ocr_libraries INTERFACE vessora_tesseract)
+endif()

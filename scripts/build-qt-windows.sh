@@ -55,24 +55,7 @@ if [ -f "$prefix/.complete" ]; then
   exit 0
 fi
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-
-# apt-get source needs a deb-src entry; add one beside the machine's own
-# Debian entry (same mirror, suites and key) when there is none.
-if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
-  src_list=/etc/apt/sources.list.d/vessora-deb-src.sources
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    awk 'BEGIN { RS=""; ORS="\n\n" }
-         /(^|\n)Types:[^\n]*deb/ && /URIs:[^\n]*debian\/?(\n|$)/ {
-           sub(/Types:[^\n]*/, "Types: deb-src"); print; exit }' \
-      /etc/apt/sources.list.d/debian.sources | $sudo tee "$src_list" >/dev/null
-  else
-    grep -h '^deb ' /etc/apt/sources.list | grep -v security | head -1 \
-      | sed 's/^deb /deb-src /' | $sudo tee "${src_list%.sources}.list" >/dev/null
-  fi
-  $sudo apt-get update -qq >&2
-fi
+"$repo"/scripts/deb-src.sh qt6-base
 
 work=$cache_root/work-qt-$qt_upstream-$key
 mkdir -p "$work"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Cross-builds Vessora for Windows with MinGW-w64:
 #   build-win64/  x86_64 (PE32+): vessora.exe, vessora-cli.exe and the
-#                 Windows test suites, against Qt for Windows (built once per
-#                 machine into a cache by scripts/build-qt-windows.sh)
+#                 Windows test suites, against Qt for Windows and Leptonica
+#                 and Tesseract for Windows (each built once per machine
+#                 into a cache by scripts/build-qt-windows.sh and
+#                 scripts/build-ocr-windows.sh)
 #   build-win32/  i686 (PE32), the libraries and vessora-cli.exe only
 # and packs
 #   dist/vessora-<version>-win64.zip and dist/vessora-<version>-win64-setup.exe
@@ -16,15 +18,16 @@ cd "$(dirname "$0")/.."
 pack=1
 [ "${1:-}" = "--no-pack" ] && pack=0
 
-build() {  # build DIR TOOLCHAIN TESTS QT_PREFIX TARGET... (no QT_PREFIX: "")
-  local dir=$1 toolchain=$2 tests=$3 qt=$4
-  shift 4
-  local gui=(-DVESSORA_BUILD_GUI=OFF)
-  [ -n "$qt" ] && gui=(-DVESSORA_BUILD_GUI=ON -DVESSORA_QT_WINDOWS_PREFIX="$qt")
+build() {  # build DIR TOOLCHAIN TESTS QT_PREFIX OCR_PREFIX TARGET... (none: "")
+  local dir=$1 toolchain=$2 tests=$3 qt=$4 ocr=$5
+  shift 5
+  local options=(-DVESSORA_BUILD_GUI=OFF)
+  [ -n "$qt" ] && options=(-DVESSORA_BUILD_GUI=ON -DVESSORA_QT_WINDOWS_PREFIX="$qt")
+  options+=(-DVESSORA_OCR_WINDOWS_PREFIX="$ocr")
   cmake -S . -B "$dir" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DVESSORA_WERROR=ON \
-    "${gui[@]}" -DVESSORA_BUILD_BENCH=OFF -DVESSORA_BUILD_TESTS="$tests" >/dev/null
+    "${options[@]}" -DVESSORA_BUILD_BENCH=OFF -DVESSORA_BUILD_TESTS="$tests" >/dev/null
   local targets=()
   for t in "$@"; do targets+=(--target "$t"); done
   cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
@@ -32,8 +35,10 @@ build() {  # build DIR TOOLCHAIN TESTS QT_PREFIX TARGET... (no QT_PREFIX: "")
 
 # The first run on a machine builds Qt (about 40 minutes on two cores).
 qt=$(scripts/build-qt-windows.sh)
-build build-win64 mingw-x86_64 ON "$qt" all
-build build-win32 mingw-i686 OFF "" vessora-cli
+# And Leptonica and Tesseract (about 6 minutes on two idle cores).
+ocr=$(scripts/build-ocr-windows.sh)
+build build-win64 mingw-x86_64 ON "$qt" "$ocr" all
+build build-win32 mingw-i686 OFF "" "" vessora-cli
 
 if [ "$pack" = 1 ]; then
   version=$(sed -n 's/^project(Vessora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

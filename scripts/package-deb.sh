@@ -90,7 +90,7 @@ Architecture: $arch
 Maintainer: $maintainer
 Installed-Size: $(du -sk --exclude=DEBIAN "$root" | cut -f1)
 Depends: $depends, mkvtoolnix
-Recommends: fonts-noto-cjk, qt6-translations-l10n
+Recommends: fonts-noto-cjk, qt6-translations-l10n, tesseract-ocr-eng, tesseract-ocr-chi-sim, tesseract-ocr-chi-tra
 Section: video
 Priority: optional
 Homepage: https://github.com/vessora/vessora

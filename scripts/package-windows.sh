@@ -8,7 +8,8 @@
 # The package holds vessora.exe, vessora-cli.exe, every DLL they load that
 # is not part of Windows (Qt, and the MinGW runtime Qt was built against),
 # the Qt plugins the window needs with their DLLs, Qt's Chinese
-# translations, README.txt, LICENSE.txt and THIRD-PARTY.txt. DLLs are found by following the import
+# translations, the OCR language data (tessdata/: English, Simplified and
+# Traditional Chinese, from Debian's tesseract-ocr-* packages), README.txt, LICENSE.txt and THIRD-PARTY.txt. DLLs are found by following the import
 # tables, so a new dependency cannot be forgotten; one that is found
 # nowhere stops the packing.
 set -euo pipefail
@@ -41,6 +42,11 @@ for style in "$qt"/plugins/styles/*.dll; do cp "$style" "$root/styles/"; done
 for language in zh_CN zh_TW; do
   cp "/usr/share/qt6/translations/qtbase_$language.qm" "/usr/share/qt6/translations/qt_$language.qm" \
     "$root/translations/"
+done
+# The OCR's language data, beside the executables where they look for it.
+mkdir -p "$root/tessdata"
+for language in eng chi_sim chi_tra; do
+  cp "/usr/share/tesseract-ocr/5/tessdata/$language.traineddata" "$root/tessdata/"
 done
 # Notepad on older Windows needs CRLF and a byte-order mark to read UTF-8.
 as_windows_text() {  # SOURCE DESTINATION

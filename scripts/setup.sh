@@ -56,6 +56,11 @@ packages=(
   # (Qt for Windows is built from it); the Windows end-to-end test unpacks
   # the zip and takes a screenshot
   zip unzip nsis dpkg-dev imagemagick
+  # OCR of image subtitles on Windows: the versions of Leptonica and
+  # Tesseract whose Debian sources scripts/build-ocr-windows.sh builds, and
+  # the language data the Windows packages ship
+  libleptonica-dev libtesseract-dev
+  tesseract-ocr-eng tesseract-ocr-chi-sim tesseract-ocr-chi-tra
   # the Debian package: lintian checks it, debootstrap makes the clean
   # Debian 12 its test installs it on, man checks the man pages
   debootstrap lintian man-db

@@ -6,8 +6,9 @@
 #
 #   scripts/third-party-notices.sh windows QT_PREFIX   THIRD-PARTY.txt of the
 #       Windows zip and installer: Qt (LGPL-3.0, with where its exact source
-#       comes from), the MinGW-w64 runtime DLLs, and the libraries compiled
-#       into the executables (SimpleIni, CLI11, nlohmann-json)
+#       comes from), the MinGW-w64 runtime DLLs, the libraries compiled
+#       into the executables (SimpleIni, CLI11, nlohmann-json, Leptonica,
+#       Tesseract) and the OCR language data in tessdata/
 #   scripts/third-party-notices.sh debian              the Debian package's
 #       copyright file (machine-readable format 1.0): our code and the
 #       libraries compiled in; Qt and the rest are dependencies there, with
@@ -132,6 +133,7 @@ of this DLL (mingw-w64 $mingw_version):
 EOF
   cat "$doc/mingw-w64-x86-64-dev/copyright"
   echo
+  ocr_notices
   local entry pkg name license where
   for entry in "${compiled_in[@]}"; do
     IFS='|' read -r pkg name license where <<<"$entry"
@@ -144,6 +146,61 @@ EOF
     license_text "$doc/$pkg/copyright" "$license"
     echo
   done
+}
+
+# Leptonica and Tesseract, built for Windows by scripts/build-ocr-windows.sh
+# from Debian's source packages and linked into the executables, and the
+# language data that ships beside them.
+ocr_notices() {
+  local lept_version tess_version data_version
+  lept_version=$(version_of libleptonica-dev)
+  lept_version=${lept_version%+b*}
+  tess_version=$(version_of libtesseract-dev)
+  data_version=$(version_of tesseract-ocr-eng)
+  rule
+  cat <<EOF
+Leptonica $lept_version
+  compiled into the executables (image handling for the OCR of subtitle
+  pictures)
+
+Built from Debian's leptonlib source package, version $lept_version
+(apt-get source leptonlib=$lept_version), by scripts/build-ocr-windows.sh
+in Vessora's source. Its copyright file as Debian ships it:
+
+EOF
+  cat "$doc/libleptonica-dev/copyright"
+  echo
+  echo
+  rule
+  cat <<EOF
+Tesseract $tess_version
+  compiled into the executables (the OCR of subtitle pictures)
+
+Built from Debian's tesseract source package, version $tess_version
+(apt-get source tesseract=$tess_version), by scripts/build-ocr-windows.sh
+in Vessora's source. Tesseract is licensed under the Apache License,
+version 2.0, whose text follows the language data's notice below.
+
+EOF
+  main_copyright "$doc/libtesseract5/copyright" | sed 's/^/Copyright (c) /'
+  echo
+  rule
+  cat <<EOF
+Tesseract language data $data_version
+  tessdata/eng.traineddata, tessdata/chi_sim.traineddata and
+  tessdata/chi_tra.traineddata
+
+Copied unchanged from Debian's tesseract-ocr-eng, tesseract-ocr-chi-sim
+and tesseract-ocr-chi-tra packages, version $data_version; licensed under
+the Apache License, version 2.0:
+
+EOF
+  main_copyright "$doc/tesseract-ocr-eng/copyright" | sed 's/^/Copyright (c) /'
+  echo
+  echo "The Apache License, version 2.0 (Tesseract and its language data):"
+  echo
+  cat /usr/share/common-licenses/Apache-2.0
+  echo
 }
 
 debian() {

@@ -3,7 +3,9 @@
 # GPL-3.0 text as LICENSE.txt, and a THIRD-PARTY.txt that names every DLL
 # the zip holds with its licence (Qt's LGPL-3.0 with the source it was
 # built from, the GCC runtime library exception, winpthreads) and the
-# libraries compiled in. The installer installs the same staged files.
+# libraries compiled in (Leptonica's licence and Tesseract's Apache-2.0
+# among them), and the OCR language data in tessdata/ with its licence.
+# The installer installs the same staged files.
 #
 #   notices_test.sh ZIP
 set -euo pipefail
@@ -22,9 +24,16 @@ notices=$(unzip -p "$zip" "$top/THIRD-PARTY.txt" | tr -d '\r')
 while read -r dll; do
   grep -qF "$(basename "$dll")" <<<"$notices" || fail "THIRD-PARTY.txt does not name $dll"
 done < <(grep -i '\.dll$' <<<"$listing" | grep -v -e '/platforms/' -e '/styles/')
+for data in eng chi_sim chi_tra; do
+  grep -qx "$top/tessdata/$data.traineddata" <<<"$listing" || fail "the zip has no tessdata/$data.traineddata"
+  grep -qF "tessdata/$data.traineddata" <<<"$notices" || fail "THIRD-PARTY.txt does not name $data.traineddata"
+done
 for phrase in 'GNU LESSER GENERAL PUBLIC LICENSE' 'apt-get source qt6-base=' \
               'scripts/build-qt-windows.sh' 'GCC RUNTIME LIBRARY EXCEPTION' \
-              'winpthreads' 'SimpleIni' 'CLI11' 'nlohmann-json'; do
+              'winpthreads' 'SimpleIni' 'CLI11' 'nlohmann-json' \
+              'Copyright (C) 2001 Leptonica' 'apt-get source leptonlib=' \
+              'apt-get source tesseract=' 'scripts/build-ocr-windows.sh' \
+              'Apache License' 'Version 2.0, January 2004'; do
   grep -qF "$phrase" <<<"$notices" || fail "THIRD-PARTY.txt lacks '$phrase'"
 done
 echo "notices test passed"
