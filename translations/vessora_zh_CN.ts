@@ -532,6 +532,18 @@
         <source>File duration: %1</source>
         <translation>文件时长: %1</translation>
     </message>
+    <message>
+        <source>%1 was kept: it is not a file this run could replace. The output was written as %2.</source>
+        <translation>%1 已保留：本次提取不能覆盖它。输出已写为 %2。</translation>
+    </message>
+    <message>
+        <source>%1 output files were already there with the same contents and were left as they are.</source>
+        <translation>%1 个输出文件已存在且内容相同，保持原样。</translation>
+    </message>
+    <message>
+        <source>The record of earlier outputs cannot be used (%1: %2); existing files are treated as unknown.</source>
+        <translation>无法使用先前输出的记录 (%1: %2)；现有文件一律视为未知文件。</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>

@@ -532,6 +532,18 @@
         <source>File duration: %1</source>
         <translation>檔案時長: %1</translation>
     </message>
+    <message>
+        <source>%1 was kept: it is not a file this run could replace. The output was written as %2.</source>
+        <translation>%1 已保留：本次擷取不能覆蓋它。輸出已寫為 %2。</translation>
+    </message>
+    <message>
+        <source>%1 output files were already there with the same contents and were left as they are.</source>
+        <translation>%1 個輸出檔案已存在且內容相同，保持原樣。</translation>
+    </message>
+    <message>
+        <source>The record of earlier outputs cannot be used (%1: %2); existing files are treated as unknown.</source>
+        <translation>無法使用先前輸出的記錄 (%1: %2)；現有檔案一律視為未知檔案。</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>
