@@ -532,6 +532,22 @@
         <source>File duration: %1</source>
         <translation>檔案時長: %1</translation>
     </message>
+    <message>
+        <source>Not finished</source>
+        <translation>未結束</translation>
+    </message>
+    <message>
+        <source>Nothing left to extract</source>
+        <translation>沒有需要提取的內容</translation>
+    </message>
+    <message>
+        <source>(incomplete)</source>
+        <translation>(不完整)</translation>
+    </message>
+    <message>
+        <source>The record of outputs %1 cannot be used: %2</source>
+        <translation>輸出紀錄 %1 無法使用: %2</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>
