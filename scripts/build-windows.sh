@@ -9,22 +9,23 @@
 #                 the window program with everything it loads, portable and as
 #                 an installer (scripts/package-windows.sh)
 #   dist/vessora-cli-<version>-win64.zip / -win32.zip
-#                 vessora-cli.exe alone (the GCC runtime is linked in)
+#                 vessora-cli.exe alone (the GCC runtime and SQLite are linked in)
 # With --no-pack only the builds are made.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 pack=1
 [ "${1:-}" = "--no-pack" ] && pack=0
 
-build() {  # build DIR TOOLCHAIN TESTS QT_PREFIX TARGET... (no QT_PREFIX: "")
-  local dir=$1 toolchain=$2 tests=$3 qt=$4
-  shift 4
+build() {  # build DIR TOOLCHAIN TESTS QT_PREFIX SQLITE_PREFIX TARGET... (no QT_PREFIX: "")
+  local dir=$1 toolchain=$2 tests=$3 qt=$4 sqlite=$5
+  shift 5
   local gui=(-DVESSORA_BUILD_GUI=OFF)
   [ -n "$qt" ] && gui=(-DVESSORA_BUILD_GUI=ON -DVESSORA_QT_WINDOWS_PREFIX="$qt")
   cmake -S . -B "$dir" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DVESSORA_WERROR=ON \
-    "${gui[@]}" -DVESSORA_BUILD_BENCH=OFF -DVESSORA_BUILD_TESTS="$tests" >/dev/null
+    "${gui[@]}" -DVESSORA_SQLITE_WINDOWS_PREFIX="$sqlite" \
+    -DVESSORA_BUILD_BENCH=OFF -DVESSORA_BUILD_TESTS="$tests" >/dev/null
   local targets=()
   for t in "$@"; do targets+=(--target "$t"); done
   cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
@@ -32,8 +33,11 @@ build() {  # build DIR TOOLCHAIN TESTS QT_PREFIX TARGET... (no QT_PREFIX: "")
 
 # The first run on a machine builds Qt (about 40 minutes on two cores).
 qt=$(scripts/build-qt-windows.sh)
-build build-win64 mingw-x86_64 ON "$qt" all
-build build-win32 mingw-i686 OFF "" vessora-cli
+# SQLite, for the record of outputs: a minute or two the first time.
+sqlite64=$(scripts/build-sqlite-windows.sh x86_64-w64-mingw32)
+sqlite32=$(scripts/build-sqlite-windows.sh i686-w64-mingw32)
+build build-win64 mingw-x86_64 ON "$qt" "$sqlite64" all
+build build-win32 mingw-i686 OFF "" "$sqlite32" vessora-cli
 
 if [ "$pack" = 1 ]; then
   version=$(sed -n 's/^project(Vessora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

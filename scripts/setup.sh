@@ -45,8 +45,9 @@ packages=(
   hyperfine time libxcb-damage0-dev
   # the Windows packages: zip, the NSIS installer, Debian's Qt source
   # (Qt for Windows is built from it); the Windows end-to-end test unpacks
-  # the zip and takes a screenshot
-  zip unzip nsis dpkg-dev imagemagick
+  # the zip and takes a screenshot; tclsh makes SQLite's one-file source
+  # for the Windows build (scripts/build-sqlite-windows.sh)
+  zip unzip nsis dpkg-dev imagemagick tcl
   # the Debian package: lintian checks it, debootstrap makes the clean
   # Debian 12 its test installs it on, man checks the man pages
   debootstrap lintian man-db

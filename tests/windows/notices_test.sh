@@ -3,7 +3,7 @@
 # GPL-3.0 text as LICENSE.txt, and a THIRD-PARTY.txt that names every DLL
 # the zip holds with its licence (Qt's LGPL-3.0 with the source it was
 # built from, the GCC runtime library exception, winpthreads) and the
-# libraries compiled in. The installer installs the same staged files.
+# libraries compiled in (SQLite among them). The installer installs the same staged files.
 #
 #   notices_test.sh ZIP
 set -euo pipefail
@@ -24,7 +24,8 @@ while read -r dll; do
 done < <(grep -i '\.dll$' <<<"$listing" | grep -v -e '/platforms/' -e '/styles/')
 for phrase in 'GNU LESSER GENERAL PUBLIC LICENSE' 'apt-get source qt6-base=' \
               'scripts/build-qt-windows.sh' 'GCC RUNTIME LIBRARY EXCEPTION' \
-              'winpthreads' 'SimpleIni' 'CLI11' 'nlohmann-json'; do
+              'winpthreads' 'SQLite' 'scripts/build-sqlite-windows.sh' 'SimpleIni' 'CLI11' \
+              'nlohmann-json'; do
   grep -qF "$phrase" <<<"$notices" || fail "THIRD-PARTY.txt lacks '$phrase'"
 done
 echo "notices test passed"
