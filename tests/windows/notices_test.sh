@@ -3,7 +3,8 @@
 # GPL-3.0 text as LICENSE.txt, and a THIRD-PARTY.txt that names every DLL
 # the zip holds with its licence (Qt's LGPL-3.0 with the source it was
 # built from, the GCC runtime library exception, winpthreads) and the
-# libraries compiled in (SQLite among them). The installer installs the same staged files.
+# libraries compiled in (SQLite among them). The installer installs the
+# same staged files.
 #
 #   notices_test.sh ZIP
 set -euo pipefail
