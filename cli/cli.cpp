@@ -28,6 +28,7 @@
 #include "vessora/model/output_files.h"
 #include "vessora/runner/run_outcome.h"
 #include "vessora/version.h"
+#include "history.h"
 #include "list_json.h"
 
 namespace vessora::cli {
@@ -658,9 +659,23 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                  "outputs are missing, replace nothing (finishes an interrupted run)")
       ->excludes(overwrite);
 
+  HistoryOptions h;
+  CLI::App* history = app.add_subcommand(
+      "history",
+      "Print the runs of the record of outputs, newest first: start (local time), source, "
+      "outcome, then the files each wrote, indented (marked when not complete). The record "
+      "is $XDG_STATE_HOME/vessora/record.sqlite (on Windows %LOCALAPPDATA%\\Vessora\\"
+      "record.sqlite), or the file $VESSORA_RECORD names. Exit status 2 when it cannot be "
+      "read.");
+  history->add_flag("--failed", h.failedOnly, "Only the runs that failed or were aborted");
+  history->add_flag("--json", h.json,
+                    "One JSON array of the runs (see the README for the fields)");
+  history->add_option("--limit", h.limit, "At most this many runs, the newest (default: 20)")
+      ->check(CLI::PositiveNumber);
+
   if (!args.empty() && !args[0].empty() && args[0][0] != '-' && args[0] != "list" &&
-      args[0] != "extract") {
-    err << "vessora-cli: unknown command '" << args[0] << "' (commands: list, extract)\n";
+      args[0] != "extract" && args[0] != "history") {
+    err << "vessora-cli: unknown command '" << args[0] << "' (commands: list, extract, history)\n";
     return kExitFailure;
   }
   try {
@@ -689,6 +704,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return kExitFailure;
   }
 
+  // The record needs no tool.
+  if (history->parsed()) return History(h, out, err);
   if (!TMkvExtractor::IsMkvtoolnixHere()) {
     err << "vessora-cli: mkvinfo and mkvextract were not found beside vessora-cli "
            "or on PATH; install MKVToolNix.\n";

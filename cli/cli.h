@@ -11,10 +11,13 @@
 //                            [--name TEMPLATE|@media] [--out DIR] [--recursive]
 //                            [--ogm] [--container raw|mka] [--no-bom]
 //                            [--dry-run] [--overwrite | --skip-existing]
+//   vessora-cli history [--failed] [--json] [--limit N]
 //
 // The second form extracts what the rules take from every file (a folder
 // stands for its Matroska files), one mkvextract call per file, and prints
 // one line per file: its path, a tab, its outcome.
+//
+// `history` prints the record of outputs (history.h); it needs no tool.
 //
 // A dry run whose standard output is closed (`| head`) stops there, with
 // exit status 141 (as a shell reports a program that SIGPIPE ended).

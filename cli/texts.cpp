@@ -336,4 +336,24 @@ std::string BatchSummary(const BatchSnapshot& snapshot) {
   return text;
 }
 
+std::string RecordedOutcomeText(RecordedOutcome outcome, std::string_view errorLine) {
+  const bool with = !errorLine.empty();
+  switch (outcome) {
+    case RecordedOutcome::Running: return translate("Texts", "Not finished");
+    case RecordedOutcome::Succeeded: return translate("Texts", "Succeeded");
+    case RecordedOutcome::Warnings: return with ? Fill(translate("Texts", "Finished with warnings: %1"), {errorLine}) : translate("Texts", "Finished with warnings");
+    case RecordedOutcome::Failed: return with ? Fill(translate("Texts", "Failed: %1"), {errorLine}) : translate("Texts", "Failed");
+    case RecordedOutcome::Aborted: return translate("Texts", "Aborted");
+    case RecordedOutcome::Skipped: return translate("Texts", "Skipped (the output files exist already)");
+    case RecordedOutcome::NothingToDo: return translate("Texts", "Nothing left to extract");
+  }
+  return {};
+}
+
+std::string IncompleteOutputMark() { return translate("Texts", "(incomplete)"); }
+
+std::string RecordUnavailable(std::string_view path, std::string_view reason) {
+  return Fill(translate("Texts", "The record of outputs %1 cannot be used: %2"), {path, reason});
+}
+
 }  // namespace vessora::cli::texts

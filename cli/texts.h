@@ -21,6 +21,7 @@
 #include "vessora/model/batch_run.h"
 #include "vessora/model/item_list.h"
 #include "vessora/model/load_result.h"
+#include "vessora/model/record.h"
 #include "vessora/runner/run_outcome.h"
 
 namespace vessora::cli::texts {
@@ -97,5 +98,15 @@ std::string BatchDetailText(const BatchDetail& detail);
 // "23 个文件成功, 1 个失败" (with the warned, skipped and not run counts
 // when there are any).
 std::string BatchSummary(const BatchSnapshot& snapshot);
+
+// How a recorded run ended, for `history`: "成功", "失败: <error line>", ...
+// `errorLine` (the tool's line, or empty) is added to the outcomes that
+// can have one (warnings, failed).
+std::string RecordedOutcomeText(RecordedOutcome outcome, std::string_view errorLine);
+// The mark beside a recorded output that was not written in full.
+std::string IncompleteOutputMark();
+// The record of outputs at `path` cannot be used, for `reason` (SQLite's
+// or the system's words).
+std::string RecordUnavailable(std::string_view path, std::string_view reason);
 
 }  // namespace vessora::cli::texts

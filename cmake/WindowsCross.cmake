@@ -1,6 +1,7 @@
 # What a Windows cross-build takes from the build machine instead of from
-# find_package: the header-only CLI11 and nlohmann-json, and GoogleTest built from the sources
-# Debian ships. Headers are copied, never included from /usr/include, so the
+# find_package: the header-only CLI11 and nlohmann-json, GoogleTest built from the sources
+# Debian ships, and SQLite built from Debian's source by
+# scripts/build-sqlite-windows.sh. Headers are copied, never included from /usr/include, so the
 # MinGW headers are the only system headers the compiler sees.
 
 if(NOT TARGET CLI11::CLI11)
@@ -24,6 +25,22 @@ if(NOT TARGET nlohmann_json::nlohmann_json)
   add_library(vessora_nlohmann_json INTERFACE)
   target_include_directories(vessora_nlohmann_json SYSTEM INTERFACE ${_json_copy})
   add_library(nlohmann_json::nlohmann_json ALIAS vessora_nlohmann_json)
+endif()
+
+# The record of outputs: SQLite as a static library, linked into each
+# executable (no DLL to ship).
+set(VESSORA_SQLITE_WINDOWS_PREFIX "" CACHE PATH
+  "SQLite for this target (the install prefix of scripts/build-sqlite-windows.sh)")
+if(NOT TARGET SQLite::SQLite3)
+  if(NOT EXISTS "${VESSORA_SQLITE_WINDOWS_PREFIX}/lib/libsqlite3.a")
+    message(FATAL_ERROR "The Windows build needs -DVESSORA_SQLITE_WINDOWS_PREFIX=<SQLite for "
+      "Windows> (see scripts/build-sqlite-windows.sh ${VESSORA_MINGW_TRIPLET} --prefix); "
+      "found no lib/libsqlite3.a at '${VESSORA_SQLITE_WINDOWS_PREFIX}'")
+  endif()
+  add_library(SQLite::SQLite3 STATIC IMPORTED)
+  set_target_properties(SQLite::SQLite3 PROPERTIES
+    IMPORTED_LOCATION "${VESSORA_SQLITE_WINDOWS_PREFIX}/lib/libsqlite3.a"
+    INTERFACE_INCLUDE_DIRECTORIES "${VESSORA_SQLITE_WINDOWS_PREFIX}/include")
 endif()
 
 # The settings file's INI library, header-only.

@@ -17,10 +17,14 @@ scripts/setup.sh
 build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DVESSORA_BUILD_TESTS=OFF -DVESSORA_BUILD_GUI=OFF >/dev/null
-cmake --build "$build" --target vessora-cli vessora_bench_parse vessora_bench_load >/dev/null
+cmake --build "$build" --target vessora-cli vessora_bench_parse vessora_bench_load \
+  vessora_bench_record >/dev/null
 
 echo "== 1. ParseFromText"
 "$build/bin/vessora_bench_parse" --benchmark_min_time=0.2
+
+echo "== 1b. The record of outputs (1,000 sources, 10,000 runs)"
+"$build/bin/vessora_bench_record"
 
 media="$build/media"
 mkdir -p "$media"

@@ -11,19 +11,19 @@
 #                 the window program with everything it loads, portable and as
 #                 an installer (scripts/package-windows.sh)
 #   dist/vessora-cli-<version>-win64.zip / -win32.zip
-#                 vessora-cli.exe alone (the GCC runtime is linked in)
+#                 vessora-cli.exe alone (the GCC runtime and SQLite are linked in)
 # With --no-pack only the builds are made.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 pack=1
 [ "${1:-}" = "--no-pack" ] && pack=0
 
-build() {  # build DIR TOOLCHAIN TESTS QT_PREFIX OCR_PREFIX TARGET... (none: "")
-  local dir=$1 toolchain=$2 tests=$3 qt=$4 ocr=$5
-  shift 5
+build() {  # build DIR TOOLCHAIN TESTS QT_PREFIX SQLITE_PREFIX OCR_PREFIX TARGET... (none: "")
+  local dir=$1 toolchain=$2 tests=$3 qt=$4 sqlite=$5 ocr=$6
+  shift 6
   local options=(-DVESSORA_BUILD_GUI=OFF)
   [ -n "$qt" ] && options=(-DVESSORA_BUILD_GUI=ON -DVESSORA_QT_WINDOWS_PREFIX="$qt")
-  options+=(-DVESSORA_OCR_WINDOWS_PREFIX="$ocr")
+  options+=(-DVESSORA_SQLITE_WINDOWS_PREFIX="$sqlite" -DVESSORA_OCR_WINDOWS_PREFIX="$ocr")
   cmake -S . -B "$dir" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DVESSORA_WERROR=ON \
@@ -35,10 +35,13 @@ build() {  # build DIR TOOLCHAIN TESTS QT_PREFIX OCR_PREFIX TARGET... (none: "")
 
 # The first run on a machine builds Qt (about 40 minutes on two cores).
 qt=$(scripts/build-qt-windows.sh)
+# SQLite, for the record of outputs: a minute or two the first time.
+sqlite64=$(scripts/build-sqlite-windows.sh x86_64-w64-mingw32)
+sqlite32=$(scripts/build-sqlite-windows.sh i686-w64-mingw32)
 # And Leptonica and Tesseract (about 6 minutes on two idle cores).
 ocr=$(scripts/build-ocr-windows.sh)
-build build-win64 mingw-x86_64 ON "$qt" "$ocr" all
-build build-win32 mingw-i686 OFF "" "" vessora-cli
+build build-win64 mingw-x86_64 ON "$qt" "$sqlite64" "$ocr" all
+build build-win32 mingw-i686 OFF "" "$sqlite32" "" vessora-cli
 
 if [ "$pack" = 1 ]; then
   version=$(sed -n 's/^project(Vessora VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

@@ -54,8 +54,9 @@ packages=(
   hyperfine time libxcb-damage0-dev
   # the Windows packages: zip, the NSIS installer, Debian's Qt source
   # (Qt for Windows is built from it); the Windows end-to-end test unpacks
-  # the zip and takes a screenshot
-  zip unzip nsis dpkg-dev imagemagick
+  # the zip and takes a screenshot; tclsh makes SQLite's one-file source
+  # for the Windows build (scripts/build-sqlite-windows.sh)
+  zip unzip nsis dpkg-dev imagemagick tcl
   # OCR of image subtitles on Windows: the versions of Leptonica and
   # Tesseract whose Debian sources scripts/build-ocr-windows.sh builds, and
   # the language data the Windows packages ship

@@ -7,8 +7,8 @@
 #   scripts/third-party-notices.sh windows QT_PREFIX   THIRD-PARTY.txt of the
 #       Windows zip and installer: Qt (LGPL-3.0, with where its exact source
 #       comes from), the MinGW-w64 runtime DLLs, the libraries compiled
-#       into the executables (SimpleIni, CLI11, nlohmann-json, Leptonica,
-#       Tesseract) and the OCR language data in tessdata/
+#       into the executables (SQLite, SimpleIni, CLI11, nlohmann-json,
+#       Leptonica, Tesseract) and the OCR language data in tessdata/
 #   scripts/third-party-notices.sh debian              the Debian package's
 #       copyright file (machine-readable format 1.0): our code and the
 #       libraries compiled in; Qt and the rest are dependencies there, with
@@ -132,6 +132,19 @@ of this DLL (mingw-w64 $mingw_version):
 
 EOF
   cat "$doc/mingw-w64-x86-64-dev/copyright"
+  echo
+  rule
+  cat <<EOF
+SQLite $(version_of libsqlite3-dev | sed 's/-.*//')
+  compiled into vessora.exe and vessora-cli.exe (the record of outputs),
+  built from Debian's sqlite3 source package, version
+  $(version_of libsqlite3-dev), by scripts/build-sqlite-windows.sh
+
+SQLite is in the public domain. Its notice:
+
+EOF
+  # The dedication that heads every SQLite source file.
+  awk 'NR > 1 && /^[*][*][*][*]/ { exit } NR > 1 { sub(/^[*][*] ?/, ""); print }' /usr/include/sqlite3.h
   echo
   ocr_notices
   local entry pkg name license where

@@ -544,6 +544,22 @@
         <source>The record of earlier outputs cannot be used (%1: %2); existing files are treated as unknown.</source>
         <translation>无法使用先前输出的记录 (%1: %2)；现有文件一律视为未知文件。</translation>
     </message>
+    <message>
+        <source>Not finished</source>
+        <translation>未结束</translation>
+    </message>
+    <message>
+        <source>Nothing left to extract</source>
+        <translation>没有需要提取的内容</translation>
+    </message>
+    <message>
+        <source>(incomplete)</source>
+        <translation>(不完整)</translation>
+    </message>
+    <message>
+        <source>The record of outputs %1 cannot be used: %2</source>
+        <translation>输出记录 %1 无法使用: %2</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>

@@ -544,6 +544,22 @@
         <source>The record of earlier outputs cannot be used (%1: %2); existing files are treated as unknown.</source>
         <translation>無法使用先前輸出的記錄 (%1: %2)；現有檔案一律視為未知檔案。</translation>
     </message>
+    <message>
+        <source>Not finished</source>
+        <translation>未結束</translation>
+    </message>
+    <message>
+        <source>Nothing left to extract</source>
+        <translation>沒有需要提取的內容</translation>
+    </message>
+    <message>
+        <source>(incomplete)</source>
+        <translation>(不完整)</translation>
+    </message>
+    <message>
+        <source>The record of outputs %1 cannot be used: %2</source>
+        <translation>輸出紀錄 %1 無法使用: %2</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -182,5 +183,18 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 }
 
 void PrepareConsoleOutput() {}
+
+std::string LocalTimeText(std::int64_t msSinceEpoch) {
+  // Whole seconds toward the past, so that 1.5 s before the epoch is
+  // 23:59:58, as a clock showed it.
+  std::int64_t seconds = msSinceEpoch / 1000;
+  if (msSinceEpoch % 1000 < 0) --seconds;
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm local{};
+  if (localtime_r(&t, &local) == nullptr) return {};
+  char text[64];
+  const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return std::string(text, length);
+}
 
 }  // namespace vessora::platform

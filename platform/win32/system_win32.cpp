@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -317,6 +318,25 @@ void PrepareConsoleOutput() {
     g_consoleOutputCodePage = previous;
     std::atexit(RestoreConsoleOutputCodePage);
   }
+}
+
+// The C library's localtime on Windows follows TZ rules of its own; the
+// system's conversion follows the time zone the user set in Windows.
+std::string LocalTimeText(std::int64_t msSinceEpoch) {
+  // FILETIME counts 100 ns from 1601-01-01; 11644473600 s lie between.
+  const long long ticks = (msSinceEpoch + 11644473600000LL) * 10000LL;
+  if (ticks < 0) return {};
+  FILETIME utc{};
+  utc.dwLowDateTime = static_cast<DWORD>(static_cast<unsigned long long>(ticks) & 0xFFFFFFFFu);
+  utc.dwHighDateTime = static_cast<DWORD>(static_cast<unsigned long long>(ticks) >> 32);
+  SYSTEMTIME universal{}, local{};
+  if (!FileTimeToSystemTime(&utc, &universal) ||
+      !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local))
+    return {};
+  char text[32];
+  std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", local.wYear, local.wMonth,
+                local.wDay, local.wHour, local.wMinute, local.wSecond);
+  return text;
 }
 
 }  // namespace vessora::platform

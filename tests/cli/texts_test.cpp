@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,29 @@ TEST(CliTexts, DescribeFilesListsAtMostTenNames) {
   const std::string text = DescribeFiles(paths);
   EXPECT_NE(text.find("f10\n… 等 12 个文件"), std::string::npos) << text;
   EXPECT_EQ(text.find("f11"), std::string::npos);
+}
+
+TEST(CliTexts, EveryRecordedOutcomeIsWordedAndKeepsTheToolsLine) {
+  const RecordedOutcome outcomes[] = {RecordedOutcome::Running, RecordedOutcome::Succeeded,
+                                      RecordedOutcome::Warnings, RecordedOutcome::Failed,
+                                      RecordedOutcome::Aborted,  RecordedOutcome::Skipped,
+                                      RecordedOutcome::NothingToDo};
+  std::set<std::string> words;
+  for (RecordedOutcome outcome : outcomes) {
+    const std::string word = RecordedOutcomeText(outcome, {});
+    ExpectWorded(word, OutcomeWord(outcome));
+    words.insert(word);
+  }
+  // Each outcome reads differently.
+  EXPECT_EQ(words.size(), std::size(outcomes));
+  for (RecordedOutcome outcome : {RecordedOutcome::Warnings, RecordedOutcome::Failed})
+    EXPECT_NE(RecordedOutcomeText(outcome, "Error: x").find("Error: x"), std::string::npos)
+        << OutcomeWord(outcome);
+  ExpectWorded(IncompleteOutputMark(), "incomplete mark");
+  const std::string unavailable = RecordUnavailable("/s/record.sqlite", "database is locked");
+  ExpectWorded(unavailable, "record unavailable");
+  EXPECT_NE(unavailable.find("/s/record.sqlite"), std::string::npos);
+  EXPECT_NE(unavailable.find("database is locked"), std::string::npos);
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 # GPL-3.0 text as LICENSE.txt, and a THIRD-PARTY.txt that names every DLL
 # the zip holds with its licence (Qt's LGPL-3.0 with the source it was
 # built from, the GCC runtime library exception, winpthreads) and the
-# libraries compiled in (Leptonica's licence and Tesseract's Apache-2.0
-# among them), and the OCR language data in tessdata/ with its licence.
-# The installer installs the same staged files.
+# libraries compiled in (SQLite, Leptonica's licence and Tesseract's
+# Apache-2.0 among them), and the OCR language data in tessdata/ with its
+# licence. The installer installs the same staged files.
 #
 #   notices_test.sh ZIP
 set -euo pipefail
@@ -30,7 +30,8 @@ for data in eng chi_sim chi_tra; do
 done
 for phrase in 'GNU LESSER GENERAL PUBLIC LICENSE' 'apt-get source qt6-base=' \
               'scripts/build-qt-windows.sh' 'GCC RUNTIME LIBRARY EXCEPTION' \
-              'winpthreads' 'SimpleIni' 'CLI11' 'nlohmann-json' \
+              'winpthreads' 'SQLite' 'scripts/build-sqlite-windows.sh' 'SimpleIni' 'CLI11' \
+              'nlohmann-json' \
               'Copyright (C) 2001 Leptonica' 'apt-get source leptonlib=' \
               'apt-get source tesseract=' 'scripts/build-ocr-windows.sh' \
               'Apache License' 'Version 2.0, January 2004'; do

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -307,6 +308,38 @@ TEST_F(CliTest, APausedToolStopsAndAnAbortedOneIsGone) {
     EXPECT_TRUE(runner.Aborted());
     EXPECT_TRUE(wintest::ProcessEnds(static_cast<DWORD>(pid), 10));
   }
+}
+
+// The record of outputs lives under %LOCALAPPDATA%\Vessora, made on first
+// use; `history` of a fresh record prints nothing, and one that cannot be
+// read is named with single backslashes and exit status 2.
+TEST_F(CliTest, HistoryMakesTheRecordUnderLocalAppDataAndReadsIt) {
+  TempFolder appData("本地 应用 'a'");
+  const std::string local = wintest::U8(appData.Path());
+  wintest::ScopedEnvironment localAppData(L"LOCALAPPDATA", local);
+  wintest::ScopedEnvironment noOverride(L"VESSORA_RECORD", "");
+  const wintest::Finished text = wintest::RunToEnd(Cli("history"));
+  ASSERT_TRUE(text.started);
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out, "");
+  EXPECT_EQ(text.err, "");
+  EXPECT_TRUE(fs::is_regular_file(appData.Path() / "Vessora" / "record.sqlite"));
+  const wintest::Finished json = wintest::RunToEnd(Cli("history --json"));
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out, "[]\r\n");
+
+  // VESSORA_RECORD names another file; this one is no database.
+  const std::string damaged = media_.Folder() + "记录 'x'.sqlite";
+  {
+    std::ofstream garbage(U8Path(damaged), std::ios::binary);
+    garbage << std::string(4096, 'x');
+  }
+  wintest::ScopedEnvironment record(L"VESSORA_RECORD", damaged);
+  const wintest::Finished failed = wintest::RunToEnd(Cli("history"));
+  EXPECT_EQ(failed.status, 2);
+  EXPECT_EQ(failed.out, "");
+  EXPECT_EQ(failed.err.find("vessora-cli: 输出记录 " + damaged + " 无法使用: "), 0u) << failed.err;
+  EXPECT_EQ(fs::file_size(U8Path(damaged)), 4096u);
 }
 
 }  // namespace

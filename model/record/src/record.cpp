@@ -463,7 +463,7 @@ std::vector<RecordedRun> TRecord::Runs(const RunQuery& query) const {
       "source_size, source_modified, source_complete, outcome, error_line FROM runs "
       "WHERE id > ?1 AND outcome IN ('failed', 'aborted') ORDER BY id DESC LIMIT ?2";
   static const std::string kOutputs = std::string("SELECT ") + kOutputColumns +
-                                      " FROM outputs WHERE run BETWEEN ?1 AND ?2 ORDER BY id";
+                                      " FROM outputs WHERE run BETWEEN ?1 AND ?2 ORDER BY run, id";
   static constexpr const char* kCommands =
       "SELECT run, line FROM commands WHERE run BETWEEN ?1 AND ?2 ORDER BY run, seq";
 

@@ -38,15 +38,20 @@ check() {
 }
 
 # The commands and the program's own options.
-check 'vessora-cli ' '--help --language --version extract list'
+check 'vessora-cli ' '--help --language --version extract history list'
 check 'vessora-cli e' 'extract'
 check 'vessora-cli --v' '--version'
 check 'vessora-cli --language ' 'en zh_CN zh_TW'
 check 'vessora-cli --language zh_TW l' 'list'
+check 'vessora-cli h' 'history'
 # Options of each command.
 check 'vessora-cli list -' '-- --help --json'
 check 'vessora-cli extract --o' '--ogm --out --overwrite'
 check 'vessora-cli extract film.mkv --d' '--dry-run'
+# history takes no file: its options, and nothing offered after --limit.
+check 'vessora-cli history ' '--failed --help --json --limit'
+check 'vessora-cli history --f' '--failed'
+check 'vessora-cli history --limit ' ''
 check 'vessora-cli extract film.mkv --s' '--select --skip-existing'
 check 'vessora-cli extract film.mkv --all --container ' 'mka raw'
 check 'vessora-cli extract film.mkv --all --n' '--name --no-bom'

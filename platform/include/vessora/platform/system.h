@@ -109,6 +109,11 @@ std::string ReadFileStart(const std::string& path, std::size_t maxBytes);
 // ANSI code page; on POSIX they are argv as it is.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
+// The moment `msSinceEpoch` (ms since 1970-01-01 UTC) on the user's wall
+// clock, in the system's time zone with its daylight saving time of that
+// day, as "YYYY-MM-DD HH:MM:SS"; empty when the system cannot convert it.
+std::string LocalTimeText(std::int64_t msSinceEpoch);
+
 // Lets UTF-8 written to the standard streams show as such when they are a
 // console (Windows: the console's output code page, put back as it was
 // when the program ends); nothing on POSIX, where the terminal decides.
