@@ -560,6 +560,22 @@
         <source>The record of outputs %1 cannot be used: %2</source>
         <translation>输出记录 %1 无法使用: %2</translation>
     </message>
+    <message>
+        <source>Track %1: %2, %3</source>
+        <translation>轨道 %1: %2, %3</translation>
+    </message>
+    <message>
+        <source>Sound: 1 channel, %1 Hz</source>
+        <translation>声音: 1 声道, %1 Hz</translation>
+    </message>
+    <message>
+        <source>Sound: 1 channel</source>
+        <translation>声音: 1 声道</translation>
+    </message>
+    <message>
+        <source>… and %1 more</source>
+        <translation>……另有 %1 项</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>
@@ -618,10 +634,6 @@
     <message>
         <source>Progress</source>
         <translation>进度</translation>
-    </message>
-    <message>
-        <source>Selection rules (an item is extracted when any rule selects it; a rule selects it when all its conditions hold)</source>
-        <translation>选择规则 (任一规则选中即提取; 一条规则内的条件须同时满足)</translation>
     </message>
     <message>
         <source>&amp;Rules:</source>
@@ -1116,6 +1128,14 @@
     <message>
         <source>Reading track sizes: %1 %2%</source>
         <translation>读取轨道大小: %1 %2%</translation>
+    </message>
+    <message>
+        <source>An item is extracted when any rule selects it; a rule selects it when all its conditions hold.</source>
+        <translation>任一规则选中即提取；一条规则内的条件须同时满足。</translation>
+    </message>
+    <message>
+        <source>Selection rules</source>
+        <translation>选择规则</translation>
     </message>
 </context>
 <context>

@@ -560,6 +560,22 @@
         <source>The record of outputs %1 cannot be used: %2</source>
         <translation>輸出紀錄 %1 無法使用: %2</translation>
     </message>
+    <message>
+        <source>Track %1: %2, %3</source>
+        <translation>軌道 %1: %2, %3</translation>
+    </message>
+    <message>
+        <source>Sound: 1 channel, %1 Hz</source>
+        <translation>聲音: 1 聲道, %1 Hz</translation>
+    </message>
+    <message>
+        <source>Sound: 1 channel</source>
+        <translation>聲音: 1 聲道</translation>
+    </message>
+    <message>
+        <source>… and %1 more</source>
+        <translation>……另有 %1 項</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>
@@ -618,10 +634,6 @@
     <message>
         <source>Progress</source>
         <translation>進度</translation>
-    </message>
-    <message>
-        <source>Selection rules (an item is extracted when any rule selects it; a rule selects it when all its conditions hold)</source>
-        <translation>選擇規則 (任一規則選取即提取; 一條規則內的條件須同時滿足)</translation>
     </message>
     <message>
         <source>&amp;Rules:</source>
@@ -1116,6 +1128,14 @@
     <message>
         <source>Reading track sizes: %1 %2%</source>
         <translation>讀取軌道大小: %1 %2%</translation>
+    </message>
+    <message>
+        <source>An item is extracted when any rule selects it; a rule selects it when all its conditions hold.</source>
+        <translation>任一規則選取即擷取；一條規則內的條件須同時滿足。</translation>
+    </message>
+    <message>
+        <source>Selection rules</source>
+        <translation>選擇規則</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 
 #include "common/qt_text.h"
@@ -57,6 +59,20 @@ QStringList FromStrings(const std::vector<std::string>& list) {
   QStringList out;
   for (const std::string& s : list) out << FromUtf8(s);
   return out;
+}
+
+QSize ContentScrollArea::sizeHint() const {
+  // QScrollArea caps its hint at 24 lines, which cuts a rule editor that
+  // fits a large screen; the layout bounds the hint by the window anyway.
+  if (!widget()) return QScrollArea::sizeHint();
+  const int frame = 2 * frameWidth();
+  return widget()->sizeHint() + QSize(frame, frame);
+}
+
+QSize ContentScrollArea::minimumSizeHint() const {
+  const int frame = 2 * frameWidth();
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  return {bar + frame, 3 * fontMetrics().height() + frame};
 }
 
 QString StateText(const BatchFileStatus& file) {

@@ -4,6 +4,7 @@
 // painter, and the texts its table, rule list and preview show for the
 // core's values.
 
+#include <QScrollArea>
 #include <QString>
 #include <QStringList>
 #include <QStyledItemDelegate>
@@ -25,6 +26,16 @@ class ProgressDelegate : public QStyledItemDelegate {
   using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
+};
+
+// A scroll area that asks for the whole of its widget and shrinks down to
+// a few lines: what does not fit a small screen scrolls instead of pushing
+// the window past the screen. Its least width is its owner's to set.
+class ContentScrollArea : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 };
 
 // `text` cut at `separators`, each part trimmed, empty parts left out.

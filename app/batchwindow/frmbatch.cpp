@@ -11,13 +11,17 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
 #include <QThreadPool>
 #include <algorithm>
 #include <map>
 #include <utility>
 
 #include "batchwindow/batch_view.h"
+#include "common/contrast_style.h"
 #include "common/qt_text.h"
 #include "common/texts.h"
 #include "common/window_keys.h"
@@ -45,17 +49,42 @@ TfrmBatch::TfrmBatch(TfrmBatchOptions options, QWidget* parent)
   // files at a time keep two cores busy.
   FLoadPool->setMaxThreadCount(2);
 
+  // The file names take the spare width; a name cut short loses its
+  // middle, so that the episode number and the extension stay readable.
   QHeaderView* header = ui->tblFiles->horizontalHeader();
-  header->setSectionResizeMode(kColName, QHeaderView::Interactive);
-  header->setSectionResizeMode(kColItems, QHeaderView::Stretch);
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(kColName, QHeaderView::Stretch);
+  header->setSectionResizeMode(kColItems, QHeaderView::Interactive);
   header->setSectionResizeMode(kColStatus, QHeaderView::Interactive);
   header->setSectionResizeMode(kColProgress, QHeaderView::Fixed);
-  ui->tblFiles->setColumnWidth(kColName, 200);
-  ui->tblFiles->setColumnWidth(kColStatus, 150);
-  ui->tblFiles->setColumnWidth(kColProgress, 90);
+  const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  ui->tblFiles->setColumnWidth(kColItems, 24 * digit);
+  ui->tblFiles->setColumnWidth(kColStatus, 14 * digit);
+  ui->tblFiles->setColumnWidth(kColProgress, std::max(9 * digit, header->sectionSizeHint(kColProgress)));
+  ui->tblFiles->setTextElideMode(Qt::ElideMiddle);
+  // Rows are picked whole: Tab goes on to the next control.
+  ui->tblFiles->setTabKeyNavigation(false);
+  ui->tblFiles->setWordWrap(false);
+  // The rule editor and the output choices scroll on a small screen, side
+  // by side where the window is wide enough, one above the other where not.
+  ui->scrGroups->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ui->scrGroups->installEventFilter(this);
+  ArrangeGroups();
+  // Empty check boxes and radio buttons stay visible under a dark theme,
+  // those of the language list included, as in the main window.
+  auto* contrast = new TContrastStyle;
+  contrast->setParent(this);
+  ui->lstLanguages->setStyle(contrast);
+  for (QAbstractButton* button : findChildren<QAbstractButton*>())
+    if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)) button->setStyle(contrast);
   ui->tblFiles->setItemDelegateForColumn(kColProgress, new ProgressDelegate(ui->tblFiles));
   // Rows as high as a line of text, not as a button.
   ui->tblFiles->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+  // The list shows three files at least, however little room the screen
+  // leaves (the rules scroll instead).
+  ui->tblFiles->setMinimumHeight(header->sizeHint().height() +
+                                 3 * ui->tblFiles->verticalHeader()->defaultSectionSize() +
+                                 2 * ui->tblFiles->frameWidth());
   ui->lstLanguages->setWrapping(true);
   ui->pbTotal->setRange(0, 100);
   ui->pbTotal->setMaximumWidth(200);
@@ -154,7 +183,7 @@ bool TfrmBatch::AddInputs(const QStringList& paths) {
   std::vector<std::string> native;
   for (const QString& path : paths) native.push_back(ToNative(path));
   const InputList inputs = ListInputs(native, ui->cbRecursive->isChecked());
-  FInputProblems = texts::InputProblems(inputs.problems);
+  FInputProblems = inputs.problems;
   FLastSnapshot.reset();
   for (const std::string& file : inputs.files) {
     const bool known = std::any_of(FEntries.begin(), FEntries.end(),
@@ -164,7 +193,7 @@ bool TfrmBatch::AddInputs(const QStringList& paths) {
     StartLoading(FEntries.size() - 1);
   }
   RefreshTable();
-  SetSummary(FInputProblems.join(QLatin1Char(' ')));
+  SetSummary([this] { return texts::InputProblems(FInputProblems).join(QLatin1Char(' ')); });
   RefreshControls();
   return true;
 }
@@ -317,7 +346,8 @@ void TfrmBatch::RefreshRow(int row) {
     for (const BatchItem& item : contents->items)
       if (item.kind != ItemKind::Timestamps && item.kind != ItemKind::CueSheet)
         blocks << texts::ItemDetails(item, contents->durationNs);
-  name->setToolTip(texts::DetailsToolTip(blocks.join(QStringLiteral("\n\n"))));
+  const int tipLines = texts::ToolTipLines(table);
+  name->setToolTip(texts::DetailsToolTip(blocks, tipLines));
 
   // During a run the run's own picks; otherwise what the rules pick now.
   std::vector<std::size_t> selected;
@@ -344,7 +374,7 @@ void TfrmBatch::RefreshRow(int row) {
   // The picked items' details, one block each.
   items->setToolTip(pickedDetails.isEmpty()
                         ? QString()
-                        : texts::DetailsToolTip(pickedDetails.join(QStringLiteral("\n\n"))));
+                        : texts::DetailsToolTip(pickedDetails, tipLines));
 
   QString status;
   QVariant progress;
@@ -588,6 +618,16 @@ void TfrmBatch::RefreshControls() {
 }
 
 void TfrmBatch::SetSummary(const QString& text) {
+  SetSummary([text] { return text; });
+}
+
+void TfrmBatch::SetSummary(std::function<QString()> text) {
+  FSummaryMaker = std::move(text);
+  ShowSummary();
+}
+
+void TfrmBatch::ShowSummary() {
+  const QString text = FSummaryMaker ? FSummaryMaker() : QString();
   ui->lblSummary->setText(text);
   ui->lblSummary->setToolTip(text);
 }
@@ -699,7 +739,7 @@ void TfrmBatch::btnStartClick() {
   RefreshControls();
   ui->btnAbort->setFocus();
   FPresenter.TaskbarRunning();
-  SetSummary(QCoreApplication::translate("TfrmBatch", "Extraction queue waiting..."));
+  SetSummary([] { return QCoreApplication::translate("TfrmBatch", "Extraction queue waiting..."); });
   Timer1Timer();
 }
 
@@ -716,7 +756,7 @@ void TfrmBatch::Timer1Timer() {
   }
   const BatchSnapshot snapshot = FRun->Snapshot();
   if (!FLastSnapshot || FLastSnapshot->revision != snapshot.revision) ShowRunSnapshot(snapshot);
-  SetSummary(BatchRunStatusText(snapshot));
+  SetSummary([snapshot] { return BatchRunStatusText(snapshot); });
   if (snapshot.question && !FAsking) {
     // A file's outputs would replace files nobody agreed to: the run waits
     // for the answer. 取消 ends the run.
@@ -806,7 +846,23 @@ void TfrmBatch::ShowDetailsOf(const std::vector<std::size_t>& rows) {
 
 // --- keys, drops, closing ----------------------------------------------------------
 
+void TfrmBatch::ArrangeGroups() {
+  // Narrow enough for the wider of the two groups alone: it scrolls only up
+  // and down, where the wheel and the keys follow the focus.
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ui->scrGroups);
+  ui->scrGroups->setMinimumWidth(
+      std::max(ui->grpRules->minimumSizeHint().width(), ui->grpOutput->minimumSizeHint().width()) + bar +
+      2 * ui->scrGroups->frameWidth());
+  const int sideBySide = ui->grpRules->sizeHint().width() + ui->grpOutput->sizeHint().width() +
+                         ui->layGroups->spacing() +
+                         style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ui->scrGroups);
+  const auto direction =
+      ui->scrGroups->width() >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+  if (ui->layGroups->direction() != direction) ui->layGroups->setDirection(direction);
+}
+
 bool TfrmBatch::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui->scrGroups && event->type() == QEvent::Resize) ArrangeGroups();
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || widget->window() != this)
@@ -817,7 +873,7 @@ bool TfrmBatch::eventFilter(QObject* watched, QEvent* event) {
     RemoveSelectedFiles();
     return true;
   }
-  return TakeWindowKey(this, key, Running(), ui->btnAbort, ui->btnStart);
+  return TakeWindowKey(this, watched, key, Running(), ui->btnAbort, ui->btnStart);
 }
 
 void TfrmBatch::dragEnterEvent(QDragEnterEvent* event) {
@@ -865,6 +921,8 @@ void TfrmBatch::changeEvent(QEvent* event) {
     RefreshRuleList();
     RefreshTable();
     RefreshPreview();
+    ShowSummary();
+    ArrangeGroups();
   }
   QWidget::changeEvent(event);
 }
@@ -892,8 +950,13 @@ void TfrmBatch::LoadSettings() {
   ui->cmbChapFormat->setCurrentIndex(stored.chapterFormat);
   ui->cbMatroska->setChecked(stored.matroska);
   ui->cbNoBom->setChecked(stored.noBom);
-  resize(std::max(stored.width, minimumSizeHint().width()),
-         std::max(stored.height, minimumSizeHint().height()));
+  // Never larger than the screen's free area, never smaller than the
+  // window needs.
+  QSize fitted(std::max(stored.width, minimumSizeHint().width()),
+               std::max(stored.height, minimumSizeHint().height()));
+  if (const QScreen* screen = this->screen())
+    fitted = fitted.boundedTo(screen->availableGeometry().size()).expandedTo(minimumSizeHint());
+  resize(fitted);
   --FInternalChange;
   SetRules(std::move(stored.rules));
 }

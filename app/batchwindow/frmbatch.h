@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -162,7 +163,14 @@ class TfrmBatch : public QWidget {
   void RulesChanged();
   void RefreshPreview();
   void RefreshControls();
+  // The two groups side by side when the scroll area is wide enough for
+  // both, else one above the other.
+  void ArrangeGroups();
+  // The summary line: a text that stays as it is in every language, or
+  // what `text` makes, made again when the language changes.
   void SetSummary(const QString& text);
+  void SetSummary(std::function<QString()> text);
+  void ShowSummary();
   void ChooseFiles();
   void ChooseFolder();
   void ChooseOutputFolder();
@@ -195,7 +203,8 @@ class TfrmBatch : public QWidget {
   // The last snapshot of the run in progress or of the last run; cleared
   // when the list changes.
   std::optional<BatchSnapshot> FLastSnapshot;
-  QStringList FInputProblems;
+  std::vector<InputProblem> FInputProblems;
+  std::function<QString()> FSummaryMaker;
   int FInternalChange = 0;
 };
 

@@ -1,6 +1,12 @@
 #include "common/texts.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QToolTip>
+#include <QWidget>
+#include <algorithm>
 
 #include "common/qt_text.h"
 #include "vessora/model/escape.h"
@@ -74,8 +80,9 @@ QString FlagWords(const TrackDetails& details) {
 
 void AddTrackLines(QStringList& lines, const BatchItem& item, std::optional<std::uint64_t> fileDurationNs) {
   const TrackDetails& details = item.details;
-  lines << QCoreApplication::translate("Texts", "%1 %2: %3")
-               .arg(KindDisplayName(item.kind), QString::number(item.number), Escaped(item.codecId));
+  // Numbered as the main window's lines are: "Track 2".
+  lines << QCoreApplication::translate("Texts", "Track %1: %2, %3")
+               .arg(QString::number(item.number), KindDisplayName(item.kind), Escaped(item.codecId));
   const QString label = LanguageName(item.language, i18n::CurrentLanguage());
   const QString code = Escaped(item.language);
   if (!item.languageBcp47.empty() && !label.isEmpty())
@@ -92,12 +99,19 @@ void AddTrackLines(QStringList& lines, const BatchItem& item, std::optional<std:
     lines << QCoreApplication::translate("Texts", "Picture: %1 × %2 pixels")
                  .arg(static_cast<qulonglong>(*details.pixelWidth))
                  .arg(static_cast<qulonglong>(*details.pixelHeight));
+  // One channel is "1 channel": the English texts have no plural forms of
+  // their own, so the one-channel sentences are texts of their own.
+  const bool mono = details.channels == 1u;
   if (details.channels && details.samplingFrequency)
-    lines << QCoreApplication::translate("Texts", "Sound: %1 channels, %2 Hz")
-                 .arg(static_cast<qulonglong>(*details.channels))
-                 .arg(static_cast<qulonglong>(*details.samplingFrequency));
+    lines << (mono ? QCoreApplication::translate("Texts", "Sound: 1 channel, %1 Hz")
+                         .arg(static_cast<qulonglong>(*details.samplingFrequency))
+                   : QCoreApplication::translate("Texts", "Sound: %1 channels, %2 Hz")
+                         .arg(static_cast<qulonglong>(*details.channels))
+                         .arg(static_cast<qulonglong>(*details.samplingFrequency)));
   else if (details.channels)
-    lines << QCoreApplication::translate("Texts", "Sound: %1 channels").arg(static_cast<qulonglong>(*details.channels));
+    lines << (mono ? QCoreApplication::translate("Texts", "Sound: 1 channel")
+                   : QCoreApplication::translate("Texts", "Sound: %1 channels")
+                         .arg(static_cast<qulonglong>(*details.channels)));
   else if (details.samplingFrequency)
     lines << QCoreApplication::translate("Texts", "Sound: %1 Hz").arg(static_cast<qulonglong>(*details.samplingFrequency));
   if (const auto ms = details.DelayMilliseconds())
@@ -242,8 +256,36 @@ QString ItemDetails(const BatchItem& item, std::optional<std::uint64_t> fileDura
 }
 
 QString DetailsToolTip(const QString& text) {
-  return QStringLiteral("<p style='white-space:pre'>%1</p>")
+  // pre-wrap keeps the lines and their blanks and wraps what is wider than
+  // the tooltip (Qt gives word-wrapped rich text about 80 characters, and
+  // breaks a word without spaces anywhere).
+  return QStringLiteral("<p style='white-space:pre-wrap'>%1</p>")
       .arg(text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+}
+
+QString DetailsToolTip(const QStringList& blocks, int maxLines) {
+  QStringList shown;
+  int lines = 0;
+  qsizetype next = 0;
+  for (; next < blocks.size(); ++next) {
+    const int more = static_cast<int>(blocks[next].count(QLatin1Char('\n'))) + (shown.isEmpty() ? 1 : 2);
+    // The last line is kept for the count of what is left out.
+    if (!shown.isEmpty() && lines + more > maxLines - 2) break;
+    shown << blocks[next];
+    lines += more;
+  }
+  if (next < blocks.size())
+    shown << QCoreApplication::translate("Texts", "… and %1 more").arg(blocks.size() - next);
+  return DetailsToolTip(shown.join(QStringLiteral("\n\n")));
+}
+
+int ToolTipLines(const QWidget* widget) {
+  const QScreen* screen = widget != nullptr ? widget->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return 40;
+  const int line = QFontMetrics(QToolTip::font()).lineSpacing();
+  // Three quarters of the screen: the tooltip's margins, and lines that
+  // wrap, take the rest.
+  return std::max(8, screen->availableGeometry().height() * 3 / 4 / std::max(1, line));
 }
 
 QString ByteOrderMarksKept(const std::vector<std::string>& failed) {

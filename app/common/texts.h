@@ -10,6 +10,8 @@
 
 #include <QString>
 #include <QStringList>
+
+class QWidget;
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -71,9 +73,17 @@ QString LanguageName(const std::string& value, i18n::Language language);
 // have their control characters escaped. Show it with DetailsToolTip.
 QString ItemDetails(const BatchItem& item, std::optional<std::uint64_t> fileDurationNs = std::nullopt,
                     int chapterCount = -1);
-// `text` as a tooltip that Qt shows as it is, line for line: escaped rich
-// text, so that a name from a file that looks like markup stays a name.
+// `text` as a tooltip that Qt shows line for line: escaped rich text, so
+// that a name from a file that looks like markup stays a name; a line too
+// long for the screen (a long name) wraps.
 QString DetailsToolTip(const QString& text);
+// `blocks` (each an item's ItemDetails, or a path) as one such tooltip,
+// a blank line between them, of at most about `maxLines` lines: the first
+// blocks that fit (the first one always), then "… and N more".
+QString DetailsToolTip(const QStringList& blocks, int maxLines);
+// How many lines a tooltip shown over `widget` may have to fit its
+// screen, with room to spare for lines that wrap.
+int ToolTipLines(const QWidget* widget);
 
 // The text subtitles whose byte order mark stays (BomRemoval::failed,
 // "PATH: reason" each), one "Cannot remove the byte order mark: ..." line

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -25,7 +26,7 @@
 #include "common/texts.h"
 #include "batchwindow/frmbatch.h"
 #include "box_icons.h"
-#include "contrast_style.h"
+#include "common/contrast_style.h"
 #include "common/qt_text.h"
 #include "screen_placement.h"
 #include "window_parts.h"
@@ -105,8 +106,8 @@ TfrmMain::TfrmMain(TfrmMainOptions options, QWidget* parent)
   // Empty check boxes stay visible under a dark theme.
   auto* contrast = new TContrastStyle;
   contrast->setParent(this);
-ui->CheckListBox1->setStyle(contrast);
-ui->cbSource->setStyle(contrast);
+  ui->CheckListBox1->setStyle(contrast);
+  for (QCheckBox* box : findChildren<QCheckBox*>()) box->setStyle(contrast);
   // The focused control is ringed, whichever it is.
   FFocusFrame = new QFocusFrame(this);
   FFocusFrame->setObjectName(QStringLiteral("FocusRing"));
@@ -273,10 +274,21 @@ void TfrmMain::UpdatePauseCaption() {
 }
 
 void TfrmMain::Status(const QString& s) {
+  Status([s] { return s; });
+}
+
+void TfrmMain::Status(std::function<QString()> text, std::function<QString()> note) {
+  FStatusMaker = std::move(text);
+  FStatusNote = std::move(note);
   FOpenFolderLink->hide();
-  FStatusText->setText(s);
+  ShowStatus();
+}
+
+void TfrmMain::ShowStatus() {
+  const QString text = FStatusMaker ? FStatusMaker() : QString();
+  FStatusText->setText(text);
   // The line may be cut at the window's edge; the tooltip holds all of it.
-  FStatusText->setToolTip(s);
+  FStatusText->setToolTip(FStatusNote ? text + FStatusNote() : text);
 }
 
 void TfrmMain::LinkLabel1LinkClick(const QString& link) { FOptions.services.OpenUrl(QUrl(link)); }
@@ -310,7 +322,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     CancelOpen();
     return true;
   }
-  return TakeWindowKey(this, key, Timer1.isActive(), ui->btnAbort, ui->btnExtract);
+  return TakeWindowKey(this, watched, key, Timer1.isActive(), ui->btnAbort, ui->btnExtract);
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
@@ -364,7 +376,14 @@ void TfrmMain::changeEvent(QEvent* event) {
         windowTitle(),
         platform::FileVersionNumber(ToNative(QCoreApplication::applicationFilePath()))));
     RetranslateTexts();
-    UpdateItemToolTips();
+    // The list's captions and the status line are the window's own texts
+    // too: made anew from what they show.
+    FTrackCaptionList.clear();
+    for (const ListedItem& item : FListedItems) FTrackCaptionList << texts::ItemCaption(item);
+    RefreshTrackList();
+    const bool linkShown = !FOpenFolderLink->isHidden();
+    ShowStatus();
+    FOpenFolderLink->setVisible(linkShown);
     const bool paused = FExtractor && FExtractor->IsPaused();
     ui->btnPause->setText(paused ? QCoreApplication::translate("TfrmMain", "Resume")
                                  : QCoreApplication::translate("TfrmMain", "Pause"));
@@ -379,6 +398,14 @@ void TfrmMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (FFirstShow) {
     FFirstShow = false;
+    // Laid out, the window may have grown past a small screen (its status
+    // line at a large scale): it shrinks to the screen's free area.
+    if (const QScreen* screen = this->screen()) {
+      const QSize borders = frameGeometry().size() - this->size();
+      const QSize room = screen->availableGeometry().size() - borders;
+      if (width() > room.width() || height() > room.height())
+        resize(this->size().boundedTo(room).expandedTo(minimumSize()));
+    }
     ui->CheckListBox1->setFocus();
   }
 }
@@ -446,6 +473,7 @@ void TfrmMain::OpenFile(const QString& fileName) {
   if (FChosenOutput.isEmpty()) SetChosenOutputFolder(FolderOf(ui->edInput->text()));
 
   FTrackCaptionList.clear();
+  FListedItems.clear();
   ui->CheckListBox1->clear();
   FExtList.clear();
   FContents = {};
@@ -456,14 +484,14 @@ void TfrmMain::OpenFile(const QString& fileName) {
   // readable) is told at once.
   const LoadResult checked = CheckSourceFile(path);
   if (checked.status != LoadStatus::Loaded) {
-    Status(QCoreApplication::translate("TfrmMain", "Error opening the file."));
+    Status([] { return QCoreApplication::translate("TfrmMain", "Error opening the file."); });
     Message(QStringLiteral("Error"), texts::LoadFailure(checked), QMessageBox::Critical);
     RunAfterLoad();
     return;
   }
 
   if (!FExtractor) return;
-  Status(QCoreApplication::translate("TfrmMain", "Reading the file information..."));
+  Status([] { return QCoreApplication::translate("TfrmMain", "Reading the file information..."); });
   FOptions.services.TaskbarState(tbpsIndeterminate);
   auto job = std::make_shared<LoadJob>(*FExtractor, path);
   FLoad = job;
@@ -480,7 +508,7 @@ void TfrmMain::LoadFinished(const std::shared_ptr<LoadJob>& job, LoadedReport& l
   if (job != FLoad || !FExtractor) return;
   FLoad.reset();
   if (!FExtractor->Install(std::move(loaded))) {
-    Status(QCoreApplication::translate("TfrmMain", "Error opening the file."));
+    Status([] { return QCoreApplication::translate("TfrmMain", "Error opening the file."); });
     FOptions.services.TaskbarState(tbpsError);
     Message(QStringLiteral("Error"), texts::LoadFailure(FExtractor->LoadResult()),
             QMessageBox::Critical);
@@ -490,16 +518,21 @@ void TfrmMain::LoadFinished(const std::shared_ptr<LoadJob>& job, LoadedReport& l
   FOptions.services.TaskbarState(tbpsNone);
 
   const TrackItems items = FExtractor->ItemList();
+  FListedItems = items.Items;
   for (const ListedItem& item : items.Items) FTrackCaptionList << texts::ItemCaption(item);
   for (const std::string& key : items.Keys) FExtList << FromUtf8(key);
   FContents = ReadContents(*FExtractor);
   for (const ListedItem& item : items.Items)
     if (item.kind == ListedItem::Kind::Chapters) FChapterCount = item.chapterCount;
 
-  QString note;
-  if (FExtractor->ListedFromIdentification()) note = texts::ListedFromIdentificationNote();
-  if (FExtractor->LoadResult().incomplete) note += texts::IncompleteFileNote();
-  Status(note);
+  const bool identified = FExtractor->ListedFromIdentification();
+  const bool incomplete = FExtractor->LoadResult().incomplete;
+  Status([identified, incomplete] {
+    QString note;
+    if (identified) note = texts::ListedFromIdentificationNote();
+    if (incomplete) note += texts::IncompleteFileNote();
+    return note;
+  });
   RefreshTrackList();
   ui->CheckListBox1->setFocus();
   RunAfterLoad();
@@ -567,7 +600,8 @@ void TfrmMain::UpdateItemToolTips() {
     QString tip;
     for (const BatchItem& item : FContents.items) {
       if (ItemListKey(item) != key) continue;
-      tip = texts::DetailsToolTip(texts::ItemDetails(item, FContents.durationNs, FChapterCount));
+      tip = texts::DetailsToolTip({texts::ItemDetails(item, FContents.durationNs, FChapterCount)},
+                                  texts::ToolTipLines(list));
       break;
     }
     list->item(i)->setToolTip(tip);
@@ -625,6 +659,21 @@ void TfrmMain::OpenBatch(const QStringList& paths) {
   // A closed window's list was the last batch; the window starts over.
   if (FBatch->isHidden() && !FBatch->Running()) FBatch->ClearFiles();
   FBatch->AddInputs(absolute);
+  if (FBatch->isHidden() && screen() != nullptr) {
+    // Over this window and wholly on its screen: centred over a smaller
+    // parent, a large window would start above or left of the screen, its
+    // title bar out of reach.
+    const QRect area = screen()->availableGeometry();
+    // The title bar and borders as this window has them.
+    const QSize borders = frameGeometry().size() - this->size();
+    const QSize size = FBatch->size().boundedTo(area.size() - borders);
+    QRect place(QPoint(), size + borders);
+    place.moveCenter(frameGeometry().center());
+    place.moveLeft(std::clamp(place.left(), area.left(), area.right() + 1 - place.width()));
+    place.moveTop(std::clamp(place.top(), area.top(), area.bottom() + 1 - place.height()));
+    FBatch->resize(size);
+    FBatch->move(place.topLeft());
+  }
   FBatch->show();
   FBatch->raise();
   FBatch->activateWindow();
@@ -770,9 +819,9 @@ bool TfrmMain::MakeOutputFolder(const std::string& folder) {
   // outputs).
   const std::optional<BatchDetail> problem = vessora::MakeOutputFolder(folder);
   if (!problem) return true;
-  const QString text = texts::BatchDetailText(*problem);
-  Status(text);
-  Message(QStringLiteral("Error"), text, QMessageBox::Critical);
+  const BatchDetail detail = *problem;
+  Status([detail] { return texts::BatchDetailText(detail); });
+  Message(QStringLiteral("Error"), texts::BatchDetailText(detail), QMessageBox::Critical);
   return false;
 }
 
@@ -810,7 +859,7 @@ void TfrmMain::DoExtract(bool simulate) {
     const ExtractRunSnapshot ended = FRun->Snapshot();
     FRun.reset();
     if (ended.end == ExtractRunEnd::StageFailed) FOptions.services.Beep();
-    Status(RunStatusText(ended));
+    Status([ended] { return RunStatusText(ended); });
     return;
   }
   FLastOutputFolder = FromNative(folder);
@@ -823,7 +872,7 @@ void TfrmMain::DoExtract(bool simulate) {
   // A run that ended at once has shown its outcome already.
   if (!Timer1.isActive()) return;
   FPresenter.TaskbarRunning();
-  Status(QCoreApplication::translate("TfrmMain", "Extraction queue waiting..."));
+  Status([] { return QCoreApplication::translate("TfrmMain", "Extraction queue waiting..."); });
 }
 
 void TfrmMain::Timer1Timer() {
@@ -833,7 +882,7 @@ void TfrmMain::Timer1Timer() {
   }
   const ExtractRunSnapshot& run = FRun->Poll();
   if (run.state == ExtractRunState::Running) {
-    Status(RunStatusText(run));
+    Status([run] { return RunStatusText(run); });
     FProgress->setValue(std::clamp(run.percent, 0, 100));
     FPresenter.Progress(run.percent);
     return;
@@ -855,8 +904,7 @@ void TfrmMain::ShowRunEnd(const ExtractRunSnapshot& run) {
   FPresenter.Ended(kind == RunOutcomeKind::Aborted, ui->CheckListBox1);
   // The outcome judges every command's exit status, not only whether the
   // tool ran to its end.
-  Status(RunStatusText(run));
-  FStatusText->setToolTip(FStatusText->text() + RemovedNote(run));
+  Status([run] { return RunStatusText(run); }, [run] { return RemovedNote(run); });
   if (kind == RunOutcomeKind::Success || kind == RunOutcomeKind::Warnings) FOpenFolderLink->show();
   if (kind == RunOutcomeKind::Failed || kind == RunOutcomeKind::PipeError ||
       kind == RunOutcomeKind::ProcessError)
@@ -980,7 +1028,12 @@ void TfrmMain::LoadSettings() {
   defaults.noBom = false;
   const MainWindowSettings stored =
       MainWindowSettings::Load(FSettingsPath, FSettingsFallback, defaults);
-  resize(std::max(stored.width, minimumWidth()), std::max(stored.height, minimumHeight()));
+  // No larger than the screen's free area (a size kept from a larger
+  // screen or a smaller scale), no smaller than the window's least size.
+  QSize fitted(std::max(stored.width, minimumWidth()), std::max(stored.height, minimumHeight()));
+  if (const QScreen* screen = this->screen())
+    fitted = fitted.boundedTo(screen->availableGeometry().size()).expandedTo(minimumSize());
+  resize(fitted);
   // A stored place on a monitor that is gone would hide the window.
   QList<QRect> screens;
   for (const QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();

@@ -15,14 +15,17 @@
 #include <QStringList>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/run_presenter.h"
 #include "common/window_services.h"
 #include "common/window_settings.h"
 #include "vessora/model/batch_items.h"
+#include "vessora/model/item_list.h"
 #include "vessora/model/output_files.h"
 #include "vessora/model/record.h"
 
@@ -88,8 +91,15 @@ class TfrmMain : public QMainWindow {
   void UpdateSourceControls();
   void UpdatePauseCaption();
   // Shows `s` in the status line (all of it in the line's tooltip); runs
-  // no events.
+  // no events. A text that stays as it is in every language (empty, a
+  // name).
   void Status(const QString& s);
+  // Shows what `text` makes in the status line, and makes it again in the
+  // new language when the language changes; `note` (when given) adds to
+  // the line's tooltip.
+  void Status(std::function<QString()> text, std::function<QString()> note = {});
+  // Shows the status line's text as its makers make it now.
+  void ShowStatus();
 
   // Empties the list and starts reading `fileName` on a worker, showing
   // "正在读取文件信息..." meanwhile; returns at once (a path that is missing,
@@ -281,6 +291,11 @@ class TfrmMain : public QMainWindow {
   std::vector<std::function<void()>> FAfterLoad;
   QStringList FExtList;
   QStringList FTrackCaptionList;
+  // The items the list shows, for its captions in another language.
+  std::vector<ListedItem> FListedItems;
+  // What makes the status line's text and its tooltip's addition.
+  std::function<QString()> FStatusMaker;
+  std::function<QString()> FStatusNote;
   // The loaded file's items with their details, for the lines' tooltips;
   // empty while no file is listed.
   FileContents FContents;

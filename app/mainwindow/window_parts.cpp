@@ -37,8 +37,14 @@ StatusLine AddStatusLine(QStatusBar* bar) {
 void BindButtonsToActions(QWidget* window,
                           std::initializer_list<std::pair<QAbstractButton*, QAction*>> bound) {
   for (auto [button, action] : bound) {
-    button->setToolTip(QStringLiteral("%1 (%2)").arg(
-        action->toolTip(), action->shortcut().toString(QKeySequence::NativeText)));
+    const auto showToolTip = [button, action] {
+      button->setToolTip(QStringLiteral("%1 (%2)").arg(
+          action->toolTip(), action->shortcut().toString(QKeySequence::NativeText)));
+    };
+    showToolTip();
+    // The action's words change with the language (retranslateUi sets them
+    // anew): the button's tooltip follows.
+    QObject::connect(action, &QAction::changed, button, showToolTip);
     QObject::connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
     window->addAction(action);
   }

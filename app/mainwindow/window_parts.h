@@ -35,7 +35,8 @@ StatusLine AddStatusLine(QStatusBar* bar);
 
 // Binds each button to its action on `window`: a click triggers the
 // action, the button's tooltip is the action's hint with the shortcut that
-// does the same ("打开需处理的文件 (Ctrl+I)"), and the action's shortcut
+// does the same ("打开需处理的文件 (Ctrl+I)", following the action's changes,
+// a new language among them), and the action's shortcut
 // works in the whole window. The buttons do not follow the actions' enabled
 // state: a run disables the buttons while the shortcuts go on working.
 void BindButtonsToActions(QWidget* window,

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -108,6 +109,8 @@ class FrmBatchTest : public QObject {
   void closingDuringARunAsksFirst_data();
   void closingDuringARunAsksFirst();
   void choicesAreKeptInTheSettings();
+  void enterInATextFieldStartsNoRun_data();
+  void enterInATextFieldStartsNoRun();
 
  private:
   // Opens the batch window on `paths` from the main window and waits until
@@ -915,6 +918,43 @@ void FrmBatchTest::choicesAreKeptInTheSettings() {
   batch = OpenAndRead(third, {});
   QVERIFY(batch);
   QVERIFY(batch->Rules().empty());
+}
+
+// Enter in a text field confirms what was typed there and starts nothing;
+// on the start button it still starts the run.
+void FrmBatchTest::enterInATextFieldStartsNoRun_data() {
+  QTest::addColumn<QString>("field");
+  QTest::newRow("template") << "edTemplate";
+  QTest::newRow("output folder") << "edOutput";
+  QTest::newRow("codec") << "edCodec";
+  QTest::newRow("name words") << "edNameWords";
+}
+
+void FrmBatchTest::enterInATextFieldStartsNoRun() {
+  QFETCH(QString, field);
+  Harness h;
+  TfrmBatch* batch = OpenAndRead(h, {episodes_[0]});
+  QVERIFY(batch);
+  batch->SetRules(Rules({"chapters"}));
+  Find<QRadioButton>(batch, "rbFolder")->setChecked(true);
+  Find<QLineEdit>(batch, "edOutput")->setText(h.dir.path());
+  QApplication::setActiveWindow(batch);
+  QVERIFY(QTest::qWaitForWindowActive(batch));
+  auto* edit = Find<QLineEdit>(batch, field.toLatin1().constData());
+  edit->setFocus();
+  QCOMPARE(QApplication::focusWidget(), edit);
+  QSignalSpy confirmed(edit, &QLineEdit::returnPressed);
+  QTest::keyClick(edit, Qt::Key_Return);
+  QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
+  QCOMPARE(confirmed.size(), 2);
+  QVERIFY(!batch->Running());
+  QVERIFY2(h.rec.messages.isEmpty(), qPrintable(h.rec.messages.value(0).text));
+  QCOMPARE(QApplication::focusWidget(), edit);
+  auto* start = Find<QPushButton>(batch, "btnStart");
+  start->setFocus();
+  QTest::keyClick(start, Qt::Key_Return);
+  QVERIFY(batch->Running());
+  QTRY_VERIFY_WITH_TIMEOUT(!batch->Running(), 60000);
 }
 
 QTEST_MAIN(FrmBatchTest)

@@ -37,6 +37,7 @@ class FrmMainExtractTest : public QObject {
   void abortRemovesTheHalfWrittenFile();
   void quitRequestEndsLikeAClose_data();
   void quitRequestEndsLikeAClose();
+  void enterInATextFieldExtractsNothing();
   void enterAfterARunExtractsAgain();
   void escAbortsARun();
   void outputFieldShowsWhereFilesGo();
@@ -463,6 +464,32 @@ void FrmMainExtractTest::quitRequestEndsLikeAClose() {
   QCOMPARE(h.form->Extractor(), nullptr);
   QVERIFY(!QFile::exists(QStringLiteral("/proc/%1").arg(child)));
   QVERIFY(!QFile::exists(wav));
+}
+
+// Enter in the input or output field confirms the field and extracts
+// nothing, whatever is checked.
+void FrmMainExtractTest::enterInATextFieldExtractsNothing() {
+  Harness h(Media("basic.mkv"));
+  h.Get<QLineEdit>("edOutput")->setText(h.dir.path());
+  h.form->show();
+  QApplication::setActiveWindow(h.form.get());
+  QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+  h.Check(6);
+  for (const char* name : {"edInput", "edOutput"}) {
+    auto* edit = h.Get<QLineEdit>(name);
+    edit->setFocus();
+    QSignalSpy confirmed(edit, &QLineEdit::returnPressed);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(confirmed.size(), 1);
+    QVERIFY2(!h.form->Timer1.isActive(), name);
+    QCOMPARE(QApplication::focusWidget(), edit);
+  }
+  QVERIFY(h.rec.messages.isEmpty());
+  // Enter on the list still extracts.
+  h.List()->setFocus();
+  QTest::keyClick(h.List(), Qt::Key_Return);
+  QVERIFY(h.form->Timer1.isActive());
+  QTRY_VERIFY_WITH_TIMEOUT(!h.form->Timer1.isActive(), 60000);
 }
 
 void FrmMainExtractTest::enterAfterARunExtractsAgain() {

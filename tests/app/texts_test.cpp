@@ -195,7 +195,7 @@ TEST(WindowTexts, ItemDetailsShowWhatIsKnownAndOnlyThat) {
   audio.details.statistics.bitRate = 448'000;
   audio.details.statistics.frames = 44'606;
   EXPECT_EQ(Lines(ItemDetails(audio, 1'420'020'000'000)),
-            (std::vector<std::string>{"Audio 2: A_AC3", "Language: fre / fr-CA (French)",
+            (std::vector<std::string>{"Track 2: Audio, A_AC3", "Language: fre / fr-CA (French)",
                                       "Name: Kommentar\\u0001", "Flags: hearing impaired, commentary",
                                       "Sound: 6 channels, 48000 Hz", "Delay: -120 ms",
                                       "File duration: 00:23:40.020", "Size: 12.3 MiB (12897484 bytes)",
@@ -210,16 +210,30 @@ TEST(WindowTexts, ItemDetailsShowWhatIsKnownAndOnlyThat) {
   video.details.isDefault = false;
   video.details.enabled = false;
   EXPECT_EQ(Lines(ItemDetails(video)),
-            (std::vector<std::string>{"Video 1: V_MPEG4/ISO/AVC", "Language: qaa", "Flags: not enabled"}));
+            (std::vector<std::string>{"Track 1: Video, V_MPEG4/ISO/AVC", "Language: qaa", "Flags: not enabled"}));
   video.details.enabled = true;
   video.details.pixelWidth = 1920;
   video.details.pixelHeight = 1080;
   video.details.delayNs = 0;
   video.details.statistics.durationNs = 5'000'000'000;
   EXPECT_EQ(Lines(ItemDetails(video, 9'000'000'000)),
-            (std::vector<std::string>{"Video 1: V_MPEG4/ISO/AVC", "Language: qaa", "Flags: none",
+            (std::vector<std::string>{"Track 1: Video, V_MPEG4/ISO/AVC", "Language: qaa", "Flags: none",
                                       "Picture: 1920 × 1080 pixels", "Delay: 0 ms",
                                       "Duration: 00:00:05.000"}));
+
+  // One channel is one channel, not "1 channels".
+  BatchItem mono;
+  mono.kind = ItemKind::Audio;
+  mono.number = 3;
+  mono.codecId = "A_OPUS";
+  mono.language = "und";
+  mono.details.channels = 1;
+  mono.details.samplingFrequency = 48000;
+  EXPECT_EQ(Lines(ItemDetails(mono))[3], "Sound: 1 channel, 48000 Hz");
+  mono.details.samplingFrequency.reset();
+  EXPECT_EQ(Lines(ItemDetails(mono))[3], "Sound: 1 channel");
+  mono.details.channels = 2;
+  EXPECT_EQ(Lines(ItemDetails(mono))[3], "Sound: 2 channels");
 
   BatchItem attachment;
   attachment.kind = ItemKind::Attachment;
@@ -235,6 +249,31 @@ TEST(WindowTexts, ItemDetailsShowWhatIsKnownAndOnlyThat) {
   chapters.kind = ItemKind::Chapters;
   EXPECT_EQ(ItemDetails(chapters, std::nullopt, 3), QStringLiteral("Chapters: 3"));
   EXPECT_EQ(ItemDetails(chapters), QStringLiteral("Chapters"));
+}
+
+// A tooltip of many items stays within its lines: the first blocks whole,
+// then how many more there are; the first block always shows.
+TEST(WindowTexts, DetailsToolTipSummarisesWhatDoesNotFit) {
+  QStringList blocks;
+  for (int i = 0; i < 12; ++i)
+    blocks << QStringLiteral("Track %1: Audio, A_AC3\nLanguage: eng\nFlags: none\nSound: 2 channels").arg(i + 1);
+  struct Case {
+    int maxLines;
+    int shown;
+  } cases[] = {{200, 12}, {20, 3}, {11, 2}, {6, 1}, {1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.maxLines);
+    const QString tip = DetailsToolTip(blocks, c.maxLines);
+    EXPECT_TRUE(tip.contains(QStringLiteral("Track %1:").arg(c.shown)));
+    EXPECT_FALSE(tip.contains(QStringLiteral("Track %1:").arg(c.shown + 1)));
+    const QString more = QStringLiteral("… and %1 more").arg(12 - c.shown);
+    EXPECT_EQ(tip.contains(more), c.shown < 12) << tip.toStdString();
+    if (c.maxLines >= 6) {
+      EXPECT_LE(tip.count(QStringLiteral("<br>")) + 1, c.maxLines);
+    }
+  }
+  // Lines longer than the tooltip wrap rather than widen it past the screen.
+  EXPECT_TRUE(DetailsToolTip(QStringLiteral("x")).contains(QStringLiteral("pre-wrap")));
 }
 
 // A name that looks like markup is shown as the name, on its own line.

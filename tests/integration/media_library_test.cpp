@@ -48,10 +48,10 @@ TEST(MediaLibrary, TheLargestTrackIsTheFullOneAndTheDelayNamesTheAudio) {
       CliStreams({"extract", Library(), "--select", "subtitles:eng;largest", "--select", "audio",
                   "--name", "{name}.{delay}.{ext}", "--out", out.path().string()});
   ASSERT_EQ(run.status, 0) << run.out << run.err;
-  const std::set<std::string> expected = {"ep1.120ms.aac", "ep1.0ms.srt", "ep2.120ms.aac",
-                                          "ep2.0ms.srt"};
+  // A subtitle track has no delay: its name drops the placeholder.
+  const std::set<std::string> expected = {"ep1.120ms.aac", "ep1.srt", "ep2.120ms.aac", "ep2.srt"};
   EXPECT_EQ(FilesBelow(out.path()), expected);
-  EXPECT_NE(ReadFile(out.path() / "ep1.0ms.srt").find("full English dialogue"),
+  EXPECT_NE(ReadFile(out.path() / "ep1.srt").find("full English dialogue"),
             std::string::npos);
 }
 
@@ -120,7 +120,7 @@ TEST(MediaLibrary, ListJsonShowsTheDetailsOfEveryTrack) {
   EXPECT_EQ(items[3]["flags"]["hearing_impaired"], true);
   EXPECT_EQ(items[3]["flags"]["default"], false);
   EXPECT_EQ(items[4]["flags"]["forced"], true);
-  EXPECT_EQ(items[4]["delay_ms"], 500);
+  EXPECT_TRUE(items[4]["delay_ms"].is_null()) << "a subtitle's first cue (500 ms) is no delay";
   EXPECT_EQ(items[5]["flags"]["commentary"], true);
   EXPECT_EQ(items[5]["name"], "Commentary");
   EXPECT_EQ(items[2]["flags"]["hearing_impaired"], false);

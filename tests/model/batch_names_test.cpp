@@ -29,6 +29,7 @@ BatchItem Track(ItemKind kind, int number, std::string language, std::string cod
   item.codecId = std::move(codec);
   item.trackName = std::move(name);
   item.isDefault = true;
+  item.details.subtitles = kind == ItemKind::Subtitles;
   return item;
 }
 
@@ -507,7 +508,7 @@ TEST(NameTemplates, TrackDetailsHaveTheirPlaceholders) {
     const char* expected;
   } cases[] = {
       {"{name}.{delay}.{ext}", 1, "ep1.120ms.ac3"},
-      {"{name}.{delay}.{ext}", 2, "ep1.-17ms.srt"},
+      {"{name}.{delay}.{ext}", 2, "ep1.srt"},  // a subtitle's first cue is no delay
       {"{name}.{delay}.{ext}", 0, "ep1.h264"},  // unknown delay: nothing
       {"{name}.{lang2}.{channels}.{original}.{ext}", 1, "ep1.de.6ch.original.ac3"},
       {"{name}.{lang2}.{ext}", 7, "ep1.qaa.srt"},  // no ISO 639-1 code
@@ -551,6 +552,38 @@ TEST(NameTemplates, TheMediaPresetTellsSameNamedTracksApartByTitleThenNumber) {
       "ep2.en.sdh.srt", "ep2.en.Commentary.srt", "ep2.en.2.srt", "ep2.qaa.srt",
       "ep2_chapters.xml"};
   EXPECT_EQ(names, expected);
+}
+
+// In Matroska files of their own, two audio tracks of one language share a
+// name even where their codecs differ: the later one is told apart as in
+// the raw outputs (by its title, else a number), not by "_2".
+TEST(NameTemplates, TheMediaPresetTellsMatroskaFilesApartAsTheRawOnes) {
+  FileContents contents;
+  contents.path = "/season/ep1.mkv";
+  BatchItem main = Track(ItemKind::Audio, 1, "eng", "A_AC3");
+  BatchItem commentary = Track(ItemKind::Audio, 2, "eng", "A_AAC", "Commentary");
+  BatchItem third = Track(ItemKind::Audio, 3, "eng", "A_OPUS");
+  BatchItem subtitles = Track(ItemKind::Subtitles, 4, "eng", "S_TEXT/UTF8");
+  contents.items = {main, commentary, third, subtitles};
+  SelectionRule tracks;
+  tracks.kinds = {ItemKind::Audio, ItemKind::Subtitles};
+  BatchNaming naming;
+  naming.nameTemplate = std::string(kMediaServerNames);
+  naming.outFolder = "/out";
+  struct Case {
+    BatchNaming::TrackContainer container;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {BatchNaming::TrackContainer::Raw, {"ep1.en.ac3", "ep1.en.aac", "ep1.en.opus", "ep1.en.srt"}},
+      {BatchNaming::TrackContainer::Matroska,
+       {"ep1.en.mka", "ep1.en.Commentary.mka", "ep1.en.2.mka", "ep1.en.mks"}},
+  };
+  for (const Case& c : cases) {
+    naming.container = c.container;
+    const std::vector<FilePlan> plans = PlanBatch({contents}, {tracks}, naming, kNoTools);
+    ASSERT_EQ(plans.size(), 1u);
+    EXPECT_EQ(plans[0].relativeNames, c.expected);
+  }
 }
 
 }  // namespace

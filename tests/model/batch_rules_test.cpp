@@ -429,6 +429,49 @@ TEST(SelectionRules, TheAccessibilityFlagsAndTheSizePickTakeWhatTheySay) {
   EXPECT_FALSE(RulesNeedSizes({*ParseRule("subs;sdh").rule}));
 }
 
+// The delay as players mean it: how much later than the first video track
+// an audio or video track starts; a subtitle track's first cue is no delay.
+TEST(TrackDetails, TheDelayCountsFromTheFirstVideoTrackAndSubtitlesHaveNone) {
+  const auto contentsOf = [](const std::string& tracks) {
+    TMkvInfo info;
+    EXPECT_TRUE(info.ParseFromText(NormalizeReportNames(
+        "+ EBML head\n|+ Document type: matroska\n+ Segment: size 1000\n|+ Tracks\n" + tracks)));
+    return ReadContents(info, "/season/ep1.mkv", 0);
+  };
+  const auto track = [](int number, const char* type, const char* first) {
+    std::string text = "| + Track\n|  + Track number: " + std::to_string(number) +
+                       " (track ID for mkvmerge & mkvextract: " + std::to_string(number - 1) +
+                       ")\n|  + Track type: " + type + "\n";
+    if (first != nullptr) text += "|  + Minimum timestamp: " + std::string(first) + "\n";
+    return text;
+  };
+  struct Case {
+    const char* what;
+    std::string tracks;
+    std::vector<std::optional<std::int64_t>> delays;  // in the items' order: video, audio, subtitles
+  } cases[] = {
+      {"audio 120 ms after the picture, a subtitle's first cue at 620 ms",
+       track(1, "video", "40000000") + track(2, "audio", "160000000") +
+           track(3, "subtitles", "620000000"),
+       {0, 120, std::nullopt}},
+      {"audio that starts before the picture",
+       track(1, "video", "40000000") + track(2, "audio", "0"), {0, -40}},
+      {"the second video track counts from the first",
+       track(1, "video", "0") + track(2, "video", "83000000") + track(3, "audio", "-17500000"),
+       {0, 83, -17}},
+      {"no video: from zero", track(1, "audio", "120000000") + track(2, "audio", "0"), {120, 0}},
+      {"the picture's start unknown: from zero",
+       track(1, "video", nullptr) + track(2, "audio", "120000000"), {std::nullopt, 120}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FileContents contents = contentsOf(c.tracks);
+    ASSERT_EQ(contents.items.size(), 2 * c.delays.size());  // and their timestamps
+    for (std::size_t i = 0; i < c.delays.size(); ++i)
+      EXPECT_EQ(contents.items[i].details.DelayMilliseconds(), c.delays[i]) << "item " << i;
+  }
+}
+
 TEST(TrackDetails, TheCountsOfAWholeReadAreReadByTrackNumber) {
   const std::map<std::uint64_t, TrackStatistics> counted = ParseTrackInfoStatistics(
       "I frame, track 1, timestamp 00:00:00.000000000, size 1725, adler 0x5b17e355\n"

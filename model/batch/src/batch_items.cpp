@@ -116,6 +116,7 @@ FileContents ReadContents(const TMkvInfo& info, const std::string& path, int tra
   const std::map<std::uint64_t, TrackStatistics> statistics = ReadStatisticsTags(*segment);
   std::vector<BatchItem> timestamps;
   if (const TSegment* tracks = segment->Get("Segment tracks")) {
+    const std::optional<std::int64_t> videoStart = ReadVideoStart(*tracks);
     for (int i = 0; i < tracks->Count(); ++i) {
       const TSegment& track = *tracks->Get(i);
       const std::optional<ItemKind> kind = KindOfTrackType(track.GetValue("Track type"));
@@ -130,6 +131,7 @@ FileContents ReadContents(const TMkvInfo& info, const std::string& path, int tra
       item.codecId = track.GetValue("Codec ID");
       item.trackName = track.GetValue("Name");
       item.details = ReadTrackDetails(track);
+      item.details.videoStartNs = videoStart;
       item.isDefault = item.details.isDefault;
       item.isForced = item.details.isForced;
       if (item.details.uid)

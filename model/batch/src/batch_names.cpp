@@ -137,8 +137,10 @@ std::string Value(std::string_view placeholder, const FileContents& contents,
   if (placeholder == "sdh") return track && details.hearingImpaired ? "sdh" : "";
   if (placeholder == "commentary") return track && details.commentary ? "commentary" : "";
   if (placeholder == "original") return track && details.original ? "original" : "";
-  if (placeholder == "delay")
-    return track && details.delayNs ? std::to_string(*details.DelayMilliseconds()) + "ms" : "";
+  if (placeholder == "delay") {
+    const std::optional<std::int64_t> delay = details.DelayMilliseconds();
+    return track && delay ? std::to_string(*delay) + "ms" : "";
+  }
   if (placeholder == "lang2") {
     if (!track) return {};
     const LanguageCode* row = FindLanguage(item.language);
@@ -388,22 +390,15 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
   for (std::size_t index : selected) {
     if (index >= contents.items.size()) continue;
     const BatchItem& item = contents.items[index];
-    ExpandedName name =
-        ExpandItem(FNaming.nameTemplate, contents, item, FNaming.ogmChapters, rules);
-    if (IsMediaServerNamed(FNaming.nameTemplate, item)) {
-      // Two tracks of this file with one name: the later one is told apart
-      // by its title, else by a number.
-      for (int variant = 1; mediaNames.count(ComparableName(name.Relative(), rules)); ++variant) {
-        if (variant == 1 && item.trackName.empty()) continue;
-        name = ExpandItem(FNaming.nameTemplate, contents, item, FNaming.ogmChapters, rules,
-                          variant);
-      }
-      mediaNames.insert(ComparableName(name.Relative(), rules));
-    }
     const bool remux = matroska && (item.kind == ItemKind::Video ||
                                      item.kind == ItemKind::Audio ||
                                      item.kind == ItemKind::Subtitles);
-    if (remux) {
+    // The name as it is written: a track put into a Matroska file of its
+    // own ends in that file's extension.
+    const auto written = [&](int variant) {
+      ExpandedName name =
+          ExpandItem(FNaming.nameTemplate, contents, item, FNaming.ogmChapters, rules, variant);
+      if (!remux) return name;
       // A Matroska file's own extension: in place of the stream's, or after
       // a name whose last dot was not an {ext}.
       const char* extension = item.kind == ItemKind::Video   ? "mkv"
@@ -413,6 +408,18 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
         name.tail.append(".").append(name.extension);
       name.extension = extension;
       name.bareDot = false;
+      return name;
+    };
+    ExpandedName name = written(0);
+    if (IsMediaServerNamed(FNaming.nameTemplate, item)) {
+      // Two tracks of this file with one name as written (two audio tracks
+      // of different codecs share one in Matroska files): the later one is
+      // told apart by its title, else by a number.
+      for (int variant = 1; mediaNames.count(ComparableName(name.Relative(), rules)); ++variant) {
+        if (variant == 1 && item.trackName.empty()) continue;
+        name = written(variant);
+      }
+      mediaNames.insert(ComparableName(name.Relative(), rules));
     }
     std::string folder = plan.folder;
     for (const std::string& sub : name.folders) {

@@ -84,7 +84,19 @@ TrackDetails ReadTrackDetails(const TSegment& track) {
     details.samplingFrequency = WholeHertz(audio->GetValue("Sampling frequency"));
   }
   details.delayNs = SignedNumber(track.GetValue(kMinimumTimestampLabel));
+  details.subtitles = SameTextAsciiFold(track.GetValue("Track type"), "subtitles");
   return details;
+}
+
+std::optional<std::int64_t> ReadVideoStart(const TSegment& tracks) {
+  // Players line the other tracks up against the picture: the first video
+  // track's start is where "no delay" lies.
+  for (int i = 0; i < tracks.Count(); ++i) {
+    const TSegment& track = *tracks.Get(i);
+    if (SameTextAsciiFold(track.GetValue("Track type"), "video"))
+      return SignedNumber(track.GetValue(kMinimumTimestampLabel));
+  }
+  return std::nullopt;
 }
 
 std::map<std::uint64_t, TrackStatistics> ReadStatisticsTags(const TSegment& segment) {

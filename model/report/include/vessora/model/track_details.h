@@ -49,19 +49,32 @@ struct TrackDetails {
   std::optional<std::uint64_t> pixelWidth, pixelHeight;         // video
   std::optional<std::uint64_t> channels, samplingFrequency;     // audio; whole hertz
   std::optional<std::int64_t> delayNs;  // the first timestamp; unknown without mkvmerge
+  // A subtitle track: its first timestamp is its first cue, not a delay.
+  bool subtitles = false;
+  // The first timestamp of the file's first video track (see
+  // ReadVideoStart), which a delay counts from; unknown: from zero.
+  std::optional<std::int64_t> videoStartNs;
   TrackStatistics statistics;
 
-  // The delay in whole milliseconds, cut toward zero, as mkvmerge's --sync
-  // takes it: the one value the names, the listing and the windows show.
+  // The delay as players mean it, in whole milliseconds cut toward zero (as
+  // mkvmerge's --sync takes it): how much later than the first video track
+  // an audio or video track starts (negative: earlier). None for subtitles
+  // and where the first timestamp is unknown. The one value the names, the
+  // listing and the windows show.
   std::optional<std::int64_t> DelayMilliseconds() const {
-    if (!delayNs) return std::nullopt;
-    return *delayNs / 1000000;
+    if (!delayNs || subtitles) return std::nullopt;
+    return (*delayNs - videoStartNs.value_or(0)) / 1000000;
   }
 };
 
 // The details of one track node ("Track" / "A track") of the tree, without
 // its statistics (see ReadStatisticsTags).
 TrackDetails ReadTrackDetails(const TSegment& track);
+
+// The first timestamp of the first video track among `tracks` (the
+// "Segment tracks" node), in nanoseconds; nullopt without a video track or
+// where it is not known.
+std::optional<std::int64_t> ReadVideoStart(const TSegment& tracks);
 
 // The statistics tags of the segment's "Tags" node, by the track UID they
 // target. Empty when the tree holds no tags (mkvinfo stops at the first

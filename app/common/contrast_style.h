@@ -1,16 +1,17 @@
 #pragma once
 
-// Check boxes that show under a dark theme too, and a focus ring that
-// shows under any theme.
+// Check boxes and radio buttons that show under a dark theme too, and a
+// focus ring that shows under any theme.
 //
 // Qt's Fusion style (which also draws for the GTK platform theme) outlines
 // an unchecked box with the window colour made darker: under a dark palette
 // that outline all but vanishes on the dark box face, and an empty box in
-// the item list or "输出至来源目录" cannot be seen. Under a dark palette this
-// style draws the box as the application's style does and then outlines it
-// again in a colour between the palette's text and base colours, which
-// stands out against the face in any palette. Light palettes are left
-// exactly as the application's style draws them.
+// the item list or "输出至来源目录" cannot be seen; under a light one it
+// stands out from the window by about 1.7:1, less than the 3:1 a control's
+// edge needs. This style draws the box (or the radio button's circle) as the
+// application's style does and then outlines it again in a colour two
+// thirds of the way from the palette's base to its text colour, which
+// stands out against the face and the window in any palette.
 //
 // Fusion marks the focused control only by a slightly brighter outline,
 // which next to the default button's outline says little; a QFocusFrame

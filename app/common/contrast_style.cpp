@@ -1,4 +1,4 @@
-#include "contrast_style.h"
+#include "common/contrast_style.h"
 
 #include <QPainter>
 #include <QStyleOption>
@@ -17,7 +17,8 @@ void TContrastStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
   QProxyStyle::drawPrimitive(element, option, painter, widget);
   const bool box =
       element == PE_IndicatorCheckBox || element == PE_IndicatorItemViewItemCheck;
-  if (!box || option == nullptr || !IsDarkPalette(option->palette)) return;
+  const bool radio = element == PE_IndicatorRadioButton;
+  if ((!box && !radio) || option == nullptr) return;
   const QPalette::ColorGroup group =
       (option->state & State_Enabled) ? QPalette::Active : QPalette::Disabled;
   const QColor text = option->palette.color(group, QPalette::Text);
@@ -35,7 +36,12 @@ void TContrastStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
   painter->setRenderHint(QPainter::Antialiasing, false);
   painter->setBrush(Qt::NoBrush);
   painter->setPen(QPen(frame, 1));
-  painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+  if (radio) {
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->drawEllipse(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
+  } else {
+    painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+  }
   painter->restore();
 }
 
