@@ -184,15 +184,18 @@ void PrintKept(const std::vector<std::string>& skipped, std::ostream& err) {
         << " output file(s) exist already and are kept (--skip-existing)\n";
 }
 
-// Why `folder` cannot take the outputs, for a message; "" when it can. A
-// missing folder is made (with the folders above it), as mkvextract makes
-// the folders of its outputs.
-std::string OutputFolderProblem(const std::string& folder) {
-  if (platform::DirectoryExists(folder)) return {};
-  if (platform::LookUpDenied(folder)) return "no permission to reach this folder";
-  if (const auto error = platform::CreateFolders(folder))
-    return "cannot make this folder: " + error->message;
-  return {};
+// Why `folder` cannot take the outputs, as a message naming it; "" when
+// it can. A missing folder is made (with the folders above it, which
+// `made` gets), as mkvextract makes the folders of its outputs.
+std::string OutputFolderProblem(const std::string& folder, std::vector<std::string>* made) {
+  const std::optional<BatchDetail> problem = MakeOutputFolder(folder, made);
+  if (!problem) return {};
+  switch (problem->code) {
+    case BatchDetail::Code::OutputFolderDenied:
+      return folder + ": no permission to reach this folder";
+    case BatchDetail::Code::OutputFolderNotWritable: return texts::OutputFolderNotWritable(folder);
+    default: return folder + ": cannot make this folder: " + problem->path;
+  }
 }
 
 // Says, for a dry run, which outputs got another name than meant, and why.
@@ -261,9 +264,10 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   std::string folder = o.outDir.empty() ? extractor.FileName().substr(
                                               0, extractor.FileName().rfind(platform::PathSeparator()) + 1)
                                         : platform::AbsolutePath(o.outDir);
-  if (const std::string problem = o.dryRun ? std::string() : OutputFolderProblem(folder);
+  std::vector<std::string> madeFolders;
+  if (const std::string problem = o.dryRun ? std::string() : OutputFolderProblem(folder, &madeFolders);
       !problem.empty()) {
-    err << "vessora-cli: " << folder << ": " << problem << '\n';
+    err << "vessora-cli: " << problem << '\n';
     return kExitFailure;
   }
   if (folder.empty() || folder.back() != platform::PathSeparator())
@@ -295,6 +299,7 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
     return kExitOk;
   }
   TExtractRun run(extractor);
+  run.MadeFolders(std::move(madeFolders));
   if (run.Begin([&plan](bool) { return plan; }) == ExtractRunState::NeedsConsent) {
     if (!o.overwrite) {
       const std::vector<std::string>& existing = run.Snapshot().existing;
@@ -323,6 +328,10 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   line.End();
   for (const std::string& path : ended.written) out << path << '\n';
   err << texts::RunStatus(outcome) << '\n';
+  // On a full disk the message names the disk; the tool's own line
+  // follows as the detail.
+  if (outcome.diskFull && outcome.cause == RunFailure::ToolLine)
+    err << "  " << texts::RunDetail(outcome) << '\n';
   const bool marksRemoved = !o.noBom || RemoveMarks(ended.written, err);
   if (!ended.removed.empty()) err << texts::RemovedPartialOutputs(ended.removed.size()) << '\n';
   switch (outcome.kind) {
@@ -371,9 +380,10 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
   if (!o.outDir.empty()) {
     options.naming.outFolder = platform::AbsolutePath(o.outDir);
     if (const std::string problem =
-            o.dryRun ? std::string() : OutputFolderProblem(options.naming.outFolder);
+            o.dryRun ? std::string()
+                     : OutputFolderProblem(options.naming.outFolder, &options.madeFolders);
         !problem.empty()) {
-      err << "vessora-cli: " << options.naming.outFolder << ": " << problem << '\n';
+      err << "vessora-cli: " << problem << '\n';
       return kExitFailure;
     }
   }

@@ -758,11 +758,11 @@ RunPlan TfrmMain::PlanMatroskaTracks(const std::vector<std::string>& keys, const
                          FExtractor->OutputNameRules, FExtractor->ToolFolder, skipExisting);
 }
 
-bool TfrmMain::MakeOutputFolder(const std::string& folder) {
+bool TfrmMain::MakeOutputFolder(const std::string& folder, std::vector<std::string>& made) {
   // A missing folder is made with the folders above it, as the command
   // line and the batch do (and as the tools make the folders of their
   // outputs).
-  const std::optional<BatchDetail> problem = vessora::MakeOutputFolder(folder);
+  const std::optional<BatchDetail> problem = vessora::MakeOutputFolder(folder, &made);
   if (!problem) return true;
   const QString text = texts::BatchDetailText(*problem);
   Status(text);
@@ -780,8 +780,10 @@ void TfrmMain::DoExtract(bool simulate) {
     if (!matroska) FExtractor->ExtractAll(GroupCheckedKeys(checkedKeys), folder, true);
     return;
   }
-  if (!MakeOutputFolder(folder)) return;
+  std::vector<std::string> madeFolders;
+  if (!MakeOutputFolder(folder, madeFolders)) return;
   FRun = std::make_unique<TExtractRun>(*FExtractor);
+  FRun->MadeFolders(std::move(madeFolders));
   ExtractRunState state =
       matroska ? FRun->Begin([this, checkedKeys, folder](bool skipExisting) {
         return PlanMatroskaTracks(checkedKeys, folder, skipExisting);

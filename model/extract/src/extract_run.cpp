@@ -13,6 +13,7 @@ struct TExtractRun::Impl {
   RunPlan plan;
   std::optional<OutputGuard> guard;
   ExtractRunSnapshot snapshot;
+  std::vector<std::string> madeFolders;
 
   void TakePlan(RunPlan next) {
     plan = std::move(next);
@@ -24,6 +25,10 @@ struct TExtractRun::Impl {
   }
 
   void End(ExtractRunEnd end) {
+    // Every end comes here, after the outputs were moved into place or
+    // removed: what is empty now holds nothing of this run.
+    RemoveEmptyFolders(std::move(madeFolders));
+    madeFolders.clear();
     snapshot.state = ExtractRunState::Finished;
     snapshot.end = end;
     snapshot.command.clear();
@@ -78,6 +83,10 @@ ExtractRunState TExtractRun::Begin(const std::vector<ExtractCall>& calls,
   return Begin([&extractor, calls, folder](bool skipExisting) {
     return extractor.PlanRun(calls, folder, skipExisting);
   });
+}
+
+void TExtractRun::MadeFolders(std::vector<std::string> folders) {
+  impl_->madeFolders = std::move(folders);
 }
 
 ExtractRunState TExtractRun::Consent(ConsentAnswer answer) {
