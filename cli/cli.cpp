@@ -187,15 +187,18 @@ void PrintKept(const std::vector<std::string>& skipped, std::ostream& err) {
         << " output file(s) exist already and are kept (--skip-existing)\n";
 }
 
-// Why `folder` cannot take the outputs, for a message; "" when it can. A
-// missing folder is made (with the folders above it), as mkvextract makes
-// the folders of its outputs.
-std::string OutputFolderProblem(const std::string& folder) {
-  if (platform::DirectoryExists(folder)) return {};
-  if (platform::LookUpDenied(folder)) return "no permission to reach this folder";
-  if (const auto error = platform::CreateFolders(folder))
-    return "cannot make this folder: " + error->message;
-  return {};
+// Why `folder` cannot take the outputs, as a message naming it; "" when
+// it can. A missing folder is made (with the folders above it, which
+// `made` gets), as mkvextract makes the folders of its outputs.
+std::string OutputFolderProblem(const std::string& folder, std::vector<std::string>* made) {
+  const std::optional<BatchDetail> problem = MakeOutputFolder(folder, made);
+  if (!problem) return {};
+  switch (problem->code) {
+    case BatchDetail::Code::OutputFolderDenied:
+      return folder + ": no permission to reach this folder";
+    case BatchDetail::Code::OutputFolderNotWritable: return texts::OutputFolderNotWritable(folder);
+    default: return folder + ": cannot make this folder: " + problem->path;
+  }
 }
 
 // Says, for a dry run, which outputs got another name than meant, and why.
@@ -289,9 +292,10 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   std::string folder = o.outDir.empty() ? extractor.FileName().substr(
                                               0, extractor.FileName().rfind(platform::PathSeparator()) + 1)
                                         : platform::AbsolutePath(o.outDir);
-  if (const std::string problem = o.dryRun ? std::string() : OutputFolderProblem(folder);
+  std::vector<std::string> madeFolders;
+  if (const std::string problem = o.dryRun ? std::string() : OutputFolderProblem(folder, &madeFolders);
       !problem.empty()) {
-    err << "vessora-cli: " << folder << ": " << problem << '\n';
+    err << "vessora-cli: " << problem << '\n';
     return kExitFailure;
   }
   if (folder.empty() || folder.back() != platform::PathSeparator())
@@ -327,6 +331,7 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   run.TakeOffByteOrderMarks(o.noBom);
   run.Record({record, platform::AbsolutePath(extractor.FileName()),
               !extractor.LoadResult().incomplete, "vessora-cli", {}});
+  run.MadeFolders(std::move(madeFolders));
   if (run.Begin([&plan](bool) { return plan; }) == ExtractRunState::NeedsConsent) {
     if (o.skipExisting) {
       // The source's own unfinished or changed outputs are redone; any
@@ -363,6 +368,10 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   line.End();
   for (const std::string& path : ended.written) out << path << '\n';
   err << texts::RunStatus(outcome) << '\n';
+  // On a full disk the message names the disk; the tool's own line
+  // follows as the detail.
+  if (outcome.diskFull && outcome.cause == RunFailure::ToolLine)
+    err << "  " << texts::RunDetail(outcome) << '\n';
   const bool marksRemoved = RemoveMarks(ended.marksKept, err);
   if (!ended.removed.empty()) err << texts::RemovedPartialOutputs(ended.removed.size()) << '\n';
   const bool kept = PrintPlacements(ended.relocated, ended.unchanged, err);
@@ -413,9 +422,10 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
   if (!o.outDir.empty()) {
     options.naming.outFolder = platform::AbsolutePath(o.outDir);
     if (const std::string problem =
-            o.dryRun ? std::string() : OutputFolderProblem(options.naming.outFolder);
+            o.dryRun ? std::string()
+                     : OutputFolderProblem(options.naming.outFolder, &options.madeFolders);
         !problem.empty()) {
-      err << "vessora-cli: " << options.naming.outFolder << ": " << problem << '\n';
+      err << "vessora-cli: " << problem << '\n';
       return kExitFailure;
     }
   }

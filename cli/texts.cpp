@@ -172,12 +172,26 @@ std::string RunDetail(const RunOutcome& outcome) {
     case RunFailure::ProcessError: return "Process Error.";
     case RunFailure::NothingReplaced: return translate("Texts", "No file was replaced: another command of the same extraction failed");
     case RunFailure::ShortWrite:
-      return Fill(translate("Texts", "Cannot move the output file into place: incomplete write (disk full?): %1"), {outcome.detail});
+      if (outcome.diskFull) return DiskFull(outcome);
+      return Fill(translate("Texts", "Cannot move the output file into place: it was written incomplete: %1"), {outcome.detail});
     case RunFailure::FolderInTheWay:
       return Fill(translate("Texts", "Cannot move the output file into place: a folder of that name exists: %1"), {outcome.detail});
     case RunFailure::NotMovedIn: return Fill(translate("Texts", "Cannot move the output file into place: %1"), {outcome.detail});
   }
   return outcome.detail;
+}
+
+std::string DiskFull(const RunOutcome& outcome) {
+  return Fill(translate("Texts", "The disk is full: %1 bytes left on %2"),
+              {Number(outcome.spaceLeft), outcome.fullFolder});
+}
+
+std::string RunFailureMessage(const RunOutcome& outcome) {
+  return outcome.diskFull ? DiskFull(outcome) : RunDetail(outcome);
+}
+
+std::string OutputFolderNotWritable(std::string_view folder) {
+  return Fill(translate("Texts", "You may not write to this folder: %1"), {folder});
 }
 
 std::string RunStatus(const RunOutcome& outcome) {
@@ -187,7 +201,7 @@ std::string RunStatus(const RunOutcome& outcome) {
     case RunOutcomeKind::Failed:
     case RunOutcomeKind::PipeError:
     case RunOutcomeKind::ProcessError:
-      return Fill(outcome.diskFull ? translate("Texts", "Extraction failed (disk full): %1"): translate("Texts", "Extraction failed: %1"), {RunDetail(outcome)});
+      return Fill(translate("Texts", "Extraction failed: %1"), {RunFailureMessage(outcome)});
     case RunOutcomeKind::Aborted: return translate("Texts", "Aborted.");
     case RunOutcomeKind::NoOutcome: return "Error.";
   }
@@ -308,9 +322,8 @@ std::string BatchDetailText(const BatchDetail& detail) {
     case BatchDetail::Code::OutputFolderDenied:
       return Fill(translate("Texts", "No permission to access the output folder: %1"), {detail.path});
     case BatchDetail::Code::FolderNotMade: return Fill(translate("Texts", "Cannot create the folder: %1"), {detail.path});
-    case BatchDetail::Code::Run:
-      if (detail.run.diskFull) return Fill(translate("Texts", "Disk full: %1"), {RunDetail(detail.run)});
-      return RunDetail(detail.run);
+    case BatchDetail::Code::OutputFolderNotWritable: return OutputFolderNotWritable(detail.path);
+    case BatchDetail::Code::Run: return RunFailureMessage(detail.run);
     case BatchDetail::Code::ByteOrderMarkKept:
       return Fill(translate("Texts", "Cannot remove the byte order mark: %1"), {detail.files.empty() ? std::string() : detail.files.front()});
     case BatchDetail::Code::KeptExisting: {

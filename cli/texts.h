@@ -61,7 +61,16 @@ std::string DescribeFiles(const std::vector<std::string>& paths, std::size_t max
 // What made a run fail (or the tool's warning): the tool's line, "exit
 // status 1", "无法移入输出文件: ..." and so on; empty when there is nothing.
 std::string RunDetail(const RunOutcome& outcome);
-// The status line after a run: "提取成功!", "提取失败: <detail>", "中止.", ...
+// A run that failed on a full disk (RunOutcome::diskFull): "磁盘已满: <folder>
+// 上只剩 0 字节", with the bytes left when that was found.
+std::string DiskFull(const RunOutcome& outcome);
+// What a failed run is said to have failed of: DiskFull on a full disk
+// (the tool's own line is then only a detail), else RunDetail.
+std::string RunFailureMessage(const RunOutcome& outcome);
+// The output folder takes no new file from this user: "你无权写入此文件夹: <folder>".
+std::string OutputFolderNotWritable(std::string_view folder);
+// The status line after a run: "提取成功!", "提取失败: <detail>" (the
+// detail being RunFailureMessage), "中止.", ...
 std::string RunStatus(const RunOutcome& outcome);
 // The progress line while a command runs: "提取 tracks: 40% ".
 std::string RunProgress(std::string_view queueItem, int percent);

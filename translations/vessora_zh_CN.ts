@@ -169,10 +169,6 @@
         <translation>未替换任何文件: 同一次提取的其他命令失败</translation>
     </message>
     <message>
-        <source>Cannot move the output file into place: incomplete write (disk full?): %1</source>
-        <translation>无法移入输出文件: 写入不完整 (磁盘已满?): %1</translation>
-    </message>
-    <message>
         <source>Cannot move the output file into place: a folder of that name exists: %1</source>
         <translation>无法移入输出文件: 已有同名文件夹: %1</translation>
     </message>
@@ -187,10 +183,6 @@
     <message>
         <source>Extraction finished with warnings.</source>
         <translation>提取完成，但有警告。</translation>
-    </message>
-    <message>
-        <source>Extraction failed (disk full): %1</source>
-        <translation>提取失败 (磁盘已满): %1</translation>
     </message>
     <message>
         <source>Extraction failed: %1</source>
@@ -331,10 +323,6 @@
     <message>
         <source>Cannot create the folder: %1</source>
         <translation>无法创建文件夹: %1</translation>
-    </message>
-    <message>
-        <source>Disk full: %1</source>
-        <translation>磁盘已满: %1</translation>
     </message>
     <message>
         <source>%1 files succeeded</source>
@@ -575,6 +563,18 @@
     <message>
         <source>… and %1 more</source>
         <translation>……另有 %1 项</translation>
+    </message>
+    <message>
+        <source>Cannot move the output file into place: it was written incomplete: %1</source>
+        <translation>无法移入输出文件: 文件写入不完整: %1</translation>
+    </message>
+    <message>
+        <source>The disk is full: %1 bytes left on %2</source>
+        <translation>磁盘已满: %2 上只剩 %1 字节</translation>
+    </message>
+    <message>
+        <source>You may not write to this folder: %1</source>
+        <translation>你无权写入此文件夹: %1</translation>
     </message>
 </context>
 <context>

@@ -169,10 +169,6 @@
         <translation>未替換任何檔案: 同一次提取的其他命令失敗</translation>
     </message>
     <message>
-        <source>Cannot move the output file into place: incomplete write (disk full?): %1</source>
-        <translation>無法移入輸出檔案: 寫入不完整 (磁碟已滿?): %1</translation>
-    </message>
-    <message>
         <source>Cannot move the output file into place: a folder of that name exists: %1</source>
         <translation>無法移入輸出檔案: 已有同名資料夾: %1</translation>
     </message>
@@ -187,10 +183,6 @@
     <message>
         <source>Extraction finished with warnings.</source>
         <translation>提取完成，但有警告。</translation>
-    </message>
-    <message>
-        <source>Extraction failed (disk full): %1</source>
-        <translation>提取失敗 (磁碟已滿): %1</translation>
     </message>
     <message>
         <source>Extraction failed: %1</source>
@@ -331,10 +323,6 @@
     <message>
         <source>Cannot create the folder: %1</source>
         <translation>無法建立資料夾: %1</translation>
-    </message>
-    <message>
-        <source>Disk full: %1</source>
-        <translation>磁碟已滿: %1</translation>
     </message>
     <message>
         <source>%1 files succeeded</source>
@@ -575,6 +563,18 @@
     <message>
         <source>… and %1 more</source>
         <translation>……另有 %1 項</translation>
+    </message>
+    <message>
+        <source>Cannot move the output file into place: it was written incomplete: %1</source>
+        <translation>無法移入輸出檔案: 檔案寫入不完整: %1</translation>
+    </message>
+    <message>
+        <source>The disk is full: %1 bytes left on %2</source>
+        <translation>磁碟已滿: %2 上只剩 %1 位元組</translation>
+    </message>
+    <message>
+        <source>You may not write to this folder: %1</source>
+        <translation>你無權寫入此資料夾: %1</translation>
     </message>
 </context>
 <context>

@@ -703,8 +703,9 @@ void TfrmBatch::btnStartClick() {
     consent = ConsentFromButton(Message(OverwriteQuestion(existing)));
     if (consent == ConsentAnswer::Refuse) return;
   }
+  std::vector<std::string> madeFolders;
   if (toFolder) {
-    if (const std::optional<BatchDetail> notMade = MakeOutputFolder(naming.outFolder)) {
+    if (const std::optional<BatchDetail> notMade = MakeOutputFolder(naming.outFolder, &madeFolders)) {
       Message(QCoreApplication::translate("TfrmBatch", "Output folder"),
               texts::BatchDetailText(*notMade), QMessageBox::Critical);
       ui->edOutput->setFocus();
@@ -725,6 +726,7 @@ void TfrmBatch::btnStartClick() {
   options.skipExisting = consent == ConsentAnswer::KeepExisting;
   options.toolFolder = FOptions.toolFolder;
   options.noBom = NoByteOrderMark();
+  options.madeFolders = madeFolders;
   FRun = std::make_unique<TBatchRun>();
   if (!FRun->Start(std::move(inputs), std::move(options))) {
     FRun.reset();

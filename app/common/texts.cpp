@@ -340,12 +340,26 @@ QString RunDetail(const RunOutcome& outcome) {
     case RunFailure::ProcessError: return QStringLiteral("Process Error.");
     case RunFailure::NothingReplaced: return QCoreApplication::translate("Texts", "No file was replaced: another command of the same extraction failed");
     case RunFailure::ShortWrite:
-      return QCoreApplication::translate("Texts", "Cannot move the output file into place: incomplete write (disk full?): %1").arg(FromUtf8(outcome.detail));
+      if (outcome.diskFull) return DiskFull(outcome);
+      return QCoreApplication::translate("Texts", "Cannot move the output file into place: it was written incomplete: %1").arg(FromUtf8(outcome.detail));
     case RunFailure::FolderInTheWay:
       return QCoreApplication::translate("Texts", "Cannot move the output file into place: a folder of that name exists: %1").arg(FromUtf8(outcome.detail));
     case RunFailure::NotMovedIn: return QCoreApplication::translate("Texts", "Cannot move the output file into place: %1").arg(FromUtf8(outcome.detail));
   }
   return FromUtf8(outcome.detail);
+}
+
+QString DiskFull(const RunOutcome& outcome) {
+  return QCoreApplication::translate("Texts", "The disk is full: %1 bytes left on %2")
+      .arg(QString::number(outcome.spaceLeft), FromUtf8(outcome.fullFolder));
+}
+
+QString RunFailureMessage(const RunOutcome& outcome) {
+  return outcome.diskFull ? DiskFull(outcome) : RunDetail(outcome);
+}
+
+QString OutputFolderNotWritable(const std::string& folder) {
+  return QCoreApplication::translate("Texts", "You may not write to this folder: %1").arg(FromUtf8(folder));
 }
 
 QString RunStatus(const RunOutcome& outcome) {
@@ -355,8 +369,7 @@ QString RunStatus(const RunOutcome& outcome) {
     case RunOutcomeKind::Failed:
     case RunOutcomeKind::PipeError:
     case RunOutcomeKind::ProcessError:
-      if (outcome.diskFull) return QCoreApplication::translate("Texts", "Extraction failed (disk full): %1").arg(RunDetail(outcome));
-      return QCoreApplication::translate("Texts", "Extraction failed: %1").arg(RunDetail(outcome));
+      return QCoreApplication::translate("Texts", "Extraction failed: %1").arg(RunFailureMessage(outcome));
     case RunOutcomeKind::Aborted: return QCoreApplication::translate("Texts", "Aborted.");
     case RunOutcomeKind::NoOutcome: return QStringLiteral("Error.");
   }
@@ -466,9 +479,8 @@ QString BatchDetailText(const BatchDetail& detail) {
       return QCoreApplication::translate("Texts", "No permission to access the output folder: %1").arg(FromUtf8(detail.path));
     case BatchDetail::Code::FolderNotMade:
       return QCoreApplication::translate("Texts", "Cannot create the folder: %1").arg(FromUtf8(detail.path));
-    case BatchDetail::Code::Run:
-      if (detail.run.diskFull) return QCoreApplication::translate("Texts", "Disk full: %1").arg(RunDetail(detail.run));
-      return RunDetail(detail.run);
+    case BatchDetail::Code::OutputFolderNotWritable: return OutputFolderNotWritable(detail.path);
+    case BatchDetail::Code::Run: return RunFailureMessage(detail.run);
     case BatchDetail::Code::ByteOrderMarkKept:
       return QCoreApplication::translate("Texts", "Cannot remove the byte order mark: %1")
           .arg(detail.files.empty() ? QString() : FromUtf8(detail.files.front()));

@@ -104,7 +104,17 @@ QString DescribeFiles(const std::vector<std::string>& paths, std::size_t maxShow
 // What made a run fail (or the tool's warning): the tool's line, "exit
 // status 1", "无法移入输出文件: ..." and so on; empty when there is nothing.
 QString RunDetail(const RunOutcome& outcome);
-// The status line after a run: "提取成功!", "提取失败: <detail>", "中止.", ...
+// A run that failed on a full disk (RunOutcome::diskFull): "磁盘已满: <folder>
+// 上只剩 0 字节", with the bytes left when that was found.
+QString DiskFull(const RunOutcome& outcome);
+// What a failed run is said to have failed of, in the status line and the
+// failure box: DiskFull on a full disk (the tool's own line is then only
+// behind the box's details button), else RunDetail.
+QString RunFailureMessage(const RunOutcome& outcome);
+// The output folder takes no new file from this user: "你无权写入此文件夹: <folder>".
+QString OutputFolderNotWritable(const std::string& folder);
+// The status line after a run: "提取成功!", "提取失败: <detail>" (the
+// detail being RunFailureMessage), "中止.", ...
 QString RunStatus(const RunOutcome& outcome);
 
 // Why a rule text is no rule, and why a name template cannot be used.

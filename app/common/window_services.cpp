@@ -59,7 +59,7 @@ MessageRequest RunFailureBox(const ExtractRunSnapshot& run) {
     details << FromUtf8(failed.commandLine) + QStringLiteral("\n\n") +
                    FromUtf8(ReadableToolOutput(failed.output));
   }
-  return FailureBox({texts::RunDetail(run.outcome)}, details);
+  return FailureBox({texts::RunFailureMessage(run.outcome)}, details);
 }
 
 QMessageBox::StandardButton WindowServices::Message(QWidget* parent,

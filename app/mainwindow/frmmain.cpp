@@ -813,11 +813,11 @@ TRecord* TfrmMain::Record() {
   return FRecord->GetState() == TRecord::State::Ready ? &*FRecord : nullptr;
 }
 
-bool TfrmMain::MakeOutputFolder(const std::string& folder) {
+bool TfrmMain::MakeOutputFolder(const std::string& folder, std::vector<std::string>& made) {
   // A missing folder is made with the folders above it, as the command
   // line and the batch do (and as the tools make the folders of their
   // outputs).
-  const std::optional<BatchDetail> problem = vessora::MakeOutputFolder(folder);
+  const std::optional<BatchDetail> problem = vessora::MakeOutputFolder(folder, &made);
   if (!problem) return true;
   const BatchDetail detail = *problem;
   Status([detail] { return texts::BatchDetailText(detail); });
@@ -835,9 +835,11 @@ void TfrmMain::DoExtract(bool simulate) {
     if (!matroska) FExtractor->ExtractAll(GroupCheckedKeys(checkedKeys), folder, true);
     return;
   }
-  if (!MakeOutputFolder(folder)) return;
+  std::vector<std::string> madeFolders;
+  if (!MakeOutputFolder(folder, madeFolders)) return;
   FExtractor->Record = Record();
   FRun = std::make_unique<TExtractRun>(*FExtractor);
+  FRun->MadeFolders(std::move(madeFolders));
   FRun->TakeOffByteOrderMarks(ui->cbNoBom->isChecked());
   FRun->Record({&*FRecord, platform::AbsolutePath(FExtractor->FileName()),
                 !FExtractor->LoadResult().incomplete, "vessora", {}});

@@ -260,9 +260,10 @@ class TfrmMain : public QMainWindow {
   // Matroska file of its own ("Tracks as Matroska files").
   RunPlan PlanMatroskaTracks(const std::vector<std::string>& keys, const std::string& folder,
                              bool skipExisting) const;
-  // Makes the output folder when it does not exist yet; false (after
-  // saying why) when it cannot be reached or made.
-  bool MakeOutputFolder(const std::string& folder);
+  // Makes the output folder when it does not exist yet (`made` gets the
+  // folders made); false (after saying why) when it cannot be reached,
+  // made or written to.
+  bool MakeOutputFolder(const std::string& folder, std::vector<std::string>& made);
 
   std::unique_ptr<Ui::TfrmMain> ui;
   QLabel* FStatusText = nullptr;

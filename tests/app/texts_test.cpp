@@ -63,9 +63,23 @@ TEST(WindowTexts, EveryRunOutcomeIsWordedWithItsData) {
   for (RunOutcomeKind kind : {RunOutcomeKind::Success, RunOutcomeKind::Warnings,
                               RunOutcomeKind::Aborted, RunOutcomeKind::NoOutcome})
     ExpectWorded(RunStatus({kind, None, {}}), Name("run kind", static_cast<int>(kind)), false);
-  RunOutcome full{RunOutcomeKind::Failed, ToolLine, kData};
+  RunOutcome full{RunOutcomeKind::Failed, ToolLine, "Error: the tool's line"};
   full.diskFull = true;
-  EXPECT_NE(RunStatus(full), RunStatus({RunOutcomeKind::Failed, ToolLine, kData}));
+  full.fullFolder = kData;
+  full.spaceLeft = 4096;
+  // A full disk leads with the disk and the room left on it; the tool's
+  // line is for the details button, and so is no part of these.
+  for (const QString& text : {RunStatus(full), RunFailureMessage(full)}) {
+    ExpectWorded(text, "full disk", true);
+    EXPECT_TRUE(text.contains(QStringLiteral("4096"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("the tool's line"))) << text.toStdString();
+  }
+  // A short write is blamed on the disk only when the disk is full.
+  RunOutcome shortWrite{RunOutcomeKind::Failed, ShortWrite, kData};
+  EXPECT_EQ(RunFailureMessage(shortWrite), RunDetail(shortWrite));
+  shortWrite.diskFull = true;
+  shortWrite.fullFolder = kData;
+  EXPECT_EQ(RunFailureMessage(shortWrite), DiskFull(shortWrite));
 }
 
 TEST(WindowTexts, EveryRuleTemplateAndInputProblemIsWorded) {
@@ -104,7 +118,7 @@ TEST(WindowTexts, EveryBatchOutcomeDetailAndItemIsWorded) {
   using Code = BatchDetail::Code;
   for (Code code : {Code::ListedFromIdentification, Code::Incomplete, Code::LoadFailed,
                     Code::OutputsExist, Code::OutputFolderMissing, Code::OutputFolderDenied,
-                    Code::FolderNotMade, Code::Run}) {
+                    Code::OutputFolderNotWritable, Code::FolderNotMade, Code::Run}) {
     BatchDetail detail;
     detail.code = code;
     detail.load = {LoadStatus::ToolFailed, kData};

@@ -91,15 +91,19 @@ TEST(CliTexts, EveryRunOutcomeIsWordedWithItsData) {
       {{RunOutcomeKind::Failed, RunFailure::NothingReplaced, {}},
        "提取失败: 未替换任何文件: 同一次提取的其他命令失败"},
       {{RunOutcomeKind::Failed, RunFailure::ShortWrite, "/o/a.jpg"},
-       "提取失败: 无法移入输出文件: 写入不完整 (磁盘已满?): /o/a.jpg"},
+       "提取失败: 无法移入输出文件: 文件写入不完整: /o/a.jpg"},
+      // A short write says the disk is full only when it is.
+      {{RunOutcomeKind::Failed, RunFailure::ShortWrite, "/o/a.jpg", -1, 0, true, "/o/", 512},
+       "提取失败: 磁盘已满: /o/ 上只剩 512 字节"},
       {{RunOutcomeKind::Failed, RunFailure::FolderInTheWay, "/o/a.srt"},
        "提取失败: 无法移入输出文件: 已有同名文件夹: /o/a.srt"},
       {{RunOutcomeKind::Failed, RunFailure::NotMovedIn, "Permission denied: /o/a.srt"},
        "提取失败: 无法移入输出文件: Permission denied: /o/a.srt"},
       {{RunOutcomeKind::Failed, RunFailure::NotStaged, "Read-only file system: /o/.t"},
        "提取失败: Read-only file system: /o/.t"},
-      {{RunOutcomeKind::Failed, RunFailure::ToolLine, "Error: e", -1, 0, true},
-       "提取失败 (磁盘已满): Error: e"},
+      // On a full disk the disk is named, not the tool's line.
+      {{RunOutcomeKind::Failed, RunFailure::ToolLine, "Error: e", -1, 0, true, "/o/", 0},
+       "提取失败: 磁盘已满: /o/ 上只剩 0 字节"},
       {{RunOutcomeKind::Aborted, RunFailure::None, {}}, "中止."},
       {{RunOutcomeKind::NoOutcome, RunFailure::None, {}}, "Error."},
   };
@@ -151,7 +155,7 @@ TEST(CliTexts, EveryBatchOutcomeAndDetailIsWorded) {
   using Code = BatchDetail::Code;
   for (Code code : {Code::ListedFromIdentification, Code::Incomplete, Code::LoadFailed,
                     Code::OutputsExist, Code::OutputFolderMissing, Code::OutputFolderDenied,
-                    Code::FolderNotMade, Code::Run}) {
+                    Code::OutputFolderNotWritable, Code::FolderNotMade, Code::Run}) {
     detail.code = code;
     detail.load = {LoadStatus::Damaged, {}};
     detail.run = {RunOutcomeKind::Failed, RunFailure::ExitStatus, {}, 2};
@@ -161,7 +165,11 @@ TEST(CliTexts, EveryBatchOutcomeAndDetailIsWorded) {
   }
   detail.code = Code::Run;
   detail.run.diskFull = true;
-  EXPECT_EQ(BatchDetailText(detail), "磁盘已满: exit status 2");
+  detail.run.fullFolder = "/o/";
+  detail.run.spaceLeft = 4096;
+  EXPECT_EQ(BatchDetailText(detail), "磁盘已满: /o/ 上只剩 4096 字节");
+  detail.code = Code::OutputFolderNotWritable;
+  EXPECT_EQ(BatchDetailText(detail), "你无权写入此文件夹: /o/");
   detail.code = Code::OutputFolderDenied;
   EXPECT_EQ(BatchDetailText(detail), "没有访问输出文件夹的权限: /o/");
 

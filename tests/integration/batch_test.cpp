@@ -294,7 +294,7 @@ TEST(BatchCli, NamesFromAFileAreVisibleAndShowWhatTheyAre) {
   EXPECT_EQ(titled.status, 0) << titled.err;
   EXPECT_EQ(FilesBelow(batch),
             (std::set<std::string>{"_._.._x/_._.._x.aac", "cover_gpj/cover_gpj.exe",
-                                   "_bash_profile/_bash_profile", "_/_", "_/_.xml"}));
+                                   "_bash_profile/_bash_profile", "_/_", "ep1/ep1.xml"}));
 }
 
 // Runs a batch of `files` (audio into `out`), interrupts it with SIGINT

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <vector>
@@ -404,8 +405,17 @@ TEST(Cli, AFullDiskLeavesNoHalfWrittenFile) {
   EXPECT_EQ(fits.status, 0) << fits.err;
   Streams full = CliStreams({"extract", Media("big.mkv"), "--all", "--out", disk.path().string()});
   EXPECT_EQ(full.status, 2);
-  // The tool only says that it failed; the full disk is named.
-  EXPECT_NE(full.err.find("提取失败 (磁盘已满): Error:"), std::string::npos) << full.err;
+  // The tool only says that it failed; the full disk is named first, with
+  // the room left on it, and the tool's line follows as the detail.
+  const std::string named = "提取失败: 磁盘已满: " + disk.path().string() + "/ 上只剩 ";
+  const std::size_t at = full.err.find(named);
+  ASSERT_NE(at, std::string::npos) << full.err;
+  std::size_t digits = at + named.size();
+  while (digits < full.err.size() && std::isdigit(static_cast<unsigned char>(full.err[digits])))
+    ++digits;
+  EXPECT_GT(digits, at + named.size()) << full.err;
+  EXPECT_EQ(full.err.substr(digits, std::string(" 字节\n  Error:").size()), " 字节\n  Error:")
+      << full.err;
   EXPECT_NE(full.err.find("已删除 1 个不完整的输出文件。"), std::string::npos) << full.err;
   EXPECT_EQ(FilesBelow(disk.path()), std::set<std::string>{"basic_track2_ger.ac3"});
 }
@@ -484,7 +494,7 @@ TEST(Cli, AnOverwriteOnAFullDiskLeavesTheEarlierFilesWhole) {
   }
   const Streams full = CliStreams({"extract", Media("basic.mkv"), "--all", "--overwrite", "--out", folder});
   EXPECT_EQ(full.status, 2) << full.err;
-  EXPECT_NE(full.err.find("提取失败 (磁盘已满): "), std::string::npos) << full.err;
+  EXPECT_NE(full.err.find("提取失败: 磁盘已满: "), std::string::npos) << full.err;
   fs::remove(disk.path() / "filler");
   EXPECT_EQ(ContentsBelow(disk.path()), earlier) << full.err;
   EXPECT_TRUE(TemporaryFolders(disk.path()).empty());
@@ -625,6 +635,161 @@ TEST(Cli, AKilledProgramTakesItsToolWithIt) {
   for (long pid : running)
     EXPECT_TRUE(WaitUntil([pid] { return !StillRunning(pid); }, 10))
         << "tool " << pid << " outlived vessora-cli";
+}
+
+// A copy of the test file `name` in `dir` as `as`, with `bytes` written
+// over it at `offset`.
+fs::path DamagedCopy(const fs::path& dir, const std::string& name, const std::string& as,
+                     std::streamoff offset, const std::string& bytes) {
+  const fs::path copy = dir / as;
+  fs::copy_file(Media(name), copy);
+  std::fstream file(copy, std::ios::in | std::ios::out | std::ios::binary);
+  file.seekp(offset);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return copy;
+}
+
+// A file whose first bytes are damaged is named alike when it is listed
+// alone and when it is a file of a batch: damaged, never "not recognised"
+// nor the tool's own words.
+TEST(Cli, ADamagedHeadIsNamedAlikeAloneAndInABatch) {
+  TempDir dir;
+  struct Case {
+    const char* what;
+    std::streamoff offset;
+    std::string bytes;
+  } cases[] = {
+      {"the EBML head's size", 4, std::string(4, '\xff')},
+      {"the segment's header", 40, std::string(4, '\xff')},
+      {"the segment's header zeroed", 40, std::string(12, '\0')},
+  };
+  const std::string damaged = "文件已损坏或不完整！";
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file =
+        DamagedCopy(dir.path(), "basic.mkv", "head" + std::to_string(n++) + ".mkv", c.offset, c.bytes);
+    const Streams list = CliStreams({"list", file.string()});
+    EXPECT_EQ(list.status, 2);
+    EXPECT_EQ(list.err, "vessora-cli: " + file.string() + ": " + damaged + "\n");
+    const Streams batch =
+        CliStreams({"extract", file.string(), "--select", "*", "--out", dir.path().string()});
+    EXPECT_EQ(batch.status, 2) << batch.err;
+    EXPECT_EQ(batch.out, file.string() + "\t无法读取: " + damaged + "\n");
+  }
+}
+
+// An output folder that takes no new file from this user is named as
+// such, before any tool runs, for one file and for a batch. Root writes
+// anywhere: as root the program runs as the unprivileged user "nobody".
+TEST(Cli, AnOutputFolderThatMayNotBeWrittenToIsSaidSo) {
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms::all);
+  const fs::path closed = dir.path() / "closed";
+  fs::create_directory(closed);
+  fs::permissions(closed, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  const std::string prefix =
+      ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  if (prefix.empty() && ::access(closed.c_str(), W_OK) == 0)
+    GTEST_SKIP() << "this user may write to a folder of mode 755 it owns";
+  const std::string said = "你无权写入此文件夹: " + closed.string();
+  struct Case {
+    const char* what;
+    platform::CaptureResult run;
+  } cases[] = {
+      {"one file",
+       CliApart({"extract", Media("basic.mkv"), "--all", "--out", closed.string()}, prefix)},
+      {"a batch",
+       CliApart({"extract", Media("basic.mkv"), "--select", "chapters", "--out", closed.string()},
+                prefix)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.run.exit.exitStatus, 2) << c.run.errors;
+    EXPECT_NE(c.run.errors.find(said), std::string::npos) << c.run.errors;
+    EXPECT_EQ(c.run.errors.find("open file error"), std::string::npos) << c.run.errors;
+  }
+  EXPECT_TRUE(fs::is_empty(closed));
+}
+
+// A file cut inside its last element (the tags or statistics at its end)
+// is reported incomplete with its chapters listed; what the tool extracted
+// before it met the end is kept, with a warning, alone and in a batch.
+TEST(Cli, AFileCutInItsLastBytesKeepsWhatWasExtractedWithAWarning) {
+  const std::string note = "文件不完整（可能未下载完），只列出了工具能读到的部分。";
+  for (const int cut : {1, 2, 7, 16, 30}) {
+    SCOPED_TRACE("cut by " + std::to_string(cut));
+    TempDir dir;
+    const fs::path file = dir.path() / "short.mkv";
+    fs::copy_file(Media("basic.mkv"), file);
+    fs::resize_file(file, fs::file_size(file) - static_cast<std::uintmax_t>(cut));
+
+    const Streams list = CliStreams({"list", file.string()});
+    EXPECT_EQ(list.status, 1) << list.err;
+    EXPECT_NE(list.err.find(note), std::string::npos) << list.err;
+    EXPECT_NE(list.out.find("chapters\t"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("tracks=4\t"), std::string::npos) << list.out;
+
+    const fs::path one = dir.path() / "one";
+    const Streams run = CliStreams({"extract", file.string(), "--all", "--out", one.string()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    // The commands that reached the end are kept (the tracks too, unless
+    // the tool crashed on its way out: what it held may be missing), and
+    // nothing kept is cut.
+    const std::set<std::string> written = FilesBelow(one);
+    for (const char* name : {"cover.jpg", "notes.txt", "short_chapters.xml"})
+      EXPECT_TRUE(written.count(name)) << name << "\n" << run.err;
+    for (const std::string& name : written) EXPECT_GT(fs::file_size(one / name), 0u) << name;
+
+    const fs::path many = dir.path() / "many";
+    const Streams batch =
+        CliStreams({"extract", file.string(), "--select", "*", "--out", many.string()});
+    EXPECT_EQ(batch.status, 1) << batch.err;
+    EXPECT_EQ(batch.out.rfind(file.string() + "\t完成，但有警告", 0), 0u) << batch.out;
+    if (fs::exists(many)) {
+      for (const std::string& name : FilesBelow(many)) {
+        EXPECT_GT(fs::file_size(many / name), 0u) << name;
+      }
+    }
+  }
+}
+
+// An aborted run takes away the output folder it made when nothing is
+// left in it; a folder that was there before stays.
+TEST(Cli, AnAbortedRunRemovesTheEmptyFolderItMade) {
+  TempDir out;
+  for (const bool existed : {false, true}) {
+    SCOPED_TRACE(existed ? "the folder existed" : "the run made the folder");
+    const fs::path folder = out.path() / "new" / "deeper";
+    if (existed) fs::create_directories(folder);
+    platform::ChildProcess cli;
+    StartBigExtraction(cli, folder);
+    if (HasFatalFailure()) return;
+    ::kill(static_cast<pid_t>(cli.Pid()), SIGTERM);
+    const std::string text = Drain(cli);
+    EXPECT_EQ(cli.WaitExit().exitStatus, 2) << text;
+    EXPECT_EQ(fs::exists(folder), existed);
+    EXPECT_EQ(fs::exists(out.path() / "new"), existed);
+    fs::remove_all(out.path() / "new");
+  }
+}
+
+// A batch aborted likewise takes away the output folder it made.
+TEST(Cli, AnAbortedBatchRemovesTheEmptyFolderItMade) {
+  TempDir out;
+  const fs::path folder = out.path() / "made";
+  platform::ChildProcess cli;
+  ASSERT_EQ(cli.Start(platform::QuoteArgument(VESSORA_CLI) + " extract " +
+                          platform::QuoteArgument(Media("big.mkv")) + " --select audio --out " +
+                          platform::QuoteArgument(folder.string()),
+                      platform::ChildProcess::Streams::MergedWithInput),
+            platform::StartResult::Started);
+  ASSERT_TRUE(GrowingBelow(folder, "big_track1_und.wav"));
+  ::kill(static_cast<pid_t>(cli.Pid()), SIGTERM);
+  const std::string text = Drain(cli);
+  EXPECT_EQ(cli.WaitExit().exitStatus, 2) << text;
+  EXPECT_FALSE(fs::exists(folder)) << text;
 }
 
 }  // namespace

@@ -99,10 +99,20 @@ TEST(NameTemplates, PlaceholdersExpandAndEmptyOnesTakeTheirSeparator) {
       {"{title}.{ext}", kFont, "Signs Font.ttf"},  // the stored name's last part
       {"{{{name}}}.{ext}", kSigns, "{ep1}.srt"},
       {"Season 1\\{name}.{ext}", kSigns, "Season 1/ep1.srt"},
-      // A value never adds a folder; a part left empty is "_".
+      // A value never adds a folder.
       {"{title}/{name}.{ext}", kSigns, "Signs_Songs/ep1.srt"},
-      {"{title}/{name}.{ext}", kChapters, "_/ep1.xml"},
-      {"{title}.{ext}", kChapters, "_.xml"},
+      // A part its values leave empty takes the stand-ins: the source's
+      // name for a title, und for a language; else it is "_".
+      {"{title}/{name}.{ext}", kChapters, "ep1/ep1.xml"},
+      {"{title}.{ext}", kChapters, "ep1.xml"},
+      {"{title}.{ext}", kTags, "ep1.xml"},
+      {"{title}_{forced}.{ext}", kChapters, "ep1.xml"},
+      {"{lang}/{name}.{ext}", kTags, "und/ep1.xml"},
+      {"{lang}/{name}.{ext}", kChapters, "und/ep1.xml"},
+      {"{lang2}-{bcp47}/{name}.{ext}", kTags, "und-und/ep1.xml"},
+      {"{lang}/{name}.{ext}", kSigns, "fre/ep1.srt"},
+      {"{type}/{lang}.{ext}", kCue, "cuesheet/und.cue"},
+      {"{forced}/{name}.{ext}", kChapters, "_/ep1.xml"},
       // The default keeps the single-file names, kind by kind.
       {"", kSigns, "ep1_track3_fre.srt"},
       {"", kAudio, "ep1_track4_eng."},

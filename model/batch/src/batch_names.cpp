@@ -156,6 +156,15 @@ std::string Value(std::string_view placeholder, const FileContents& contents,
   return {};
 }
 
+// What an empty placeholder stands for where its whole part would
+// otherwise be empty: the source's name for a title, "und" (undetermined)
+// for a language; nothing for the others.
+std::string StandIn(std::string_view placeholder, const FileContents& contents) {
+  if (placeholder == "title") return SourceBaseName(contents.path);
+  if (placeholder == "lang" || placeholder == "lang2" || placeholder == "bcp47") return "und";
+  return {};
+}
+
 // One output's name before collisions: its folders and the three pieces of
 // its file name, put together by ComposeOutputName (which also keeps "."
 // and ".." from naming the folder itself or its parent).
@@ -202,32 +211,42 @@ ExpandedName Expand(const ParsedTemplate& parsed, const FileContents& contents,
     }
     std::string text;
     std::size_t headEnd = std::string::npos;
-    bool skipJoiner = false;
-    for (std::size_t t = 0; t < end; ++t) {
-      const Token& token = part[t];
-      std::string piece = token.placeholder
-                              ? Value(token.text, contents, item, ogmChapters, rules)
-                              : token.text;
-      if (extensionAtEnd && t + 1 == end) {
-        piece.pop_back();  // the dot before {ext}
-        if (piece.empty()) continue;
+    // A part whose placeholders all come out empty (the {title} of chapters
+    // that have none, the {lang} of tags) would be named "_": it is filled
+    // again with the stand-ins of its empty values instead.
+    for (const bool standIns : {false, true}) {
+      text.clear();
+      headEnd = std::string::npos;
+      bool skipJoiner = false;
+      for (std::size_t t = 0; t < end; ++t) {
+        const Token& token = part[t];
+        std::string piece = token.placeholder
+                                ? Value(token.text, contents, item, ogmChapters, rules)
+                                : token.text;
+        if (token.placeholder && token.text == "name") fromSourceName = true;
+        if (token.placeholder && !piece.empty() &&
+            (token.text == "title" || token.text == "codec" || token.text == "bcp47"))
+          name.namedFromFile = true;
+        if (token.placeholder && piece.empty() && standIns)
+          piece = StandIn(token.text, contents);
+        if (extensionAtEnd && t + 1 == end) {
+          piece.pop_back();  // the dot before {ext}
+          if (piece.empty()) continue;
+        }
+        if (token.placeholder && piece.empty()) {
+          if (!text.empty() && IsJoiner(text.back()))
+            text.pop_back();
+          else if (text.empty())
+            skipJoiner = true;
+          continue;
+        }
+        if (skipJoiner && !token.placeholder && IsJoiner(piece.front())) piece.erase(0, 1);
+        skipJoiner = false;
+        text += piece;
+        if (token.placeholder && (token.text == "name" || token.text == "title"))
+          headEnd = text.size();
       }
-      if (token.placeholder && token.text == "name") fromSourceName = true;
-      if (token.placeholder && !piece.empty() &&
-          (token.text == "title" || token.text == "codec" || token.text == "bcp47"))
-        name.namedFromFile = true;
-      if (token.placeholder && piece.empty()) {
-        if (!text.empty() && IsJoiner(text.back()))
-          text.pop_back();
-        else if (text.empty())
-          skipJoiner = true;
-        continue;
-      }
-      if (skipJoiner && !token.placeholder && IsJoiner(piece.front())) piece.erase(0, 1);
-      skipJoiner = false;
-      text += piece;
-      if (token.placeholder && (token.text == "name" || token.text == "title"))
-        headEnd = text.size();
+      if (!text.empty()) break;
     }
     if (!last) {
       name.folders.push_back(ComposeOutputName(text, {}, {}, rules));
@@ -352,6 +371,7 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
                                const std::vector<std::size_t>& selected, bool skipExisting) {
   const char separator = platform::PathSeparator();
   FilePlan plan;
+  plan.run.sourceIncomplete = contents.incomplete;
   plan.folder = FNaming.outFolder.empty() ? FolderOf(contents.path)
                                           : platform::AbsolutePath(FNaming.outFolder);
   if (plan.folder.empty() || plan.folder.back() != separator) plan.folder += separator;

@@ -6,6 +6,7 @@
 #include "vessora/model/byte_order_mark.h"
 #include "vessora/model/extract_run.h"
 #include "vessora/model/extractor.h"
+#include "vessora/platform/files.h"
 #include "vessora/platform/folders.h"
 #include "vessora/platform/staging.h"
 #include "vessora/platform/system.h"
@@ -80,12 +81,31 @@ LoadedFile LoadBatchFile(const std::string& path, const std::string& toolFolder)
   return loaded;
 }
 
-std::optional<BatchDetail> MakeOutputFolder(const std::string& folder) {
-  if (platform::DirectoryExists(folder)) return std::nullopt;
-  if (platform::LookUpDenied(folder)) return Detail(BatchDetail::Code::OutputFolderDenied, folder);
-  if (const std::optional<platform::Error> error = platform::CreateFolders(folder))
-    return Detail(BatchDetail::Code::FolderNotMade,
-                  error->path.empty() ? folder + ": " + error->message : error->Text());
+std::optional<BatchDetail> MakeOutputFolder(const std::string& folder,
+                                            std::vector<std::string>* made) {
+  if (!platform::DirectoryExists(folder)) {
+    if (platform::LookUpDenied(folder))
+      return Detail(BatchDetail::Code::OutputFolderDenied, folder);
+    // The folders that are missing now, the deepest first: those this
+    // call makes.
+    std::vector<std::string> missing;
+    std::string path = folder;
+    while (!path.empty() && path.back() == platform::PathSeparator()) path.pop_back();
+    while (!path.empty() && !platform::PathTaken(path)) {
+      missing.push_back(path);
+      const std::size_t cut = path.find_last_of(platform::PathSeparator());
+      if (cut == std::string::npos || cut == 0) break;
+      path.erase(cut);
+    }
+    if (const std::optional<platform::Error> error = platform::CreateFolders(folder))
+      return Detail(BatchDetail::Code::FolderNotMade,
+                    error->path.empty() ? folder + ": " + error->message : error->Text());
+    if (made) made->insert(made->end(), missing.begin(), missing.end());
+  }
+  // Asked before the tool runs, so that the failure is named as what it
+  // is rather than by the tool's or the system's code for it.
+  if (!platform::FolderWritable(folder))
+    return Detail(BatchDetail::Code::OutputFolderNotWritable, folder);
   return std::nullopt;
 }
 
@@ -244,6 +264,8 @@ void TBatchRun::Work() {
   const bool prefetch = std::thread::hardware_concurrency() > 1;
   std::future<LoadedFile> next;
   std::size_t nextIndex = count;
+  // The output folders this run made; those left empty at its end go again.
+  std::vector<std::string> madeOutputFolders;
 
   for (std::size_t i = 0; i < count; ++i) {
     {
@@ -401,13 +423,12 @@ void TBatchRun::Work() {
     // What the run plans after the answer (keeping existing outputs drops
     // commands) is what runs.
     // A missing output folder is made, as mkvextract makes the folders of
-    // its outputs; one that cannot be reached or made fails the file.
-    if (!options.naming.outFolder.empty()) {
-      if (std::optional<BatchDetail> problem = MakeOutputFolder(plan.folder)) {
-        std::lock_guard guard(state.lock);
-        finish(i, BatchFileOutcome::Failed, std::move(*problem));
-        continue;
-      }
+    // its outputs; one that cannot be reached, made or written to fails
+    // the file.
+    if (std::optional<BatchDetail> problem = MakeOutputFolder(plan.folder, &madeOutputFolders)) {
+      std::lock_guard guard(state.lock);
+      finish(i, BatchFileOutcome::Failed, std::move(*problem));
+      continue;
     }
     std::string folderError;
     // The subfolders made for this file, parents first: a file that fails
@@ -511,6 +532,9 @@ void TBatchRun::Work() {
     }
   }
 
+  madeOutputFolders.insert(madeOutputFolders.end(), options.madeFolders.begin(),
+                           options.madeFolders.end());
+  RemoveEmptyFolders(madeOutputFolders);
   std::lock_guard guard(state.lock);
   // Only a file whose tool was stopped was aborted; the others never began.
   for (std::size_t i = 0; i < count; ++i)

@@ -93,6 +93,7 @@ struct TExtractRun::Impl {
                       run.Outcome.cause == RunFailure::ToolLine ? run.Outcome.detail : std::string(),
                       recording.sourceComplete);
   }
+  std::vector<std::string> madeFolders;
 
   void TakePlan(RunPlan next) {
     plan = std::move(next);
@@ -104,6 +105,10 @@ struct TExtractRun::Impl {
   }
 
   void End(ExtractRunEnd end) {
+    // Every end comes here, after the outputs were moved into place or
+    // removed: what is empty now holds nothing of this run.
+    RemoveEmptyFolders(std::move(madeFolders));
+    madeFolders.clear();
     snapshot.state = ExtractRunState::Finished;
     snapshot.end = end;
     snapshot.command.clear();
@@ -172,6 +177,10 @@ ExtractRunState TExtractRun::Begin(const std::vector<ExtractCall>& calls,
   return Begin([&extractor, calls, folder](bool skipExisting) {
     return extractor.PlanRun(calls, folder, skipExisting);
   });
+}
+
+void TExtractRun::MadeFolders(std::vector<std::string> folders) {
+  impl_->madeFolders = std::move(folders);
 }
 
 ExtractRunState TExtractRun::Consent(ConsentAnswer answer) {

@@ -177,6 +177,12 @@ bool SegmentCutShort(const std::string& fileName) {
   return false;
 }
 
+// Whether the file starts with the EBML head's id, as every Matroska file
+// does.
+bool StartsAsEbml(const std::string& fileName) {
+  return platform::ReadFileStart(fileName, 4) == std::string("\x1A\x45\xDF\xA3", 4);
+}
+
 // The document type the file's EBML head names ("matroska", "webm", ...);
 // nullopt when the file does not start with an EBML head.
 std::optional<std::string> EbmlDocType(const std::string& fileName) {
@@ -236,7 +242,9 @@ LoadResult JudgeReport(const platform::CaptureResult& run, bool parsed, const TM
   // A file that breaks off after its headers (a partial download) still
   // gives what the tools read before the break; one that breaks off before
   // any item gives nothing.
-  const bool cut = CutShort(*segment, fileName);
+  // Cut inside its last element, the file may miss no more than a few
+  // bytes: only the segment's exact start tells.
+  const bool cut = CutShort(*segment, fileName) || SegmentCutShort(fileName);
   if (cut && ComposeTrackItems(info).Keys.empty()) return {LoadStatus::Damaged, "cut short"};
   // mkvmerge reads the headers as mkvextract will; what it cannot read,
   // mkvextract cannot extract.
@@ -374,6 +382,9 @@ LoadedReport LoadJob::RunReport() {
 
   loaded.result = JudgeReport(run, parsed, info, identification, fileName);
   if (loaded.result.status != LoadStatus::Loaded) return loaded;
+  // Of a file cut short mkvmerge may have stopped before the chapters,
+  // which the report read.
+  if (identification && loaded.result.incomplete) TakeChaptersFromReport(info, *identification);
   if (identification && identification->recognized && identification->errors.empty() &&
       !ReconcileReport(info, *identification)) {
     BuildTreeFromIdentification(*identification, info);
@@ -413,7 +424,13 @@ LoadedReport LoadJob::RunIdentification() {
     // A Matroska head that mkvmerge cannot read on from is a damaged file,
     // as mkvinfo's report shows it.
     const std::optional<std::string> docType = EbmlDocType(fileName);
-    const bool matroskaHead = docType && (*docType == "matroska" || *docType == "webm");
+    // A file that starts as EBML does but whose head mkvmerge cannot parse
+    // is damaged in its first bytes: mkvinfo's report, which the single
+    // file is listed from, finds the same.
+    const bool damagedHead =
+        !identification->recognized && !identification->errors.empty() && StartsAsEbml(fileName);
+    const bool matroskaHead =
+        (docType && (*docType == "matroska" || *docType == "webm")) || damagedHead;
     // The container mkvmerge takes it for says what the file is instead.
     result = matroskaHead && !identification->recognized
                  ? vessora::LoadResult{LoadStatus::Damaged, "segment unreadable"}
@@ -425,6 +442,12 @@ LoadedReport LoadJob::RunIdentification() {
   } else if (SegmentCutShort(fileName)) {
     // What mkvmerge read before the break can be extracted; a file that
     // breaks off before any item gives nothing.
+    if (!identification->warnings.empty()) {
+      // mkvmerge stopped reading the headers at the cut, and what lay
+      // beyond (the chapters) is missing from its identification: the
+      // report reads them, as for a single file.
+      return RunReport();
+    }
     if (IdentifiesItems(*identification)) {
       result = {};
       result.incomplete = true;
@@ -610,6 +633,7 @@ std::string TMkvExtractor::Extract(std::string_view mode, std::string_view track
 RunPlan TMkvExtractor::PlanRun(const std::vector<ExtractCall>& calls,
                                const std::string& path, bool skipExisting) const {
   RunPlan plan;
+  plan.sourceIncomplete = FLoadResult.incomplete;
   // One set of claims for the whole run: no two of its outputs share a file.
   TNameClaims claims = NewClaims();
   for (const ExtractCall& call : calls) {

@@ -203,18 +203,25 @@ std::string StagedCommandLine(const std::string& commandLine,
 // empty file and still succeed. Its report line reads "The attachment #1,
 // ID 123, MIME type image/jpeg, size 12, is written to 'PATH'." Empty when
 // every such file has its size.
-// Whether the file system of any of `paths` (their folders) is full: less
-// room left than a tool writes at once. Asked after a command failed; the
-// tools' own messages seldom say that this was why.
-bool OnAFullDisk(const std::vector<std::string>& paths) {
+// A folder whose file system was found full, and the bytes left on it.
+struct FullDisk {
+  std::string folder;
+  std::int64_t available = 0;
+};
+
+// The first folder of `paths` whose file system is full: less room left
+// than a tool writes at once; nullopt when none is. Asked after a command
+// failed; the tools' own messages seldom say that this was why.
+std::optional<FullDisk> OnAFullDisk(const std::vector<std::string>& paths) {
   constexpr std::int64_t kNextToNothing = 1024 * 1024;
   for (const std::string& path : paths) {
     const std::size_t cut = path.find_last_of(platform::PathSeparator());
     if (cut == std::string::npos) continue;
-    const std::int64_t available = platform::AvailableSpace(path.substr(0, cut + 1));
-    if (available >= 0 && available < kNextToNothing) return true;
+    std::string folder = path.substr(0, cut + 1);
+    const std::int64_t available = platform::AvailableSpace(folder);
+    if (available >= 0 && available < kNextToNothing) return FullDisk{std::move(folder), available};
   }
-  return false;
+  return std::nullopt;
 }
 
 std::string ShortAttachment(const std::string& output) {
@@ -592,6 +599,14 @@ OutputGuard& OutputGuard::operator=(OutputGuard&& other) noexcept {
   return *this;
 }
 
+void RemoveEmptyFolders(std::vector<std::string> folders) {
+  // A folder's path is longer than its parent's: the longest first takes
+  // every folder away before the one it lies in.
+  std::stable_sort(folders.begin(), folders.end(),
+                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  for (const std::string& folder : folders) platform::RemoveEmptyFolder(folder);
+}
+
 void OutputGuard::RemoveTemporaries() {
   for (const CommandStaging& staging : FStaging)
     for (const StagingFolder& folder : staging.folders) platform::RemoveTree(folder.temporary);
@@ -817,13 +832,53 @@ FinishedRun OutputGuard::Finish(TConsoleRedirector& runner) {
     result.lastErrorLine = line.substr(at);
     result.output += written;
   }
+  // A source cut short ends every command that reads up to its end with an
+  // error (exit status 2, or a crash on the way out, after "The last
+  // timestamp processed before the error ...", or a crash on "EOF in
+  // readFully" inside the cut element):
+  // that is the file's end, not the command's fault. Only staged: the
+  // files of a command that broke off are then never under a final name.
+  std::vector<bool> brokeOffAtEnd(run.Results.size(), false);
+  if (staged && FPlan.sourceIncomplete && !runner.Aborted())
+    for (std::size_t i = 0; i < run.Results.size() && i < FPlan.Commands.size(); ++i) {
+      CommandResult& result = run.Results[i];
+      if (result.Finished() || result.errorCode != kRunnerChildEnded || result.killed) continue;
+      constexpr std::string_view kReadToTheEnd =
+          "The last timestamp processed before the error was encountered";
+      constexpr std::string_view kCutInside = "EOF in readFully";
+      // The tool may crash on its way out after saying so.
+      const bool readToTheEnd = result.output.find(kReadToTheEnd) != std::string::npos;
+      const bool cutInside = result.output.find(kCutInside) != std::string::npos;
+      if (!readToTheEnd && !cutInside) continue;
+      // A tool that crashed on its way out may not have written out what
+      // it held: only one that exited keeps its files.
+      brokeOffAtEnd[i] = !readToTheEnd || result.signal != 0;
+      result.signal = 0;
+      result.exitStatus = 1;
+      result.warned = true;
+      // It read what there was to the end.
+      if (readToTheEnd) result.progress = 100;
+      const std::size_t at = result.output.find(readToTheEnd ? kReadToTheEnd : kCutInside);
+      const std::size_t lineStart = result.output.rfind('\n', at) + 1;  // npos + 1 == 0
+      result.lastErrorLine =
+          result.output.substr(lineStart, result.output.find('\n', at) - lineStart);
+      if (!result.Finished()) brokeOffAtEnd[i] = true;
+    }
   // A command that failed on a full disk: judged before its temporaries
   // go, while they still take the room.
-  std::vector<bool> diskFull(run.Results.size(), false);
+  std::vector<std::optional<FullDisk>> diskFull(run.Results.size());
+  // A full temporary folder is named as the folder the user chose.
+  auto chosenFolder = [&](std::optional<FullDisk> full, std::size_t i) {
+    if (full && staged)
+      for (const StagingFolder& folder : FStaging[i].folders)
+        if (full->folder == folder.temporary) full->folder = folder.folder;
+    return full;
+  };
   if (!runner.Aborted())
     for (std::size_t i = 0; i < run.Results.size() && i < FPlan.Commands.size(); ++i)
       if (!run.Results[i].Finished() && run.Results[i].errorCode == kRunnerChildEnded)
-        diskFull[i] = OnAFullDisk(staged ? FStaging[i].outputs : FPlan.Commands[i].Outputs);
+        diskFull[i] = chosenFolder(
+            OnAFullDisk(staged ? FStaging[i].outputs : FPlan.Commands[i].Outputs), i);
   if (staged) {
     // A command that failed fails the run's replacements: the tool's later
     // commands may have written on a disk that was full (a small file then
@@ -844,7 +899,9 @@ FinishedRun OutputGuard::Finish(TConsoleRedirector& runner) {
           ReplaceAll(result.output, folder.temporary, folder.folder);
           ReplaceAll(result.lastErrorLine, folder.temporary, folder.folder);
         }
-        if (result.Finished() && anyFailed) {
+        if (brokeOffAtEnd[i]) {
+          // Nothing of it is put in place (see above).
+        } else if (result.Finished() && anyFailed) {
           // Written in full, yet not put in place (see above).
           result.exitStatus = 2;
           result.placement = RunFailure::NothingReplaced;
@@ -853,6 +910,7 @@ FinishedRun OutputGuard::Finish(TConsoleRedirector& runner) {
           std::string detail = ShortAttachment(rawOutput);
           if (!detail.empty()) {
             failure = RunFailure::ShortWrite;
+            diskFull[i] = chosenFolder(OnAFullDisk(staging.outputs), i);
           } else {
             failure = MoveIntoPlace(i, detail, run);
             if (failure != RunFailure::None) diskFull[i] = OnAFullDisk(FPlan.Commands[i].Outputs);
@@ -868,7 +926,7 @@ FinishedRun OutputGuard::Finish(TConsoleRedirector& runner) {
           }
         }
       }
-      if (i >= run.Results.size() || !run.Results[i].Finished())
+      if (i >= run.Results.size() || !run.Results[i].Finished() || brokeOffAtEnd[i])
         for (std::size_t k = 0; k < staging.outputs.size(); ++k)
           if (platform::PathTaken(staging.outputs[k]))
             run.Removed.push_back(FPlan.Commands[i].Outputs[k]);
@@ -906,7 +964,11 @@ FinishedRun OutputGuard::Finish(TConsoleRedirector& runner) {
   run.Outcome = ClassifyResults(runner.Aborted(), run.Results);
   if (run.Outcome.kind == RunOutcomeKind::Failed && run.Outcome.command >= 0 &&
       static_cast<std::size_t>(run.Outcome.command) < diskFull.size())
-    run.Outcome.diskFull = diskFull[static_cast<std::size_t>(run.Outcome.command)];
+    if (const auto& full = diskFull[static_cast<std::size_t>(run.Outcome.command)]) {
+      run.Outcome.diskFull = true;
+      run.Outcome.fullFolder = full->folder;
+      run.Outcome.spaceLeft = full->available;
+    }
   return run;
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <nlohmann/json.hpp>
 
+#include "vessora/model/languages.h"
 #include "vessora/model/segment.h"
 #include "vessora/model/track_details.h"
 
@@ -188,7 +189,10 @@ bool TrackMatches(const TSegment& node, const IdentifiedTrack& track, bool* name
   if (!ShowsAs(node, "Track type", track.type)) return false;
   if (!ShowsAs(node, "Codec ID", track.codecId)) return false;
   const std::optional<std::string> language = ShownValue("Language", track.language);
-  if (!language || LanguageOrEnglish(node.GetValue("Language")) != LanguageOrEnglish(*language))
+  // The two tools may spell one language with its two ISO 639-2 codes
+  // ("fre" and "fra"): the same language is no disagreement.
+  if (!language || CanonicalLanguage(LanguageOrEnglish(node.GetValue("Language"))) !=
+                       CanonicalLanguage(LanguageOrEnglish(*language)))
     return false;
   if (!ShowsAs(node, "Name", track.name.value_or(""), nameCut)) return false;
   // Compared where both sides have one: older tools know no BCP 47 value.
@@ -333,6 +337,8 @@ std::optional<Identification> ParseIdentification(std::string_view text) {
   }
   for (const json& error : ArrayMember(root, "errors"))
     if (error.is_string()) result.errors.push_back(error.get<std::string>());
+  for (const json& warning : ArrayMember(root, "warnings"))
+    if (warning.is_string()) result.warnings.push_back(warning.get<std::string>());
 
   const json& tracks = ArrayMember(root, "tracks");
   for (std::size_t i = 0; i < tracks.size(); ++i)
@@ -354,6 +360,14 @@ std::optional<Identification> ParseIdentification(std::string_view text) {
   for (const json& entry : chapters)
     result.chapterAtoms += NumberMember(entry, "num_entries").value_or(0);
   return result;
+}
+
+void TakeChaptersFromReport(const TMkvInfo& info, Identification& identification) {
+  if (identification.warnings.empty() || identification.chapterAtoms > 0) return;
+  const TSegment* segment = info.Segments();
+  if (!segment) return;
+  identification.chapterAtoms = ReportChapterAtoms(segment->Get("Chapters"));
+  identification.hasChapters = identification.chapterAtoms > 0;
 }
 
 bool ReconcileReport(TMkvInfo& info, const Identification& identification) {

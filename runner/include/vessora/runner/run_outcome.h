@@ -57,6 +57,10 @@ struct RunOutcome {
   // failed (OutputGuard::Finish finds out; the tool's own message rarely
   // says so).
   bool diskFull = false;
+  // With diskFull: the folder (ending in a separator) whose file system
+  // was full, and the bytes left there when that was found.
+  std::string fullFolder = {};
+  long long spaceLeft = 0;
 };
 
 // The outcome of a run from its aborted flag and its commands' results.

@@ -38,7 +38,11 @@
 // it starts a name part, the one just after it. So "{name}.{lang}.{ext}"
 // gives "ep1.fre.srt" for a track and "ep1.xml" for the chapters, and
 // "{name}.{lang}.{forced}.{ext}" gives "ep1.eng.srt" or "ep1.eng.forced.srt".
-// A name part left empty becomes "_".
+// A name part that its placeholders would leave empty is filled again with
+// stand-ins for them: {title} gives the source's name, {lang}, {lang2} and
+// {bcp47} give "und" ("{title}.{ext}" gives "ep1.xml" for chapters without
+// a title, "{lang}/{name}.{ext}" gives "und/ep1.xml" for the tags). A name
+// part still empty becomes "_".
 //
 // The preset kMediaServerNames ("@media") names subtitles and audio as
 // media servers read sidecar files: "{name}.{lang2}.{forced}.{sdh}.{ext}"

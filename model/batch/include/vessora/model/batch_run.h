@@ -77,6 +77,10 @@ struct BatchOptions {
   // (RemoveByteOrderMarks once the file's tools are done); a file that
   // cannot be rewritten makes the outcome Warnings at best.
   bool noBom = false;
+  // Folders the owner made for this run (MakeOutputFolder's `made`): like
+  // those the run makes itself, they are removed at its end when they are
+  // left empty (an abort, every file failed).
+  std::vector<std::string> madeFolders;
 };
 
 // A file handed to the run: its path, and its items when they were read
@@ -124,6 +128,8 @@ struct BatchDetail {
     OutputsExist,              // `files`: the outputs that exist
     OutputFolderMissing,       // `path`: the output folder
     OutputFolderDenied,        // `path`: the output folder, which may not be looked into
+    OutputFolderNotWritable,   // `path`: the output folder, which takes no new file
+                               // from this process
     FolderNotMade,             // `path`: the system's reason, naming the folder
     Run,                       // `run`: how the tool's run went (its cause is set)
     ByteOrderMarkKept,         // `files`: "PATH: reason" of the text subtitles that
@@ -141,9 +147,15 @@ struct BatchDetail {
 
 // Makes the output folder `folder` with the folders above it when it does
 // not exist yet, as mkvextract makes the folders of its outputs. Nothing
-// when it exists or was made; else why not: OutputFolderDenied when it may
-// not be looked into, FolderNotMade with the system's reason.
-std::optional<BatchDetail> MakeOutputFolder(const std::string& folder);
+// when it exists (or was made) and files may be created in it; else why
+// not: OutputFolderDenied when it may not be looked into, FolderNotMade
+// with the system's reason, OutputFolderNotWritable when it takes no new
+// file. `made` (when given) gets the folders this call created, the
+// deepest first, so that a run that leaves them empty can take them away
+// again (RemoveEmptyFolders in output_files.h).
+std::optional<BatchDetail> MakeOutputFolder(const std::string& folder,
+                                            std::vector<std::string>* made = nullptr);
+
 
 struct BatchFileStatus {
   std::string path;  // as handed to Start

@@ -128,6 +128,11 @@ class TExtractRun {
   // The window's and the command line's run: `calls` into `folder` (ending
   // in a separator), planned by the extractor.
   ExtractRunState Begin(const std::vector<ExtractCall>& calls, const std::string& folder);
+  // Folders the owner made for this run's outputs (MakeOutputFolder's
+  // `made`, the main window's): those the run leaves empty are removed
+  // when it finishes, whatever its end (an abort, a failure, a refusal),
+  // so that only folders that hold an output stay. Call before Start.
+  void MadeFolders(std::vector<std::string> folders);
   // The answer to NeedsConsent: Ready, or Finished (Refused, NothingLeft).
   // Replace agrees to replace exactly the files listed in `existing` as
   // they were when listed: one that changes before its output is moved in

@@ -211,6 +211,10 @@ struct RunPlan {
   // Outputs that existed when the run was planned to take existing outputs
   // as done (resuming a run): no command writes them; they stay as they are.
   std::vector<std::string> Skipped;
+  // The source ends before its segment does (LoadResult::incomplete): a
+  // command that the tool ended at that end keeps what it wrote before it
+  // (OutputGuard::Finish).
+  bool sourceIncomplete = false;
   // Every output path of the run, in order.
   std::vector<std::string> AllOutputs() const;
 };
@@ -297,6 +301,12 @@ inline constexpr std::string_view kStagingFolderPrefix = ".vessora-tmp-";
 // vessora-cli) is left alone. Returns the paths removed.
 std::vector<std::string> RemoveStaleStagingFolders(const std::string& folder);
 
+// Removes those of `folders` that are empty (a folder inside another
+// first, so that one left empty by that goes too): the folders a run made
+// for its outputs and left with nothing in them. Never a link, never
+// anything in them.
+void RemoveEmptyFolders(std::vector<std::string> folders);
+
 // Watches over the outputs of one run: made just before the run starts (it
 // notes which outputs exist then), asked once the run has ended.
 //
@@ -357,7 +367,12 @@ class OutputGuard {
   // moves the finished commands' files into place (staged) or removes the
   // unfinished outputs (unstaged), and judges the run. The results name the
   // final files, never the temporary ones (command lines, output, error
-  // lines). A file that cannot be moved into place fails its command. Call
+  // lines). A file that cannot be moved into place fails its command. Of a
+  // staged run over a source cut short (RunPlan::sourceIncomplete), a
+  // command the tool ended where the file ends is not a failure: one that
+  // had extracted up to that end ends with warnings and its files are put
+  // in place; one that broke off inside the cut element (the tool's
+  // "EOF in readFully") ends with warnings too, its files removed. Call
   // once.
   FinishedRun Finish(TConsoleRedirector& runner);
 

@@ -55,6 +55,10 @@ struct Identification {
   std::string containerType;        // its name for it: "Matroska" (WebM too), "QuickTime/MP4", ...
   std::optional<std::uint64_t> durationNs;  // the container's duration
   std::vector<std::string> errors;  // what mkvmerge could not read
+  // What mkvmerge warned of: among others that it stopped reading the
+  // headers at a damaged or cut element, so that what lay beyond it
+  // (chapters, tags) is missing here.
+  std::vector<std::string> warnings;
   std::vector<IdentifiedTrack> tracks;            // ordered by id
   std::vector<IdentifiedAttachment> attachments;  // ordered by id
   // The chapter atoms directly below the editions, over every edition
@@ -65,6 +69,12 @@ struct Identification {
   // cluster and so often never reaches them: only mkvmerge tells.
   bool hasTags = false;
 };
+
+// For a file cut short whose identification warned (mkvmerge stopped
+// reading its headers early, see Identification::warnings) and names no
+// chapters: takes the number of chapter atoms from the report, which read
+// them, so that the chapters stay listed. Changes nothing otherwise.
+void TakeChaptersFromReport(const TMkvInfo& info, Identification& identification);
 
 // Reads the output of `mkvmerge -J`; nullopt when it is not a JSON object.
 // Missing or mistyped members read as absent.
