@@ -3,10 +3,13 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <iostream>
 #include <set>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "language.h"
@@ -177,6 +180,25 @@ bool OutputClosed(std::ostream& out) {
   return !out;
 }
 
+}  // namespace
+
+int FinishStandardOutput(int status, std::ostream& err) {
+  errno = 0;
+  std::cout.flush();
+  const bool flushed = std::fflush(stdout) == 0;
+  const int error = errno;
+  if (flushed && !std::ferror(stdout) && std::cout) return status;
+  if (error == EPIPE || status == kExitOutputClosed) return kExitOutputClosed;
+  // A failure of an earlier write left no errno behind: the stream only
+  // knows that it failed.
+  err << "vessora-cli: "
+      << texts::StandardOutputFailed(std::generic_category().message(error != 0 ? error : EIO))
+      << '\n';
+  return kExitFailure;
+}
+
+namespace {
+
 // Says that outputs were there already and are kept as they are.
 void PrintKept(const std::vector<std::string>& skipped, std::ostream& err) {
   if (!skipped.empty())
@@ -184,14 +206,16 @@ void PrintKept(const std::vector<std::string>& skipped, std::ostream& err) {
         << " output file(s) exist already and are kept (--skip-existing)\n";
 }
 
-// Why `folder` cannot take the outputs, for a message; "" when it can. A
-// missing folder is made (with the folders above it), as mkvextract makes
-// the folders of its outputs.
+// Why `folder` cannot take the outputs, as a message naming it; "" when it
+// can. A missing folder is made (with the folders above it), as mkvextract
+// makes the folders of its outputs.
 std::string OutputFolderProblem(const std::string& folder) {
   if (platform::DirectoryExists(folder)) return {};
-  if (platform::LookUpDenied(folder)) return "no permission to reach this folder";
+  if (platform::KindOfPath(folder) == platform::PathKind::File)
+    return texts::OutputFolderIsAFile(folder);
+  if (platform::LookUpDenied(folder)) return folder + ": no permission to reach this folder";
   if (const auto error = platform::CreateFolders(folder))
-    return "cannot make this folder: " + error->message;
+    return folder + ": cannot make this folder: " + error->message;
   return {};
 }
 
@@ -263,12 +287,15 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
                                         : platform::AbsolutePath(o.outDir);
   if (const std::string problem = o.dryRun ? std::string() : OutputFolderProblem(folder);
       !problem.empty()) {
-    err << "vessora-cli: " << folder << ": " << problem << '\n';
+    err << "vessora-cli: " << problem << '\n';
     return kExitFailure;
   }
   if (folder.empty() || folder.back() != platform::PathSeparator())
     folder += platform::PathSeparator();
 
+  // Names as the output folder's file system takes them (a FAT stick or a
+  // Windows share on Linux gets the Windows rules).
+  extractor.OutputNameRules = platform::NameRulesOfFolder(folder);
   extractor.OGM_Chapters = o.ogm;
   RunPlan plan;
   if (ContainerOf(o) == BatchNaming::TrackContainer::Matroska) {
@@ -373,7 +400,7 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
     if (const std::string problem =
             o.dryRun ? std::string() : OutputFolderProblem(options.naming.outFolder);
         !problem.empty()) {
-      err << "vessora-cli: " << options.naming.outFolder << ": " << problem << '\n';
+      err << "vessora-cli: " << problem << '\n';
       return kExitFailure;
     }
   }
@@ -388,6 +415,7 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
     err << "vessora-cli: no Matroska files to extract from\n";
     return kExitFailure;
   }
+  options.naming.rules = OutputNameRulesOf(options.naming.outFolder, inputs.files);
   // Once there is a batch, a file named that is not there has its line and
   // counts as a file that could not be read, as an unreadable one does.
   std::size_t missing = 0;

@@ -532,6 +532,14 @@
         <source>File duration: %1</source>
         <translation>文件时长: %1</translation>
     </message>
+    <message>
+        <source>Could not write to standard output: %1</source>
+        <translation>无法写入标准输出: %1</translation>
+    </message>
+    <message>
+        <source>The output folder is a file: %1</source>
+        <translation>输出目录是一个文件: %1</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>

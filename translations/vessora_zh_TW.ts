@@ -532,6 +532,14 @@
         <source>File duration: %1</source>
         <translation>檔案時長: %1</translation>
     </message>
+    <message>
+        <source>Could not write to standard output: %1</source>
+        <translation>無法寫入標準輸出: %1</translation>
+    </message>
+    <message>
+        <source>The output folder is a file: %1</source>
+        <translation>輸出目錄是一個檔案: %1</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>

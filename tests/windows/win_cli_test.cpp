@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,6 +66,33 @@ TEST_F(CliTest, ListShowsTheCaptionsOfTheRealReport) {
             "attachments=1\t附件: cover.jpg, image/jpeg, 12 字节 (Front cover)\r\n"
             "attachments=2\t附件: notes.txt, text/plain, 21 字节 \r\n"
             "chapters\t章节: 2\r\n");
+}
+
+// A device name as the input is refused at once as no regular file; read,
+// CON would wait for the console's input.
+TEST_F(CliTest, ADeviceNameAsInputIsRefusedAtOnce) {
+  for (const std::string& device : {std::string("CON"), std::string("nul.mkv"),
+                                    media_.Folder() + "Com1.mkv"}) {
+    SCOPED_TRACE(device);
+    const wintest::Finished run = wintest::RunToEnd(Cli("list " + QuoteArgument(device)));
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("这不是一个普通文件！"), std::string::npos) << run.err;
+  }
+}
+
+// An --out that names a file says so, in both forms of extract.
+TEST_F(CliTest, AnOutputFolderThatIsAFileIsNamedAsSuch) {
+  const std::string file = media_.Folder() + "notes.txt";
+  std::ofstream(U8Path(file)) << "mine";
+  for (const char* selection : {" --all", " --select chapters"}) {
+    SCOPED_TRACE(selection);
+    const wintest::Finished run = wintest::RunToEnd(
+        Cli("extract " + QuoteArgument(source_) + selection + " --out " + QuoteArgument(file)));
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("vessora-cli: 输出目录是一个文件: " + file), std::string::npos)
+        << run.err;
+  }
 }
 
 // Paths read as Windows writes them, with single backslashes, in messages
