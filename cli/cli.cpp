@@ -3,11 +3,14 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <set>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "language.h"
@@ -180,6 +183,25 @@ bool OutputClosed(std::ostream& out) {
   return !out;
 }
 
+}  // namespace
+
+int FinishStandardOutput(int status, std::ostream& err) {
+  errno = 0;
+  std::cout.flush();
+  const bool flushed = std::fflush(stdout) == 0;
+  const int error = errno;
+  if (flushed && !std::ferror(stdout) && std::cout) return status;
+  if (error == EPIPE || status == kExitOutputClosed) return kExitOutputClosed;
+  // A failure of an earlier write left no errno behind: the stream only
+  // knows that it failed.
+  err << "vessora-cli: "
+      << texts::StandardOutputFailed(std::generic_category().message(error != 0 ? error : EIO))
+      << '\n';
+  return kExitFailure;
+}
+
+namespace {
+
 // Says that outputs were there already and are kept as they are.
 void PrintKept(const std::vector<std::string>& skipped, std::ostream& err) {
   if (!skipped.empty())
@@ -191,6 +213,8 @@ void PrintKept(const std::vector<std::string>& skipped, std::ostream& err) {
 // it can. A missing folder is made (with the folders above it, which
 // `made` gets), as mkvextract makes the folders of its outputs.
 std::string OutputFolderProblem(const std::string& folder, std::vector<std::string>* made) {
+  if (platform::KindOfPath(folder) == platform::PathKind::File)
+    return texts::OutputFolderIsAFile(folder);
   const std::optional<BatchDetail> problem = MakeOutputFolder(folder, made);
   if (!problem) return {};
   switch (problem->code) {
@@ -301,6 +325,9 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   if (folder.empty() || folder.back() != platform::PathSeparator())
     folder += platform::PathSeparator();
 
+  // Names as the output folder's file system takes them (a FAT stick or a
+  // Windows share on Linux gets the Windows rules).
+  extractor.OutputNameRules = platform::NameRulesOfFolder(folder);
   extractor.OGM_Chapters = o.ogm;
   RunPlan plan;
   if (ContainerOf(o) == BatchNaming::TrackContainer::Matroska) {
@@ -440,6 +467,7 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
     err << "vessora-cli: no Matroska files to extract from\n";
     return kExitFailure;
   }
+  options.naming.rules = OutputNameRulesOf(options.naming.outFolder, inputs.files);
   // Once there is a batch, a file named that is not there has its line and
   // counts as a file that could not be read, as an unreadable one does.
   std::size_t missing = 0;

@@ -47,4 +47,12 @@ struct CliOptions {
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            const CliOptions& options = {});
 
+// The exit status of the program whose command ended with `status`, once
+// standard output (std::cout and stdout) has been flushed: a write to it
+// that failed (a full disk, /dev/full, an I/O error) means output was lost,
+// which is said on `err` ("Could not write to standard output: REASON")
+// and makes the status kExitFailure; a reader that has gone (a closed pipe)
+// gives 141 without a message, as for a dry run. Otherwise `status`.
+int FinishStandardOutput(int status, std::ostream& err);
+
 }  // namespace vessora::cli

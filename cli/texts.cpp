@@ -241,6 +241,14 @@ std::string RecordUnavailable(std::string_view path, std::string_view reason) {
 
 std::string NothingToExtract() { return translate("Texts", "No item is checked in the track list!"); }
 
+std::string StandardOutputFailed(std::string_view reason) {
+  return Fill(translate("Texts", "Could not write to standard output: %1"), {reason});
+}
+
+std::string OutputFolderIsAFile(std::string_view path) {
+  return Fill(translate("Texts", "The output folder is a file: %1"), {path});
+}
+
 std::string RuleProblem(const vessora::RuleProblem& problem) {
   switch (problem.code) {
     case RuleError::Empty: return translate("Texts", "The rule is empty: name an item type, e.g. subtitles:chi");

@@ -91,6 +91,10 @@ std::string UnchangedOutputs(std::size_t count);
 std::string RecordUnavailable(std::string_view path, std::string_view reason);
 // Nothing was chosen to extract.
 std::string NothingToExtract();
+// Writing to standard output failed; `reason` is the system's.
+std::string StandardOutputFailed(std::string_view reason);
+// The folder named for the outputs (`path`) is a regular file.
+std::string OutputFolderIsAFile(std::string_view path);
 
 // Why a --select text is no rule, and why a --name template cannot be used.
 std::string RuleProblem(const vessora::RuleProblem& problem);

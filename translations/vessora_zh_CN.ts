@@ -576,6 +576,14 @@
         <source>You may not write to this folder: %1</source>
         <translation>你无权写入此文件夹: %1</translation>
     </message>
+    <message>
+        <source>Could not write to standard output: %1</source>
+        <translation>无法写入标准输出: %1</translation>
+    </message>
+    <message>
+        <source>The output folder is a file: %1</source>
+        <translation>输出目录是一个文件: %1</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>

@@ -576,6 +576,14 @@
         <source>You may not write to this folder: %1</source>
         <translation>你無權寫入此資料夾: %1</translation>
     </message>
+    <message>
+        <source>Could not write to standard output: %1</source>
+        <translation>無法寫入標準輸出: %1</translation>
+    </message>
+    <message>
+        <source>The output folder is a file: %1</source>
+        <translation>輸出目錄是一個檔案: %1</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>

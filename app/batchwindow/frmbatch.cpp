@@ -563,6 +563,11 @@ BatchNaming TfrmBatch::Naming() const {
   naming.ogmChapters = ui->cmbChapFormat->currentIndex() == 1;
   naming.container = ui->cbMatroska->isChecked() ? BatchNaming::TrackContainer::Matroska
                                                  : BatchNaming::TrackContainer::Raw;
+  // Names as the file system written to takes them (a FAT stick or a
+  // Windows share on Linux gets the Windows rules).
+  std::vector<std::string> inputs;
+  for (const Entry& e : FEntries) inputs.push_back(e.path);
+  naming.rules = OutputNameRulesOf(naming.outFolder, inputs);
   return naming;
 }
 

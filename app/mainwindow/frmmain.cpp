@@ -829,6 +829,9 @@ void TfrmMain::DoExtract(bool simulate) {
   Status(QString());
   FExtractor->OGM_Chapters = ui->cmbChapFormat->currentIndex() == 1;
   const std::string folder = OutputFolder();
+  // Names as the output folder's file system takes them (a FAT stick or a
+  // Windows share on Linux gets the Windows rules).
+  FExtractor->OutputNameRules = platform::NameRulesOfFolder(folder);
   const std::vector<std::string> checkedKeys = CheckedKeys();
   const bool matroska = ui->cbMatroska->isChecked();
   if (simulate) {

@@ -65,3 +65,16 @@ MoveOutcome ReplaceByMovingAside(const std::string& from, const std::string& to,
 }
 
 }  // namespace vessora::platform::internal
+
+namespace vessora::platform {
+
+bool ProcessEnded(long pid, std::optional<std::uint64_t> start) {
+  if (!ProcessRunning(pid)) return true;
+  if (!start) return false;
+  // A start that cannot be read (another user's process on Windows) is no
+  // proof that the process is another one.
+  const std::optional<std::uint64_t> now = ProcessStartTime(pid);
+  return now && *now != *start;
+}
+
+}  // namespace vessora::platform

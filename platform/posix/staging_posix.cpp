@@ -7,9 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -224,6 +227,26 @@ long CurrentProcessId() { return static_cast<long>(::getpid()); }
 bool ProcessRunning(long pid) {
   if (pid <= 0) return false;
   return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+std::optional<std::uint64_t> ProcessStartTime(long pid) {
+  if (pid <= 0) return std::nullopt;
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(file, line)) return std::nullopt;
+  // "pid (name) state ppid ...": the name may hold blanks and parentheses,
+  // so the fields are counted from the last ')'. The start time is field
+  // 22, the 20th after the name.
+  const std::size_t close = line.rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  std::istringstream fields(line.substr(close + 1));
+  std::string field;
+  for (int i = 0; i < 20; ++i)
+    if (!(fields >> field)) return std::nullopt;
+  std::uint64_t start = 0;
+  const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), start);
+  if (ec != std::errc() || end != field.data() + field.size()) return std::nullopt;
+  return start;
 }
 
 }  // namespace vessora::platform

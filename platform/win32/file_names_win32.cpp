@@ -8,6 +8,8 @@ namespace vessora::platform {
 
 NameRules NativeNameRules() { return NameRules::Windows; }
 
+NameRules NameRulesOfFolder(const std::string&) { return NameRules::Windows; }
+
 char32_t UpperCaseForNames(char32_t c) {
   // NTFS compares names unit by unit through its upcase table; characters
   // beyond the plane (surrogate pairs) are never folded there.

@@ -15,7 +15,7 @@ std::optional<Error> ListFolder(const std::string& folder, std::vector<FolderEnt
   if (!prefix.empty() && prefix.back() != '\\' && prefix.back() != '/') prefix += '\\';
   WIN32_FIND_DATAW data{};
   // FindExInfoBasic: the short 8.3 names are never wanted.
-  std::wstring pattern = win32::LongPath(folder);
+  std::wstring pattern = win32::WithoutTrailingSeparators(win32::LongPath(folder));
   if (!pattern.empty() && pattern.back() != L'\\') pattern += L'\\';
   pattern += L'*';
   HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data,

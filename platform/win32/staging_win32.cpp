@@ -217,7 +217,9 @@ std::optional<Error> MoveFileOver(const std::string& from, const std::string& to
 }
 
 bool RemoveTree(const std::string& path) {
-  RemoveTreeW(LongPath(path));
+  // A staging folder's path ends in a separator: joined with a name it
+  // would hold a doubled one, which the \\?\ form does not forgive.
+  RemoveTreeW(win32::WithoutTrailingSeparators(LongPath(path)));
   return OwnAttributes(path) == INVALID_FILE_ATTRIBUTES;
 }
 
@@ -229,6 +231,21 @@ bool RemoveEmptyFolder(const std::string& path) {
 }
 
 long CurrentProcessId() { return static_cast<long>(GetCurrentProcessId()); }
+
+std::optional<std::uint64_t> ProcessStartTime(long pid) {
+  if (pid <= 0) return std::nullopt;
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE,
+                               static_cast<DWORD>(pid));
+  if (!process) return std::nullopt;
+  FILETIME created{}, exited{}, kernel{}, user{};
+  const BOOL got = GetProcessTimes(process, &created, &exited, &kernel, &user);
+  // A process that has ended but whose handle someone still holds keeps
+  // its id: it runs no more.
+  const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  if (!got || !running) return std::nullopt;
+  return (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
 
 bool ProcessRunning(long pid) {
   if (pid <= 0) return false;

@@ -1,5 +1,7 @@
 #include "vessora/platform/system.h"
 
+#include "vessora/platform/file_names.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -134,6 +136,12 @@ bool DirectoryExists(const std::string& path) {
 }
 
 PathKind KindOfPath(const std::string& path) {
+  // A device name (CON, NUL, COM1.txt, in any folder) is the device, and
+  // opening it may wait for a console's input: told by the name alone,
+  // before anything is opened.
+  const std::size_t cut = path.find_last_of("\\/:");
+  if (IsWindowsDeviceName(cut == std::string::npos ? path : path.substr(cut + 1)))
+    return PathKind::Other;
   const DWORD a = Attributes(path);
   if (a == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
   if (a & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Folder;

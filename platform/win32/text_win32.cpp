@@ -72,6 +72,13 @@ std::wstring LongPath(const std::wstring& path) {
 
 std::wstring LongPath(std::string_view path) { return LongPath(Widen(path)); }
 
+std::wstring WithoutTrailingSeparators(std::wstring path) {
+  while (path.size() > 1 && (path.back() == L'\\' || path.back() == L'/') &&
+         path[path.size() - 2] != L':' && path[path.size() - 2] != L'?')
+    path.pop_back();
+  return path;
+}
+
 std::wstring PlainPath(const std::wstring& path) {
   if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + path.substr(8);
   if (path.rfind(L"\\\\?\\", 0) == 0) return path.substr(4);

@@ -33,6 +33,12 @@ std::string Environment(const wchar_t* name);
 std::wstring LongPath(std::string_view path);
 std::wstring LongPath(const std::wstring& path);
 
+// `path` (a LongPath form) without the separators at its end, so that a
+// name can be joined to it with one separator: in the \\?\ form a doubled
+// separator is not read as one, and the call fails (ERROR_INVALID_NAME). A
+// drive's root keeps its separator ("\\?\C:\").
+std::wstring WithoutTrailingSeparators(std::wstring path);
+
 // The plain form of a path LongPath (or GetFinalPathNameByHandleW) gave:
 // the prefix taken off again.
 std::wstring PlainPath(const std::wstring& path);

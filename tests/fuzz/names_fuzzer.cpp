@@ -100,7 +100,8 @@ bool IsDevice(std::string_view name) {
 void CheckPart(std::string_view part, std::string_view nameTemplate, NameRules rules) {
   if (part.empty()) Fail("an empty name part", part, nameTemplate, rules);
   if (part.front() == '.') Fail("a hidden name part", part, nameTemplate, rules);
-  if (part.size() > kMaxFileNameBytes) Fail("a name part over 255 bytes", part, nameTemplate, rules);
+  if (NameLength(part, rules) > kMaxFileNameLength)
+    Fail("a name part longer than the file system takes", part, nameTemplate, rules);
   if (HasControlOrBidi(part)) Fail("a control or bidi character", part, nameTemplate, rules);
   if (rules != NameRules::Windows) return;
   if (!WholeUtf8(part)) Fail("no UTF-8 under the Windows rules", part, nameTemplate, rules);

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <fstream>
 #include <map>
+#include <system_error>
 #include <vector>
 
 #include "integration_util.h"
@@ -201,6 +202,57 @@ TEST(Cli, AFolderThatMayNotBeEnteredIsBlamedOnItsPermissions) {
     EXPECT_EQ(c.run.exit.exitStatus, 2) << c.run.errors;
     EXPECT_EQ(c.run.output.substr(0, c.out.size()), c.out) << c.run.output;
     EXPECT_NE(c.run.errors.find(c.err), std::string::npos) << c.run.errors;
+  }
+}
+
+// Output that could not be written is lost: the program says so and fails,
+// however well the rest went.
+TEST(Cli, AFailedWriteToStandardOutputIsAFailure) {
+  for (const std::string& command :
+       {"list " + platform::QuoteArgument(Media("basic.mkv")),
+        "list --json " + platform::QuoteArgument(Media("basic.mkv"))}) {
+    SCOPED_TRACE(command);
+    const platform::CaptureResult run = platform::ExecuteAndCapture(
+        "/bin/sh -c " +
+        platform::QuoteArgument(platform::QuoteArgument(VESSORA_CLI) + " " + command + " >/dev/full"));
+    EXPECT_EQ(run.exit.exitStatus, 2) << run.errors;
+    EXPECT_NE(run.errors.find("vessora-cli: 无法写入标准输出: " +
+                              std::generic_category().message(ENOSPC)),
+              std::string::npos)
+        << run.errors;
+  }
+  // The same listing written where it fits is no failure.
+  EXPECT_EQ(CliApart({"list", Media("basic.mkv")}).exit.exitStatus, 0);
+}
+
+// A device named as the input is refused at once, never read (reading
+// /dev/zero would never end).
+TEST(Cli, ADeviceAsInputIsNotARegularFile) {
+  for (const char* device : {"/dev/zero", "/dev/null", "/dev/full"}) {
+    SCOPED_TRACE(device);
+    const Streams run = CliStreams({"list", device});
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find(std::string(device) + ": 这不是一个普通文件！"), std::string::npos)
+        << run.err;
+  }
+}
+
+// An --out that names a file is refused as such, before anything runs, in
+// both forms of extract.
+TEST(Cli, AnOutputFolderThatIsAFileIsNamedAsSuch) {
+  TempDir dir;
+  const fs::path file = dir.path() / "notes.txt";
+  std::ofstream(file) << "mine";
+  for (const std::vector<std::string>& selection :
+       {std::vector<std::string>{"--all"}, std::vector<std::string>{"--select", "chapters"}}) {
+    SCOPED_TRACE(selection[0]);
+    std::vector<std::string> args{"extract", Media("basic.mkv")};
+    args.insert(args.end(), selection.begin(), selection.end());
+    args.insert(args.end(), {"--out", file.string()});
+    const Streams run = CliStreams(args);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err, "vessora-cli: 输出目录是一个文件: " + file.string() + "\n");
+    EXPECT_EQ(ReadFile(file), "mine");
   }
 }
 

@@ -186,8 +186,8 @@ TEST(NameTemplates, HostileValuesGiveOneSafeNameInsideTheFolder) {
       end = std::min(name.find('/', start), name.size());
       longest = std::max(longest, end - start);
     }
-    EXPECT_LE(longest, kMaxFileNameBytes);
-    EXPECT_GT(longest, kMaxFileNameBytes - 4);
+    EXPECT_LE(longest, kMaxFileNameLength);
+    EXPECT_GT(longest, kMaxFileNameLength - 4);
   }
 }
 

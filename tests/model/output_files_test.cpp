@@ -69,18 +69,65 @@ TEST(OutputNames, LongNamesKeepTailAndExtensionWithin255Bytes) {
   };
   for (const Case& c : cases) {
     const std::string name = ComposeOutputName(c.head, c.tail, c.extension);
-    EXPECT_LE(name.size(), kMaxFileNameBytes) << c.label;
-    EXPECT_GE(name.size(), kMaxFileNameBytes - 3) << c.label << ": cut more than needed";
+    EXPECT_LE(name.size(), kMaxFileNameLength) << c.label;
+    EXPECT_GE(name.size(), kMaxFileNameLength - 3) << c.label << ": cut more than needed";
     EXPECT_TRUE(name.ends_with(c.expectedEnd)) << c.label << ": " << name;
     EXPECT_TRUE(EndsOnCharacterBoundary(name.substr(0, name.size() - c.expectedEnd.size() + 4)))
         << c.label;
   }
 }
 
+// A name is cut where the output's file system would refuse it: after 255
+// bytes on Linux's own file systems, after 255 UTF-16 units where the
+// Windows rules hold (NTFS, FAT, exFAT), which take many more bytes of CJK
+// or emoji.
+TEST(OutputNames, LongNamesAreCutByTheFileSystemsOwnMeasure) {
+  const std::string emoji = "\xF0\x9F\x8E\xAC";  // one character, 4 bytes, 2 UTF-16 units
+  struct Case {
+    const char* label;
+    NameRules rules;
+    std::string head, tail, extension;
+    std::size_t bytes;  // of the name that comes out
+    std::string expectedEnd;
+  } cases[] = {
+      // 61 emoji (244 bytes), "_chapters.xml" (13) would be 257.
+      {"emoji, POSIX", NameRules::Posix, Repeat(emoji, 200), "_chapters", "xml", 60 * 4 + 13,
+       emoji + "_chapters.xml"},
+      // 121 emoji (242 units), "_chapters.xml" (13) make 255 units.
+      {"emoji, Windows", NameRules::Windows, Repeat(emoji, 200), "_chapters", "xml", 121 * 4 + 13,
+       emoji + "_chapters.xml"},
+      // 85 characters of 3 bytes fill 255 bytes; 255 units hold 255 of them.
+      {"CJK, POSIX", NameRules::Posix, Repeat("电", 300), "", "", 85 * 3, "电"},
+      {"CJK, Windows", NameRules::Windows, Repeat("电", 300), "", "", 255 * 3, "电"},
+      {"CJK with tail, Windows", NameRules::Windows, Repeat("电", 300), "_track10_chi", "srt",
+       (255 - 16) * 3 + 16, "电_track10_chi.srt"},
+      {"ASCII, POSIX", NameRules::Posix, Repeat("a", 300), "_track2_jpn", "aac", 255,
+       "a_track2_jpn.aac"},
+      {"ASCII, Windows", NameRules::Windows, Repeat("a", 300), "_track2_jpn", "aac", 255,
+       "a_track2_jpn.aac"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string name = ComposeOutputName(c.head, c.tail, c.extension, c.rules);
+    EXPECT_EQ(name.size(), c.bytes);
+    EXPECT_LE(NameLength(name, c.rules), kMaxFileNameLength);
+    EXPECT_TRUE(name.ends_with(c.expectedEnd)) << name;
+    EXPECT_TRUE(EndsOnCharacterBoundary(name));
+  }
+  // The measure itself: bytes, or UTF-16 units (a byte that is no UTF-8
+  // counts one).
+  EXPECT_EQ(NameLength(emoji + "电a", NameRules::Posix), 8u);
+  EXPECT_EQ(NameLength(emoji + "电a", NameRules::Windows), 4u);
+  EXPECT_EQ(NameLength("x\xff\xfe", NameRules::Windows), 3u);
+  // A cut never splits a surrogate pair's character.
+  EXPECT_EQ(CutToLength(emoji + emoji, 3, NameRules::Windows), emoji);
+  EXPECT_EQ(CutToLength("电电", 4, NameRules::Posix), "电");
+}
+
 TEST(OutputNames, AStoredNameKeepsItsExtension) {
   const std::string longName = Repeat("长", 100) + ".ttf";  // 304 bytes
   const std::string fitted = FitOutputName(longName);
-  EXPECT_LE(fitted.size(), kMaxFileNameBytes);
+  EXPECT_LE(fitted.size(), kMaxFileNameLength);
   EXPECT_TRUE(fitted.ends_with("长.ttf")) << fitted;
   EXPECT_EQ(FitOutputName(".hidden"), "_hidden") << "never a hidden file";
   EXPECT_EQ(FitOutputName("cover.jpg"), "cover.jpg");
@@ -137,7 +184,7 @@ TEST(OutputNames, NamesShowWhatTheyAreUnderBothRuleSets) {
   const std::string device = "CON" + std::string(248, ' ') + ".txt";
   const std::string fitted = ComposeOutputName("CON" + std::string(248, ' '), {}, "txt",
                                                NameRules::Windows);
-  EXPECT_EQ(fitted.size(), kMaxFileNameBytes);
+  EXPECT_EQ(fitted.size(), kMaxFileNameLength);
   EXPECT_TRUE(fitted.starts_with("_CON ")) << fitted;
   EXPECT_TRUE(fitted.ends_with(" .txt")) << fitted;
 }
@@ -180,7 +227,7 @@ TEST(OutputNames, TheExtractorsNamesAreSingleSafeNames) {
     const std::string name = output.substr(5);
     EXPECT_EQ(name.find('/'), std::string::npos) << output;
     EXPECT_EQ(name.find('\n'), std::string::npos) << output;
-    EXPECT_LE(name.size(), kMaxFileNameBytes) << output;
+    EXPECT_LE(name.size(), kMaxFileNameLength) << output;
   }
   EXPECT_EQ(plan.Commands[0].Outputs[0], "/out/two_lines_track1_und.h264");
   EXPECT_EQ(plan.Commands[2].Outputs[0], "/out/two_lines_chapters.xml");
@@ -199,7 +246,7 @@ TEST(OutputNames, ACutNameNeverComesOutAsTheSource) {
   const std::string output = plan.AllOutputs()[0];
   EXPECT_NE(output, source);
   EXPECT_TRUE(output.ends_with("p_track1_und_2.h264")) << output;
-  EXPECT_LE(output.size() - 10, kMaxFileNameBytes);
+  EXPECT_LE(output.size() - 10, kMaxFileNameLength);
 }
 
 TEST(OutputNames, APlanMatchesWhatExtractAllRecords) {

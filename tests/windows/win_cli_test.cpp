@@ -68,6 +68,33 @@ TEST_F(CliTest, ListShowsTheCaptionsOfTheRealReport) {
             "chapters\t章节: 2\r\n");
 }
 
+// A device name as the input is refused at once as no regular file; read,
+// CON would wait for the console's input.
+TEST_F(CliTest, ADeviceNameAsInputIsRefusedAtOnce) {
+  for (const std::string& device : {std::string("CON"), std::string("nul.mkv"),
+                                    media_.Folder() + "Com1.mkv"}) {
+    SCOPED_TRACE(device);
+    const wintest::Finished run = wintest::RunToEnd(Cli("list " + QuoteArgument(device)));
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("这不是一个普通文件！"), std::string::npos) << run.err;
+  }
+}
+
+// An --out that names a file says so, in both forms of extract.
+TEST_F(CliTest, AnOutputFolderThatIsAFileIsNamedAsSuch) {
+  const std::string file = media_.Folder() + "notes.txt";
+  std::ofstream(U8Path(file)) << "mine";
+  for (const char* selection : {" --all", " --select chapters"}) {
+    SCOPED_TRACE(selection);
+    const wintest::Finished run = wintest::RunToEnd(
+        Cli("extract " + QuoteArgument(source_) + selection + " --out " + QuoteArgument(file)));
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("vessora-cli: 输出目录是一个文件: " + file), std::string::npos)
+        << run.err;
+  }
+}
+
 // Paths read as Windows writes them, with single backslashes, in messages
 // and in the batch's file lines.
 TEST_F(CliTest, PathsAreShownWithSingleBackslashes) {

@@ -353,6 +353,16 @@ std::optional<TemplateProblem> CheckNameTemplate(std::string_view nameTemplate) 
   return std::nullopt;
 }
 
+NameRules OutputNameRulesOf(const std::string& outFolder, const std::vector<std::string>& inputs) {
+  if (!outFolder.empty()) return platform::NameRulesOfFolder(outFolder);
+  for (const std::string& input : inputs) {
+    const std::size_t cut = input.find_last_of(platform::PathSeparator());
+    const std::string folder = cut == std::string::npos ? std::string(".") : input.substr(0, cut + 1);
+    if (platform::NameRulesOfFolder(folder) == NameRules::Windows) return NameRules::Windows;
+  }
+  return platform::NativeNameRules();
+}
+
 std::string ExpandOutputName(std::string_view nameTemplate, const FileContents& contents,
                              const BatchItem& item, bool ogmChapters, NameRules rules) {
   return ExpandItem(nameTemplate, contents, item, ogmChapters, rules).Relative();

@@ -6,7 +6,9 @@
 #include <atomic>
 #include <charconv>
 #include <filesystem>
+#include <limits>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "vessora/platform/command_line.h"
@@ -95,34 +97,6 @@ std::string CleanPiece(std::string_view text, NameRules rules) {
   return out;
 }
 
-bool EqualsAsciiCaseBlind(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-// Whether Windows takes `name` for a device: its part before the first dot,
-// without the blanks that end it, is a device name, in any case.
-bool IsDeviceName(std::string_view name) {
-  std::string_view stem = name.substr(0, name.find('.'));
-  while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
-  for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
-    if (EqualsAsciiCaseBlind(stem, device)) return true;
-  for (const char* numbered : {"COM", "LPT"}) {
-    if (stem.size() < 4 || !EqualsAsciiCaseBlind(stem.substr(0, 3), numbered)) continue;
-    const std::string_view digit = stem.substr(3);
-    if (digit.size() == 1 && digit[0] >= '0' && digit[0] <= '9') return true;
-    // Windows counts superscript one, two and three as digits here too.
-    if (digit == "\u00B9" || digit == "\u00B2" || digit == "\u00B3") return true;
-  }
-  return false;
-}
-
 std::string FileNameOf(const std::string& path) {
   const std::size_t cut = path.find_last_of(platform::PathSeparator());
   return cut == std::string::npos ? path : path.substr(cut + 1);
@@ -140,27 +114,52 @@ std::string FolderOf(const std::string& path) {
   return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
-// The process id in a temporary folder's name ("<prefix><pid>-<n>"); 0 when
-// the name is not one.
-long StagingFolderOwner(std::string_view name) {
-  if (!name.starts_with(kStagingFolderPrefix)) return 0;
+// The process that made a temporary folder, as its name tells.
+struct StagingOwner {
+  long pid = 0;                        // 0: the name is not one of ours
+  std::optional<std::uint64_t> start;  // none in the older "<pid>-<n>" form
+};
+
+// A whole decimal number; nullopt for anything else.
+std::optional<std::uint64_t> Decimal(std::string_view text) {
+  std::uint64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// The owner in a temporary folder's name: "<prefix><pid>-<start>-<n>", or
+// the older "<prefix><pid>-<n>".
+StagingOwner StagingFolderOwner(std::string_view name) {
+  if (!name.starts_with(kStagingFolderPrefix)) return {};
   name.remove_prefix(kStagingFolderPrefix.size());
-  const std::size_t dash = name.find('-');
-  if (dash == std::string_view::npos || dash == 0 || dash + 1 == name.size()) return 0;
-  const std::string_view number = name.substr(dash + 1);
-  if (number.find_first_not_of("0123456789") != std::string_view::npos) return 0;
-  long pid = 0;
-  auto [end, ec] = std::from_chars(name.data(), name.data() + dash, pid);
-  if (ec != std::errc() || end != name.data() + dash) return 0;
-  return pid;
+  std::vector<std::optional<std::uint64_t>> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t dash = name.find('-', start);
+    parts.push_back(Decimal(name.substr(start, dash == std::string_view::npos ? dash : dash - start)));
+    if (dash == std::string_view::npos) break;
+    start = dash + 1;
+  }
+  if ((parts.size() != 2 && parts.size() != 3) ||
+      std::any_of(parts.begin(), parts.end(), [](const auto& p) { return !p; }) ||
+      *parts[0] == 0 || *parts[0] > static_cast<std::uint64_t>(std::numeric_limits<long>::max()))
+    return {};
+  StagingOwner owner;
+  owner.pid = static_cast<long>(*parts[0]);
+  if (parts.size() == 3) owner.start = parts[1];
+  return owner;
 }
 
 // Makes a new temporary folder in `folder` (ending in a separator); its path
 // with a trailing separator, or "" and `error`.
 std::string MakeStagingFolder(const std::string& folder, std::string& error) {
   static std::atomic<unsigned> counter{0};
-  const std::string stem =
-      folder + std::string(kStagingFolderPrefix) + std::to_string(platform::CurrentProcessId()) + "-";
+  const long self = platform::CurrentProcessId();
+  std::string stem = folder + std::string(kStagingFolderPrefix) + std::to_string(self) + "-";
+  // Without a start time to name, the older form, which is judged by the
+  // id alone (never a start time that another process would not match).
+  if (const std::optional<std::uint64_t> start = platform::ProcessStartTime(self))
+    stem += std::to_string(*start) + "-";
   // A name may be taken by a folder that an earlier process of the same id
   // left behind: the next number is as good.
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -260,11 +259,10 @@ std::vector<std::string> RemoveStaleStagingFolders(const std::string& folder) {
   std::string prefix = folder;
   if (!prefix.empty() && prefix.back() != platform::PathSeparator() && prefix.back() != '/')
     prefix += platform::PathSeparator();
-  const long self = platform::CurrentProcessId();
   for (const platform::FolderEntry& entry : entries) {
     if (entry.isLink || entry.kind != platform::PathKind::Folder) continue;
-    const long owner = StagingFolderOwner(entry.name);
-    if (owner == 0 || owner == self || platform::ProcessRunning(owner)) continue;
+    const StagingOwner owner = StagingFolderOwner(entry.name);
+    if (owner.pid == 0 || !platform::ProcessEnded(owner.pid, owner.start)) continue;
     if (platform::RemoveTree(prefix + entry.name)) removed.push_back(prefix + entry.name);
   }
   return removed;
@@ -277,12 +275,37 @@ std::string_view CutToBytes(std::string_view text, std::size_t bytes) {
   return text.substr(0, end);
 }
 
+std::size_t NameLength(std::string_view name, NameRules rules) {
+  if (rules != NameRules::Windows) return name.size();
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < name.size();) {
+    const std::size_t length = Utf8Length(name, i);
+    // A 4-byte sequence is a character beyond U+FFFF: a surrogate pair.
+    units += length == 4 ? 2 : 1;
+    i += length == 0 ? 1 : length;
+  }
+  return units;
+}
+
+std::string_view CutToLength(std::string_view text, std::size_t length, NameRules rules) {
+  if (rules != NameRules::Windows) return CutToBytes(text, length);
+  std::size_t units = 0, end = 0;
+  while (end < text.size()) {
+    const std::size_t bytes = std::max<std::size_t>(Utf8Length(text, end), 1);
+    const std::size_t more = bytes == 4 ? 2 : 1;
+    if (units + more > length) break;
+    units += more;
+    end += bytes;
+  }
+  return text.substr(0, end);
+}
+
 std::string WindowsSafeName(std::string text, NameRules rules) {
   if (rules != NameRules::Windows) return text;
   for (char& c : text)
     if (std::string_view("<>:\"|?*\\/").find(c) != std::string_view::npos) c = '_';
   for (auto c = text.rbegin(); c != text.rend() && (*c == '.' || *c == ' '); ++c) *c = '_';
-  if (IsDeviceName(text)) text.insert(0, 1, '_');
+  if (platform::IsWindowsDeviceName(text)) text.insert(0, 1, '_');
   return text;
 }
 
@@ -297,31 +320,37 @@ std::string VisibleName(std::string text, NameRules rules) {
 
 std::string ComposeOutputName(std::string_view head, std::string_view tail,
                               std::string_view extension, NameRules rules) {
+  // Every length here is in the measure of the file system the rules stand
+  // for (bytes, or UTF-16 units), so that a name is cut where that file
+  // system would refuse it, and no sooner.
   const std::string cleanHead = CleanPiece(head, rules);
   std::string cleanTail = CleanPiece(tail, rules);
   std::string cleanExtension = CleanPiece(extension, rules);
   // An extension long enough to crowd out everything else is no extension
   // worth keeping whole; a quarter of the limit is far beyond any real one.
-  constexpr std::size_t kLongestKeptExtension = kMaxFileNameBytes / 4;
-  cleanExtension = std::string(CutToBytes(cleanExtension, kLongestKeptExtension));
-  const std::size_t dotted = cleanExtension.empty() ? 0 : cleanExtension.size() + 1;
+  constexpr std::size_t kLongestKeptExtension = kMaxFileNameLength / 4;
+  cleanExtension = std::string(CutToLength(cleanExtension, kLongestKeptExtension, rules));
+  const std::size_t dotted = cleanExtension.empty() ? 0 : NameLength(cleanExtension, rules) + 1;
   // The tail keeps room for at least some of the head.
-  const std::size_t tailRoom = kMaxFileNameBytes - dotted - kLongestKeptExtension;
-  cleanTail = std::string(CutToBytes(cleanTail, tailRoom));
+  const std::size_t tailRoom = kMaxFileNameLength - dotted - kLongestKeptExtension;
+  cleanTail = std::string(CutToLength(cleanTail, tailRoom, rules));
+  const std::size_t tailLength = NameLength(cleanTail, rules);
 
-  // VisibleName may add a byte (a device name's '_'): the head then gives
-  // up what the name would overrun. The head has room enough for that: the
-  // tail and the extension leave it at least kLongestKeptExtension bytes.
+  // VisibleName may add a character (a device name's '_'): the head then
+  // gives up what the name would overrun. The head has room enough for
+  // that: the tail and the extension leave it at least
+  // kLongestKeptExtension.
   std::size_t reserve = 0;
   for (;;) {
-    const std::size_t headRoom = kMaxFileNameBytes - dotted - cleanTail.size() - reserve;
-    std::string name(CutToBytes(cleanHead, headRoom));
+    const std::size_t headRoom = kMaxFileNameLength - dotted - tailLength - reserve;
+    std::string name(CutToLength(cleanHead, headRoom, rules));
     name += cleanTail;
     if (name.empty()) name.push_back('_');
     if (!cleanExtension.empty()) name.append(".").append(cleanExtension);
     name = VisibleName(std::move(name), rules);
-    if (name.size() <= kMaxFileNameBytes || reserve >= headRoom) return name;
-    reserve += name.size() - kMaxFileNameBytes;
+    const std::size_t length = NameLength(name, rules);
+    if (length <= kMaxFileNameLength || reserve >= headRoom) return name;
+    reserve += length - kMaxFileNameLength;
   }
 }
 
@@ -884,6 +913,8 @@ FinishedRun OutputGuard::Finish(TConsoleRedirector& runner) {
     // commands may have written on a disk that was full (a small file then
     // comes out empty with success), so nothing of the run replaces an
     // earlier file. An abort keeps what finished before it.
+    // Each unfinished output's staged path and final path.
+    std::vector<std::pair<std::string, std::string>> unfinished;
     bool anyFailed = false;
     if (!runner.Aborted())
       for (std::size_t i = 0; i < FStaging.size(); ++i)
@@ -929,9 +960,13 @@ FinishedRun OutputGuard::Finish(TConsoleRedirector& runner) {
       if (i >= run.Results.size() || !run.Results[i].Finished() || brokeOffAtEnd[i])
         for (std::size_t k = 0; k < staging.outputs.size(); ++k)
           if (platform::PathTaken(staging.outputs[k]))
-            run.Removed.push_back(FPlan.Commands[i].Outputs[k]);
+            unfinished.emplace_back(staging.outputs[k], FPlan.Commands[i].Outputs[k]);
     }
     RemoveTemporaries();
+    // Only what is really gone counts as removed: a staged file that could
+    // not be removed is still there for the user to see.
+    for (const auto& [stagedPath, output] : unfinished)
+      if (!platform::PathTaken(stagedPath)) run.Removed.push_back(output);
   } else {
     run.Removed = RemovePartialOutputs(run.Results);
   }

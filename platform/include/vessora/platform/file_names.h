@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vessora::platform {
 
@@ -23,6 +24,22 @@ enum class NameRules {
 
 // The rules of the running system.
 NameRules NativeNameRules();
+
+// The rules for names made in `folder`, by the file system it is on: on
+// Windows always the Windows rules; on Linux the Windows rules for FAT
+// (vfat, msdos), exFAT, NTFS (ntfs, ntfs3, and ntfs-3g, which shows as
+// fuseblk), SMB/CIFS shares and any folder whose names ignore case (an
+// ext4 case-folding folder), the POSIX rules otherwise (also when nothing
+// can be told). A folder that does not exist yet is judged by its nearest
+// existing ancestor. Looks at the system on every call.
+NameRules NameRulesOfFolder(const std::string& folder);
+
+// Whether Windows takes the name `name` (one path part) for a device: its
+// part before the first dot, without the blanks that end it, is CON, PRN,
+// AUX, NUL, CONIN$, CONOUT$, or COM or LPT with a digit 0-9 or a
+// superscript one, two or three, in any case ("nul.txt", "Com1 .srt").
+// Opening such a name anywhere opens the device.
+bool IsWindowsDeviceName(std::string_view name);
 
 // `c` as file systems that ignore case see it: its simple upper case (what
 // NTFS's upcase table holds) for a character of the Basic Multilingual

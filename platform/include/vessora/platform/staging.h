@@ -123,4 +123,17 @@ long CurrentProcessId();
 // we may not signal counts too).
 bool ProcessRunning(long pid);
 
+// When the process `pid` started, as a number that is the same each time
+// it is asked about one process and differs for a later process given the
+// same id (POSIX: clock ticks since boot; Windows: its creation time in
+// 100 ns units). Together with the id it names one process, also where ids
+// are soon given again (Windows, Wine). nullopt when no process has that id
+// or its start cannot be read (then ProcessRunning tells whether one runs).
+std::optional<std::uint64_t> ProcessStartTime(long pid);
+
+// Whether the process that had the id `pid` and, when given, started at
+// `start` (ProcessStartTime) has ended: no process has that id, or the one
+// that has it started at another time. Without `start` only the id counts.
+bool ProcessEnded(long pid, std::optional<std::uint64_t> start);
+
 }  // namespace vessora::platform

@@ -71,8 +71,9 @@
 //   output folder (templates with "..", absolute paths, drive letters or
 //   empty parts are refused by CheckNameTemplate);
 // - each part is made ONE name by ComposeOutputName: control and bidi characters
-//   become "_", at most kMaxFileNameBytes bytes with the extension (and what
-//   follows the last {name} or {title}) kept, the value before it shortened;
+//   become "_", at most kMaxFileNameLength long (by the rules' measure,
+//   NameLength) with the extension (and what follows the last {name} or
+//   {title}) kept, the value before it shortened;
 // - every part is plain and visible (VisibleName: no leading dot on any
 //   system; under the Windows rules no device name, no trailing dot or
 //   blank, none of <>:"|?*);
@@ -157,6 +158,14 @@ struct BatchNaming {
   // The file-name rules the names are made for.
   NameRules rules = platform::NativeNameRules();
 };
+
+// The name rules a batch's outputs are made for: those of the file system
+// of `outFolder` (platform::NameRulesOfFolder, which judges a folder not yet
+// made by its nearest existing ancestor); with no output folder (each
+// output beside its source), the Windows rules when the folder of any of
+// `inputs` needs them, since one set of rules names the whole batch and the
+// Windows names are valid everywhere.
+NameRules OutputNameRulesOf(const std::string& outFolder, const std::vector<std::string>& inputs);
 
 // The output name of `item` under `nameTemplate`, relative to the output
 // folder, parts joined with "/": safe as described above, before any

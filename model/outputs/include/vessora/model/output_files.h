@@ -22,10 +22,22 @@
 
 namespace vessora {
 
-// The longest file name the file systems we write to take, in bytes.
-inline constexpr std::size_t kMaxFileNameBytes = 255;
-
 using platform::NameRules;
+
+// The longest file name the file systems we write to take, in their own
+// measure (NameLength): 255 bytes under the POSIX rules, 255 UTF-16 code
+// units under the Windows rules.
+inline constexpr std::size_t kMaxFileNameLength = 255;
+
+// The length of `name` as a file system under `rules` counts it: its bytes
+// under the POSIX rules; its UTF-16 code units under the Windows rules (two
+// for a character beyond U+FFFF, such as an emoji; one for every other
+// character, and one for each byte that is no UTF-8).
+std::size_t NameLength(std::string_view name, NameRules rules);
+
+// The longest prefix of `text` whose NameLength under `rules` is at most
+// `length`, ending on a character boundary (never inside a UTF-8 sequence).
+std::string_view CutToLength(std::string_view text, std::size_t length, NameRules rules);
 
 // `head` + `tail` + "." + `extension` (no dot when `extension` is empty) made
 // fit to be ONE plain, visible file name under `rules`:
@@ -34,9 +46,10 @@ using platform::NameRules;
 //   another extension than it has) become '_'; under the Windows rules also
 //   <>:"|?* and both slashes, and bytes that are no UTF-8;
 // - the whole then goes through VisibleName;
-// - when it is longer than kMaxFileNameBytes, `head` is shortened (never
-//   inside a UTF-8 sequence) so that `tail` and the extension survive. A
-//   tail or extension that alone would not fit is shortened too.
+// - when it is longer than kMaxFileNameLength (by the rules' measure,
+//   NameLength), `head` is shortened (never inside a character) so that
+//   `tail` and the extension survive. A tail or extension that alone would
+//   not fit is shortened too.
 // The result is never empty. Path separators are not looked at: callers
 // pass parts that hold none.
 std::string ComposeOutputName(std::string_view head, std::string_view tail = {},
@@ -289,16 +302,21 @@ struct FinishedRun {
 
 // The start of the name of a temporary folder in which a run's outputs are
 // written before they are moved over their final names:
-// "<prefix><process id>-<number>". A leading dot keeps it out of file
+// "<prefix><process id>-<process start time>-<number>" (the start time as
+// platform::ProcessStartTime gives it, so that a later process given the
+// same id tells the folder is not its own). A leading dot keeps it out of file
 // managers' and media libraries' views while the tool writes into it; it is
 // never an output itself (an output name never starts with it).
 inline constexpr std::string_view kStagingFolderPrefix = ".vessora-tmp-";
 
 // Removes the temporary folders (kStagingFolderPrefix) that processes which
 // no longer run left in `folder` (a run that was killed, or a power loss),
-// with what they hold. Only real folders whose whole name has that form
-// count; a folder of a process that still runs (another window, another
-// vessora-cli) is left alone. Returns the paths removed.
+// with what they hold: no process has the id in the name, or the one that
+// has it started at another time. The older names "<prefix><process
+// id>-<number>" count when no process has that id. Only real folders whose
+// whole name has one of those forms count; a folder of a process that still
+// runs (another window, another vessora-cli) is left alone. Returns the
+// paths removed.
 std::vector<std::string> RemoveStaleStagingFolders(const std::string& folder);
 
 // Removes those of `folders` that are empty (a folder inside another
