@@ -277,7 +277,7 @@ bool PrintPlacements(const std::vector<RelocatedOutput>& relocated,
 TRecord* OpenRecord(std::optional<TRecord>& record, std::ostream& err) {
   record.emplace(DefaultRecordPath());
   if (record->GetState() == TRecord::State::Ready) return &*record;
-  err << "vessora-cli: " << texts::RecordUnavailable(record->Path(), record->Problem()) << '\n';
+  err << "vessora-cli: " << texts::RunRecordUnavailable(record->Path(), record->Problem()) << '\n';
   return nullptr;
 }
 
@@ -576,7 +576,7 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
       if (!snapshot.recordProblem.empty()) {
         line.End();
         err << "vessora-cli: "
-            << texts::RecordUnavailable(DefaultRecordPath(), snapshot.recordProblem) << '\n';
+            << texts::RunRecordUnavailable(DefaultRecordPath(), snapshot.recordProblem) << '\n';
         recordProblemShown = true;
       }
     }

@@ -234,7 +234,7 @@ std::string UnchangedOutputs(std::size_t count) {
               {Number(static_cast<long long>(count))});
 }
 
-std::string RecordUnavailable(std::string_view path, std::string_view reason) {
+std::string RunRecordUnavailable(std::string_view path, std::string_view reason) {
   return Fill(translate("Texts", "The record of earlier outputs cannot be used (%1: %2); existing files are treated as unknown."),
               {path, reason});
 }

@@ -87,8 +87,9 @@ std::string RemovedPartialOutputsOf(std::string_view file, std::size_t count);
 std::string KeptAndWrittenElsewhere(std::string_view wanted, std::string_view given);
 // Outputs found at their names with the same bytes: nothing was written.
 std::string UnchangedOutputs(std::size_t count);
-// The record of outputs at `path` cannot be used for `reason`.
-std::string RecordUnavailable(std::string_view path, std::string_view reason);
+// An extraction cannot use the record of outputs at `path` for `reason`:
+// it goes on, treating every existing file as unknown.
+std::string RunRecordUnavailable(std::string_view path, std::string_view reason);
 // Nothing was chosen to extract.
 std::string NothingToExtract();
 // Writing to standard output failed; `reason` is the system's.
