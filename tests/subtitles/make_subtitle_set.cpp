@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -483,6 +484,9 @@ int main(int argc, char** argv) {
   // language, slanted for italics.
   FT_Library lib = nullptr;
   FT_Init_FreeType(&lib);
+  // Frees the library and every face opened in it, whichever way main ends.
+  const std::unique_ptr<FT_LibraryRec_, decltype(&FT_Done_FreeType)> libraryGuard(
+      lib, FT_Done_FreeType);
   const std::string fontDir = "/usr/share/fonts/truetype/";
   FT_Face fallback = OpenFace(lib, fontDir + "dejavu/DejaVuSans.ttf", "");
   std::vector<Fonts> faces;
