@@ -7,8 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <latch>
 #include <set>
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -85,10 +85,16 @@ TEST_F(WinStagingTest, NeverReplacesAFileCreatedAtTheSameMoment) {
     const std::string from = stage_ + "r" + std::to_string(round);
     const std::string to = root_.Folder() + "r" + std::to_string(round);
     Write(from, "ours");
-    std::latch start(2);
+    // Both sides start together; a spin rather than a blocking wait, which
+    // costs Wine a round trip to its server every time.
+    std::atomic<int> ready{0};
+    auto arriveAndWait = [&ready] {
+      ready.fetch_add(1);
+      while (ready.load() < 2) std::this_thread::yield();
+    };
     bool theirsMade = false;
     std::thread other([&] {
-      start.arrive_and_wait();
+      arriveAndWait();
       HANDLE file = CreateFileW(U8Path(to).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
       if (file != INVALID_HANDLE_VALUE) {
@@ -97,7 +103,7 @@ TEST_F(WinStagingTest, NeverReplacesAFileCreatedAtTheSameMoment) {
         CloseHandle(file);
       }
     });
-    start.arrive_and_wait();
+    arriveAndWait();
     const MoveOutcome outcome = MoveFileNoReplace(from, to);
     other.join();
     if (outcome.result == MoveResult::Moved) {
