@@ -49,24 +49,14 @@ struct TExtractRun::Impl {
   void FinishRecord(const FinishedRun& run) {
     TRecord* record = recording.record;
     if (!record || recordedRun == 0) return;
-    auto stemOf = [](const std::string& path) {
-      const std::size_t dot = path.rfind('.');
-      const std::size_t slash = path.find_last_of("/\\");
-      return dot == std::string::npos || (slash != std::string::npos && dot < slash)
-                 ? path
-                 : path.substr(0, dot);
-    };
+    // Every file is in place by now: one commit records them all.
+    std::vector<RecordedOutput> outputs;
     for (std::size_t i = 0; i < plan.Commands.size() && i < run.Results.size(); ++i) {
       const PlannedCommand& command = plan.Commands[i];
       if (!run.Results[i].Finished()) continue;
       for (const PlacedOutput& placed : run.Placed) {
-        if (placed.command != i) continue;
-        // The planned output this file is (or stands beside).
-        std::size_t k = 0;
-        while (k < command.Outputs.size() && command.Outputs[k] != placed.planned &&
-               stemOf(command.Outputs[k]) != stemOf(placed.planned))
-          ++k;
-        if (k == command.Outputs.size()) continue;
+        if (placed.command != i || placed.output >= command.Outputs.size()) continue;
+        const std::size_t k = placed.output;
         RecordedOutput output;
         output.source = recording.source;
         output.item = k < command.Origins.size() ? command.Origins[k].item : std::string();
@@ -76,9 +66,10 @@ struct TExtractRun::Impl {
         output.path = placed.path;
         if (const auto stamp = RecordStampOf(placed.path)) output.stamp = *stamp;
         output.complete = recording.sourceComplete;
-        record->AddOutput(recordedRun, output);
+        outputs.push_back(std::move(output));
       }
     }
+    record->AddOutputs(recordedRun, outputs);
     RecordedOutcome outcome = RecordedOutcome::Failed;
     switch (run.Outcome.kind) {
       case RunOutcomeKind::Success: outcome = RecordedOutcome::Succeeded; break;

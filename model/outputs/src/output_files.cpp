@@ -749,7 +749,14 @@ RunFailure OutputGuard::MoveIntoPlace(std::size_t index, std::string& detail, Fi
     const std::string stem = stemOf(move.to);
     if (auto moved = movedStems.find(stem); moved != movedStems.end())
       to = moved->second + move.to.substr(stem.size());
-    PlacedOutput placed{index, move.to, to, false};
+    // The planned output this file is, else the one it stands beside.
+    std::size_t output = 0;
+    while (output < command.Outputs.size() && command.Outputs[output] != move.to) ++output;
+    if (output == command.Outputs.size()) {
+      output = 0;
+      while (output < command.Outputs.size() && stemOf(command.Outputs[output]) != stem) ++output;
+    }
+    PlacedOutput placed{index, output, move.to, to, false};
     if (FNoBom && IsTextSubtitleFile(move.to))
       for (std::string failure : RemoveByteOrderMarks({move.from}).failed)
         run.MarksKept.push_back(move.to + failure.substr(std::min(failure.size(), move.from.size())));
@@ -789,12 +796,9 @@ RunFailure OutputGuard::MoveIntoPlace(std::size_t index, std::string& detail, Fi
       // Someone else's file stands there (it appeared during the run, or
       // the one agreed to changed since): it stays, and the output takes
       // the next free name.
-      const std::string& planned = move.to;
-      const std::string plannedStem = stemOf(planned);
-      const std::string extension = planned.substr(plannedStem.size());
-      to = plannedStem + "_" + std::to_string(attempt) + extension;
+      to = stem + "_" + std::to_string(attempt) + move.to.substr(stem.size());
       if (attempt > 10000) {
-        detail = planned;
+        detail = move.to;
         return RunFailure::NotMovedIn;
       }
     }

@@ -275,6 +275,10 @@ struct RelocatedOutput {
 // nowhere at all because the same bytes stood there already.
 struct PlacedOutput {
   std::size_t command = 0;  // the index of the command that wrote it
+  // The index (in that command's Outputs) of the planned output it is, or
+  // that it stands beside (".sub" beside ".idx"); Outputs.size() when it
+  // belongs to none.
+  std::size_t output = 0;
   std::string planned;   // the path the command wrote it under
   std::string path;      // where it is now
   bool unchanged = false;  // the same bytes stood at `path` already: nothing was written
