@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <set>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -171,6 +172,25 @@ struct TRecord::Impl {
     return false;
   }
 
+  // Exec for a statement that needs the file to itself for a moment
+  // (switching the journal mode): SQLite answers "locked" at once there
+  // instead of calling the busy handler, so two programs opening a new
+  // record together retry here, within the same wait.
+  bool ExecWaiting(const char* sql) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(RecordBusyWaitMs);
+    for (;;) {
+      const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) & 0xFF;
+      if (rc == SQLITE_OK) return true;
+      if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) ||
+          std::chrono::steady_clock::now() >= deadline) {
+        FailSqlite();
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
   // The prepared statement for `sql` (a literal: its address is the key),
   // reset and unbound; nullptr (and Unavailable) when it cannot be made.
   sqlite3_stmt* Statement(const char* sql) {
@@ -276,7 +296,7 @@ struct TRecord::Impl {
     // the last commits, which costs a rerun some care, not data.
     // The first statement that reads the file is where a damaged one
     // ("file is not a database") shows; it stays as it is.
-    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL")) return;
+    if (!ExecWaiting("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL")) return;
     int version = UserVersion();
     if (version < 0) return;
     if (version == 0) {
