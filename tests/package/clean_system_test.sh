@@ -143,7 +143,9 @@ in_root find / -xdev -path /tmp -prune -o -path /proc -prune -o -path /var/cache
   -o -print | sort >"$work/after"
 changed=$(comm -3 "$before" "$work/after" | wc -l)
 echo "after purging the dependencies too, $changed path(s) differ from the clean system"
-comm -3 "$before" "$work/after" | head -n 20
+comm -3 "$before" "$work/after" >"$work/changed"
+# Not through head: with pipefail, comm would die of the closed pipe.
+head -n 20 "$work/changed"
 
 end=$(date +%s)
 echo "clean system test passed in $((end - start)) s (install and checks from $((installed_at - start)) s on)"
