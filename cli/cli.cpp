@@ -1,4 +1,5 @@
 #include "cli.h"
+#include "convert.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -241,6 +242,7 @@ struct ExtractOptions {
   bool all = false, ogm = false, dryRun = false, overwrite = false, recursive = false;
   bool skipExisting = false;
   std::string container = "raw";  // "raw" or "mka"
+  std::string subtitles = "keep";  // "keep", "srt" or "both"
   bool noBom = false;
 };
 
@@ -248,6 +250,13 @@ BatchNaming::TrackContainer ContainerOf(const ExtractOptions& o) {
   return o.container == "mka" ? BatchNaming::TrackContainer::Matroska
                               : BatchNaming::TrackContainer::Raw;
 }
+
+BatchNaming::SubtitleOutput SubtitlesOf(const ExtractOptions& o) {
+  return o.subtitles == "srt"    ? BatchNaming::SubtitleOutput::Srt
+         : o.subtitles == "both" ? BatchNaming::SubtitleOutput::Both
+                                 : BatchNaming::SubtitleOutput::Keep;
+}
+
 
 // Says on `err` which text subtitles keep their byte-order mark (the run
 // could not rewrite them). False when any did.
@@ -330,12 +339,20 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   extractor.OutputNameRules = platform::NameRulesOfFolder(folder);
   extractor.OGM_Chapters = o.ogm;
   RunPlan plan;
-  if (ContainerOf(o) == BatchNaming::TrackContainer::Matroska) {
-    // Tracks in their own Matroska files: the batch's plan of this one file
-    // and the checked items, under the same default names.
-    plan = PlanMatroskaRun(ReadContents(extractor), checked, folder, o.ogm,
-                           extractor.OutputNameRules, extractor.ToolFolder, o.skipExisting,
-                           record);
+  if (ContainerOf(o) == BatchNaming::TrackContainer::Matroska ||
+      SubtitlesOf(o) != BatchNaming::SubtitleOutput::Keep) {
+    // Tracks in their own Matroska files, subtitles made SRT: the batch's
+    // plan of this one file and the checked items, under the same default
+    // names.
+    BatchNaming naming;
+    naming.ogmChapters = o.ogm;
+    naming.container = ContainerOf(o);
+    naming.subtitles = SubtitlesOf(o);
+    naming.converter = ConverterProgram();
+    naming.converterLanguage = i18n::CodeOf(CurrentLanguage());
+    naming.rules = extractor.OutputNameRules;
+    plan = PlanItemsRun(ReadContents(extractor), checked, folder, std::move(naming),
+                        extractor.ToolFolder, o.skipExisting, record);
   } else {
     plan = extractor.PlanRun(GroupCheckedKeys(checked), folder, o.skipExisting);
   }
@@ -441,6 +458,9 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
   options.naming.nameTemplate = o.nameTemplate;
   options.naming.ogmChapters = o.ogm;
   options.naming.container = ContainerOf(o);
+  options.naming.subtitles = SubtitlesOf(o);
+  options.naming.converter = ConverterProgram();
+  options.naming.converterLanguage = i18n::CodeOf(CurrentLanguage());
   options.noBom = o.noBom;
   options.overwrite = o.overwrite;
   options.skipExisting = o.skipExisting;
@@ -681,6 +701,12 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                    "default) or mka (each track its own one-track Matroska file made with "
                    "mkvmerge: .mkv video, .mka audio, .mks subtitles, timestamps and delay kept)")
       ->check(CLI::IsMember({"raw", "mka"}));
+  extract
+      ->add_option("--subtitles", x.subtitles,
+                   "How subtitle tracks are written: keep (as the file holds them; the "
+                   "default), srt (as SRT text: PGS and VobSub read by OCR in the track's "
+                   "language, ASS, SSA and WebVTT converted), or both")
+      ->check(CLI::IsMember({"keep", "srt", "both"}));
   extract->add_flag("--no-bom", x.noBom,
                     "Write SRT, SSA/ASS, WebVTT and USF subtitles without the UTF-8 byte-order "
                     "mark (taken off once the tool is done)");
@@ -711,9 +737,27 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   history->add_option("--limit", h.limit, "At most this many runs, the newest (default: 20)")
       ->check(CLI::PositiveNumber);
 
+  ConvertOptions c;
+  CLI::App* convert = app.add_subcommand(
+      "convert",
+      "Write an extracted subtitle file as SRT: PGS (.sup) and VobSub (.idx with its .sub) "
+      "read by OCR, ASS, SSA and WebVTT converted, SRT cleaned. Prints the SRT's path; an "
+      "existing file is replaced only with --overwrite.");
+  convert->add_option("FILE", c.input, "The subtitle file")->required();
+  convert->add_option("--output,-o", c.output, "The SRT file (default: FILE with .srt)");
+  convert
+      ->add_option("--format", c.format,
+                   "pgs, vobsub, ass, ssa, webvtt or srt (default: from FILE's extension)")
+      ->check(CLI::IsMember({"pgs", "vobsub", "ass", "ssa", "webvtt", "srt"}));
+  convert->add_option("--track-language", c.trackLanguage,
+                      "The track's language (eng, zh-Hant, ...): picks the OCR language data "
+                      "(default: English)");
+  convert->add_flag("--overwrite", c.overwrite, "Replace the SRT file if it exists");
+
   if (!args.empty() && !args[0].empty() && args[0][0] != '-' && args[0] != "list" &&
-      args[0] != "extract" && args[0] != "history") {
-    err << "vessora-cli: unknown command '" << args[0] << "' (commands: list, extract, history)\n";
+      args[0] != "extract" && args[0] != "history" && args[0] != "convert") {
+    err << "vessora-cli: unknown command '" << args[0]
+        << "' (commands: list, extract, convert, history)\n";
     return kExitFailure;
   }
   try {
@@ -742,8 +786,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return kExitFailure;
   }
 
-  // The record needs no tool.
+  // The record and the conversion need no tool.
   if (history->parsed()) return History(h, out, err);
+  if (convert->parsed()) return Convert(c, out, err);
   if (!TMkvExtractor::IsMkvtoolnixHere()) {
     err << "vessora-cli: mkvinfo and mkvextract were not found beside vessora-cli "
            "or on PATH; install MKVToolNix.\n";

@@ -209,6 +209,10 @@ std::string RunStatus(const RunOutcome& outcome) {
 }
 
 std::string RunProgress(std::string_view queueItem, int percent) {
+  // The steps after the extraction that make subtitles SRT.
+  if (queueItem == "ocr") return Fill(translate("Texts", "OCR: %1% "), {Number(percent)});
+  if (queueItem == "srt")
+    return Fill(translate("Texts", "Converting subtitles to SRT: %1% "), {Number(percent)});
   return Fill(translate("Texts", "Extracting %1: %2% "), {queueItem, Number(percent)});
 }
 
@@ -375,6 +379,44 @@ std::string IncompleteOutputMark() { return translate("Texts", "(incomplete)"); 
 
 std::string RecordUnavailable(std::string_view path, std::string_view reason) {
   return Fill(translate("Texts", "The record of outputs %1 cannot be used: %2"), {path, reason});
+}
+
+std::string ConvertOutputExists(std::string_view path) {
+  return Fill(translate("Texts", "%1 exists already (--overwrite replaces it)."), {path});
+}
+
+std::string ConvertUnknownFormat(std::string_view path) {
+  return Fill(translate("Texts", "Cannot tell the subtitle format of %1: name it with --format (pgs, vobsub, ass, ssa, webvtt, srt)."),
+              {path});
+}
+
+std::string ConvertOutputIsInput(std::string_view path) {
+  return Fill(translate("Texts", "The SRT file would replace the file it is made from: %1"), {path});
+}
+
+std::string ConvertNoOcr() {
+  return translate("Texts", "This build of vessora-cli cannot read image subtitles (it has no OCR).");
+}
+
+std::string ConvertUnreadable(std::string_view path) {
+  return Fill(translate("Texts", "Cannot read the subtitles of %1."), {path});
+}
+
+std::string ConvertNoLanguageData(std::string_view language, std::string_view package,
+                                  std::string_view file) {
+  return Fill(translate("Texts", "No OCR language data for %1: install the package %2, or put %3 into the folder tessdata beside the program."),
+              {language, package, file});
+}
+
+std::string ConvertOcrFailed(std::string_view language) {
+  return Fill(translate("Texts", "OCR could not start with the language data %1."), {language});
+}
+
+std::string ConvertNotInFormat(std::string_view path, std::string_view line) {
+  if (line.empty())
+    return Fill(translate("Texts", "%1 is not in the subtitle format it was taken for."), {path});
+  return Fill(translate("Texts", "%1 is not in the subtitle format it was taken for (line %2)."),
+              {path, line});
 }
 
 }  // namespace vessora::cli::texts

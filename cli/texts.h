@@ -123,4 +123,18 @@ std::string IncompleteOutputMark();
 // or the system's words).
 std::string RecordUnavailable(std::string_view path, std::string_view reason);
 
+// vessora-cli convert: why an SRT file was not written.
+std::string ConvertOutputExists(std::string_view path);
+std::string ConvertUnknownFormat(std::string_view path);
+std::string ConvertOutputIsInput(std::string_view path);
+std::string ConvertNoOcr();
+std::string ConvertUnreadable(std::string_view path);
+// `language`: Tesseract's name ("chi_tra"); `package`: the Debian package
+// that installs it; `file`: its data file.
+std::string ConvertNoLanguageData(std::string_view language, std::string_view package,
+                                  std::string_view file);
+std::string ConvertOcrFailed(std::string_view language);
+// `line`: the number of the first line that shows it (may be empty).
+std::string ConvertNotInFormat(std::string_view path, std::string_view line);
+
 }  // namespace vessora::cli::texts

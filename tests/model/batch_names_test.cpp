@@ -598,3 +598,148 @@ TEST(NameTemplates, TheMediaPresetTellsMatroskaFilesApartAsTheRawOnes) {
 
 }  // namespace
 }  // namespace vessora
+
+namespace vessora {
+namespace {
+
+// Image and text subtitles next to one that is SRT already, as media
+// libraries hold them.
+FileContents SubtitledEpisode() {
+  FileContents contents;
+  contents.path = "/season/ep1.mkv";
+  BatchItem pgs = Track(ItemKind::Subtitles, 1, "eng", "S_HDMV/PGS");
+  pgs.languageBcp47 = "en";
+  BatchItem forced = Track(ItemKind::Subtitles, 2, "eng", "S_VOBSUB");
+  forced.isForced = forced.details.isForced = true;
+  BatchItem ass = Track(ItemKind::Subtitles, 3, "chi", "S_TEXT/ASS");
+  ass.languageBcp47 = "zh-Hant";
+  BatchItem srt = Track(ItemKind::Subtitles, 4, "eng", "S_TEXT/UTF8");
+  contents.items = {pgs, forced, ass, srt};
+  return contents;
+}
+
+struct PlannedSubtitles {
+  std::vector<std::string> names;                 // relativeNames
+  std::vector<std::string> modes;                 // of the commands, in order
+  std::vector<std::string> intermediates;         // outputs flagged so
+  std::vector<std::vector<std::string>> converts; // the conversions' words
+  std::vector<std::string> items;                 // the record's item of each non-intermediate output
+};
+
+PlannedSubtitles PlanSubtitles(BatchNaming naming) {
+  naming.outFolder = "/out";
+  naming.converter = "/bin/vessora-cli";
+  SelectionRule subtitles;
+  subtitles.kinds = {ItemKind::Subtitles};
+  const std::vector<FilePlan> plans =
+      PlanBatch({SubtitledEpisode()}, {subtitles}, naming, kNoTools);
+  PlannedSubtitles planned;
+  planned.names = plans.at(0).relativeNames;
+  for (const PlannedCommand& command : plans.at(0).run.Commands) {
+    planned.modes.push_back(command.Mode);
+    for (std::size_t k = 0; k < command.Outputs.size(); ++k) {
+      if (IsIntermediate(command, k))
+        planned.intermediates.push_back(command.Outputs[k]);
+      else
+        planned.items.push_back(command.Origins.at(k).item);
+    }
+    if (command.Mode == "ocr" || command.Mode == "srt")
+      planned.converts.push_back(platform::SplitCommandLine(command.CommandLine));
+  }
+  return planned;
+}
+
+TEST(SubtitlesAsSrt, EachTrackIsConvertedAfterTheExtractionUnderItsOwnName) {
+  BatchNaming naming;
+  naming.nameTemplate = std::string(kMediaServerNames);
+  naming.subtitles = BatchNaming::SubtitleOutput::Srt;
+  naming.converterLanguage = "zh_TW";
+  const PlannedSubtitles srt = PlanSubtitles(naming);
+  // The SRT track keeps its name; the English full track converted meets
+  // it, so the later one is told apart as two SRT tracks would be.
+  EXPECT_EQ(srt.names, (std::vector<std::string>{"ep1.en.srt", "ep1.en.forced.srt",
+                                                 "ep1.zh.srt", "ep1.en.2.srt"}));
+  EXPECT_EQ(srt.modes, (std::vector<std::string>{"batch", "ocr", "ocr", "srt"}));
+  EXPECT_EQ(srt.intermediates, (std::vector<std::string>{"/out/ep1.en.sup", "/out/ep1.en.forced.idx",
+                                                         "/out/ep1.zh.ass"}));
+  EXPECT_EQ(srt.items, (std::vector<std::string>{"tracks=4", "tracks=1;srt", "tracks=2;srt",
+                                                 "tracks=3;srt"}));
+  ASSERT_EQ(srt.converts.size(), 3u);
+  EXPECT_EQ(srt.converts[0],
+            (std::vector<std::string>{"/bin/vessora-cli", "--language", "zh_TW", "convert",
+                                      "--format", "pgs", "--track-language=en", "--output",
+                                      "/out/ep1.en.srt", "--", "/out/ep1.en.sup"}));
+  EXPECT_EQ(srt.converts[1][5], "vobsub");
+  EXPECT_EQ(srt.converts[1][6], "--track-language=eng");
+  EXPECT_EQ(srt.converts[2][5], "ass");
+  EXPECT_EQ(srt.converts[2][6], "--track-language=zh-Hant");
+}
+
+TEST(SubtitlesAsSrt, BothKeepsTheTrackAndPutsTheSrtBesideIt) {
+  struct Case {
+    BatchNaming::TrackContainer container;
+    std::vector<std::string> names;
+    std::vector<std::string> modes;
+    std::size_t intermediates;
+  } cases[] = {
+      // The raw track itself is what the conversion reads.
+      {BatchNaming::TrackContainer::Raw,
+       {"ep1_track1_eng.sup", "ep1_track1_eng.srt", "ep1_track2_eng.idx", "ep1_track2_eng.srt",
+        "ep1_track3_chi.ass", "ep1_track3_chi.srt", "ep1_track4_eng.srt"},
+       {"batch", "ocr", "ocr", "srt"},
+       0},
+      // A Matroska file cannot be read: the raw track is extracted beside
+      // it for the conversion alone.
+      {BatchNaming::TrackContainer::Matroska,
+       {"ep1_track1_eng.mks", "ep1_track1_eng.srt", "ep1_track2_eng.mks", "ep1_track2_eng.srt",
+        "ep1_track3_chi.mks", "ep1_track3_chi.srt", "ep1_track4_eng.mks"},
+       {"tracks", "tracks", "tracks", "tracks", "batch", "ocr", "ocr", "srt"},
+       3},
+  };
+  for (const Case& c : cases) {
+    BatchNaming naming;
+    naming.subtitles = BatchNaming::SubtitleOutput::Both;
+    naming.container = c.container;
+    const PlannedSubtitles both = PlanSubtitles(naming);
+    EXPECT_EQ(both.names, c.names);
+    EXPECT_EQ(both.modes, c.modes);
+    EXPECT_EQ(both.intermediates.size(), c.intermediates);
+  }
+}
+
+TEST(SubtitlesAsSrt, KeepPlansNoConversion) {
+  BatchNaming naming;
+  const PlannedSubtitles keep = PlanSubtitles(naming);
+  EXPECT_EQ(keep.modes, (std::vector<std::string>{"batch"}));
+  EXPECT_TRUE(keep.intermediates.empty());
+  EXPECT_EQ(keep.names, (std::vector<std::string>{"ep1_track1_eng.sup", "ep1_track2_eng.idx",
+                                                  "ep1_track3_chi.ass", "ep1_track4_eng.srt"}));
+}
+
+// A file whose track titles name the converter's options: the language is
+// one word with its option, the input comes after "--".
+TEST(SubtitlesAsSrt, NothingFromTheFileBecomesAnOptionOfTheConverter) {
+  FileContents contents;
+  contents.path = "/season/--overwrite.mkv";
+  BatchItem hostile = Track(ItemKind::Subtitles, 1, "eng", "S_TEXT/ASS", "--output=/etc/x");
+  hostile.languageBcp47 = "--overwrite";
+  contents.items = {hostile};
+  BatchNaming naming;
+  naming.nameTemplate = "{title}.{bcp47}.{ext}";
+  naming.outFolder = "/out";
+  naming.converter = "/bin/vessora-cli";
+  naming.subtitles = BatchNaming::SubtitleOutput::Srt;
+  TBatchNamer namer(naming, kNoTools);
+  const FilePlan plan = namer.PlanFile(contents, {0});
+  ASSERT_EQ(plan.run.Commands.size(), 2u);
+  const std::vector<std::string> words = platform::SplitCommandLine(plan.run.Commands[1].CommandLine);
+  ASSERT_EQ(words.size(), 9u);
+  EXPECT_EQ(words[4], "--track-language=--overwrite");
+  EXPECT_EQ(words[5], "--output");
+  EXPECT_EQ(words[7], "--");
+  for (const std::string& path : {words[6], words[8]})
+    EXPECT_EQ(path.rfind("/out/", 0), 0u) << path;
+}
+
+}  // namespace
+}  // namespace vessora

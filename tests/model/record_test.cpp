@@ -2,6 +2,7 @@
 // wins, the standing of a file at an output path, several writers at once,
 // and a record that cannot be used behaves as an empty one.
 
+#include <chrono>
 #include "vessora/model/record.h"
 
 #include <gtest/gtest.h>
@@ -134,12 +135,18 @@ TEST_F(RecordTest, RunsAndOutputsComeBackAsWrittenAfterReopening) {
   ExpectSameOutput(at[0], second, id);
 }
 
-TEST_F(RecordTest, ARunWithoutSourceStampHasNone) {
+TEST_F(RecordTest, ARunWithoutSourceStampOrStartTimeHasNoStampAndStartsNow) {
   TRecord record(file_);
-  const std::int64_t id = record.BeginRun(Run("/a.mkv"));
+  RecordedRun begun = Run("/a.mkv");
+  begun.startedMs = 0;
+  const auto before = std::chrono::system_clock::now();
+  const std::int64_t id = record.BeginRun(begun);
   ASSERT_GT(id, 0);
   const std::vector<RecordedRun> runs = record.Runs({});
   ASSERT_EQ(runs.size(), 1u);
+  EXPECT_GE(runs[0].startedMs, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   before.time_since_epoch())
+                                   .count());
   EXPECT_FALSE(runs[0].sourceStamp.has_value());
   EXPECT_TRUE(runs[0].commands.empty());
   EXPECT_TRUE(runs[0].outputs.empty());

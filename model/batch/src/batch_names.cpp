@@ -9,6 +9,7 @@
 #include "vessora/model/codec_table.h"
 #include "vessora/model/extractor.h"
 #include "vessora/model/languages.h"
+#include "vessora/model/subtitle_formats.h"
 #include "vessora/platform/command_line.h"
 #include "vessora/platform/system.h"
 
@@ -368,6 +369,10 @@ std::string ExpandOutputName(std::string_view nameTemplate, const FileContents& 
   return ExpandItem(nameTemplate, contents, item, ogmChapters, rules).Relative();
 }
 
+std::string ConverterProgram() {
+  return platform::ApplicationFolder() + platform::ExecutableName("vessora-cli");
+}
+
 TBatchNamer::TBatchNamer(BatchNaming naming, std::string toolFolder)
     : FNaming(std::move(naming)), FToolFolder(std::move(toolFolder)), FClaims(FNaming.rules) {}
 
@@ -411,44 +416,64 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
 
   const bool matroska = FNaming.container == BatchNaming::TrackContainer::Matroska;
   std::vector<PlannedCommand> remuxes;
-  std::set<std::string> remuxOutputs;
+  // The mkvextract command's outputs, in command-line order.
+  std::vector<std::string> extractOutputs;
+  // Subtitle tracks made SRT after the extraction: what each conversion
+  // reads and writes.
+  struct Conversion {
+    subtitles::SubtitleFormat format;
+    std::string input, output, language;
+  };
+  std::vector<Conversion> conversions;
   // The media-server names given to this file's tracks so far.
   std::set<std::string> mediaNames;
+  // A name with another extension: in place of the stream's, or after a
+  // name whose last dot was not an {ext}.
+  const auto withExtension = [](ExpandedName name, const char* extension) {
+    if (!name.extensionFromPlaceholder && !name.extension.empty() && !name.bareDot)
+      name.tail.append(".").append(name.extension);
+    name.extension = extension;
+    name.bareDot = false;
+    return name;
+  };
   // Modes in command order; the items come sorted by kind, so the outputs
   // follow the same order.
   std::string tracks, attachments, chapters, tags, timestamps, cuesheet;
   for (std::size_t index : selected) {
     if (index >= contents.items.size()) continue;
     const BatchItem& item = contents.items[index];
-    const bool remux = matroska && (item.kind == ItemKind::Video ||
-                                     item.kind == ItemKind::Audio ||
-                                     item.kind == ItemKind::Subtitles);
+    // A subtitle track to be made SRT (one that is SRT already is written
+    // as it is), and whether the SRT is all that is wanted of it.
+    std::optional<subtitles::SubtitleFormat> format;
+    if (item.kind == ItemKind::Subtitles && FNaming.subtitles != BatchNaming::SubtitleOutput::Keep)
+      format = subtitles::SubtitleFormatOfCodec(item.codecId);
+    const bool toSrt = format && *format != subtitles::SubtitleFormat::Srt;
+    const bool srtOnly = toSrt && FNaming.subtitles == BatchNaming::SubtitleOutput::Srt;
+    const bool remux = matroska && !srtOnly &&
+                       (item.kind == ItemKind::Video || item.kind == ItemKind::Audio ||
+                        item.kind == ItemKind::Subtitles);
     // The name as it is written: a track put into a Matroska file of its
-    // own ends in that file's extension.
+    // own ends in that file's extension, a track made SRT in "srt".
     const auto written = [&](int variant) {
       ExpandedName name =
           ExpandItem(FNaming.nameTemplate, contents, item, FNaming.ogmChapters, rules, variant);
+      if (srtOnly) return withExtension(std::move(name), "srt");
       if (!remux) return name;
-      // A Matroska file's own extension: in place of the stream's, or after
-      // a name whose last dot was not an {ext}.
-      const char* extension = item.kind == ItemKind::Video   ? "mkv"
-                              : item.kind == ItemKind::Audio ? "mka"
-                                                             : "mks";
-      if (!name.extensionFromPlaceholder && !name.extension.empty() && !name.bareDot)
-        name.tail.append(".").append(name.extension);
-      name.extension = extension;
-      name.bareDot = false;
-      return name;
+      return withExtension(std::move(name), item.kind == ItemKind::Video   ? "mkv"
+                                            : item.kind == ItemKind::Audio ? "mka"
+                                                                           : "mks");
     };
+    int variant = 0;
     ExpandedName name = written(0);
     if (IsMediaServerNamed(FNaming.nameTemplate, item)) {
       // Two tracks of this file with one name as written (two audio tracks
       // of different codecs share one in Matroska files): the later one is
       // told apart by its title, else by a number.
-      for (int variant = 1; mediaNames.count(ComparableName(name.Relative(), rules)); ++variant) {
+      for (variant = 1; mediaNames.count(ComparableName(name.Relative(), rules)); ++variant) {
         if (variant == 1 && item.trackName.empty()) continue;
         name = written(variant);
       }
+      --variant;
       mediaNames.insert(ComparableName(name.Relative(), rules));
     }
     std::string folder = plan.folder;
@@ -458,6 +483,14 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
           plan.subfolders.end())
         plan.subfolders.push_back(folder.substr(0, folder.size() - 1));
     }
+    std::string relative;
+    for (const std::string& sub : name.folders) relative.append(sub).append("/");
+    // An output the plan lists for the item.
+    const auto list = [&](const std::string& path) {
+      plan.items.push_back(index);
+      plan.outputs.push_back(path);
+      plan.relativeNames.push_back(relative + path.substr(folder.size()));
+    };
     // No output lands on an input of the batch or on another output: such
     // a name gets "_2", "_3", ... before its extension.
     std::function<bool(const std::string&)> avoid;
@@ -465,21 +498,60 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
       avoid = [&](const std::string& candidate) {
         return others.count(ComparableName(std::string_view(candidate).substr(folder.size()), rules)) > 0;
       };
-    const std::string itemKey = RecordItemKey(item) + (remux ? ";mka" : "");
+    const std::string srtKey = RecordItemKey(item) + ";srt";
+    const std::string itemKey = srtOnly ? srtKey : RecordItemKey(item) + (remux ? ";mka" : "");
     const std::string path = FClaims.ClaimFirstFree(
         [&](const std::string& suffix) { return folder + name.FileName(suffix); },
         &plan.run.Renamed, avoid, itemKey);
-    const std::string fileName = path.substr(folder.size());
     origins[path] = {itemKey, name.namedFromFile};
-    if (skipExisting && FClaims.KeepsAsDone(path)) {
+    const bool kept = skipExisting && FClaims.KeepsAsDone(path);
+    if (kept)
       plan.run.Skipped.push_back(path);
-      continue;
+    else
+      list(path);
+
+    if (toSrt) {
+      // The SRT: the track as written itself, or beside it.
+      std::string srt = srtOnly && !kept ? path : std::string();
+      if (!srtOnly) {
+        const ExpandedName srtName = withExtension(
+            ExpandItem(FNaming.nameTemplate, contents, item, FNaming.ogmChapters, rules, variant),
+            "srt");
+        srt = FClaims.ClaimFirstFree(
+            [&](const std::string& suffix) { return folder + srtName.FileName(suffix); },
+            &plan.run.Renamed, {}, srtKey);
+        origins[srt] = {srtKey, srtName.namedFromFile};
+        if (skipExisting && FClaims.KeepsAsDone(srt)) {
+          plan.run.Skipped.push_back(srt);
+          srt.clear();
+        } else {
+          list(srt);
+        }
+      }
+      if (!srt.empty()) {
+        // The conversion reads the raw track as extracted now, else a copy
+        // extracted for it alone, under the SRT's name with the track's
+        // own extension.
+        std::string input;
+        if (!srtOnly && !remux && !kept) {
+          input = path;
+        } else {
+          const std::string stem = srt.substr(0, srt.size() - 4);  // without ".srt"
+          const std::string extension = CodecToExtension(item.codecId);
+          input = FClaims.ClaimFirstFree(
+              [&](const std::string& suffix) { return stem + suffix + "." + extension; }, nullptr);
+          origins[input] = {RecordItemKey(item), false, true};
+          tracks.append(" ")
+              .append(std::to_string(item.toolId))
+              .append(":")
+              .append(QuoteArgument(platform::ToolPath(input)));
+          extractOutputs.push_back(input);
+        }
+        conversions.push_back({*format, input, srt,
+                               item.languageBcp47.empty() ? item.language : item.languageBcp47});
+      }
     }
-    plan.items.push_back(index);
-    plan.outputs.push_back(path);
-    std::string relative;
-    for (const std::string& sub : name.folders) relative.append(sub).append("/");
-    plan.relativeNames.push_back(relative + fileName);
+    if (kept || srtOnly) continue;
 
     const std::string quoted = QuoteArgument(platform::ToolPath(path));
     if (remux) {
@@ -504,10 +576,10 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
                                     platform::ToolPath(platform::AbsolutePath(source))));
       command.Outputs = {path};
       command.Origins = {origins[path]};
-      remuxOutputs.insert(path);
       remuxes.push_back(std::move(command));
       continue;
     }
+    extractOutputs.push_back(path);
     switch (item.kind) {
       case ItemKind::Video:
       case ItemKind::Audio:
@@ -529,10 +601,9 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
   }
   if (plan.outputs.empty()) return plan;
   for (PlannedCommand& remuxed : remuxes) plan.run.Commands.push_back(std::move(remuxed));
-  // Nothing left for mkvextract when every item was a remuxed track.
-  if (tracks.empty() && attachments.empty() && chapters.empty() && tags.empty() &&
-      timestamps.empty() && cuesheet.empty())
-    return plan;
+  // Nothing left for mkvextract when every item was a remuxed track (and
+  // then nothing to convert either: a conversion reads what it extracts).
+  if (extractOutputs.empty()) return plan;
 
   PlannedCommand command;
   command.Mode = "batch";
@@ -546,12 +617,32 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
   command.CommandLine.append(chapters).append(tags);
   if (!timestamps.empty()) command.CommandLine.append(" timestamps_v2").append(timestamps);
   command.CommandLine.append(cuesheet);
-  for (const std::string& output : plan.outputs)
-    if (!remuxOutputs.count(output)) {
-      command.Outputs.push_back(output);
-      command.Origins.push_back(origins[output]);
-    }
+  for (const std::string& output : extractOutputs) {
+    command.Outputs.push_back(output);
+    command.Origins.push_back(origins[output]);
+  }
   plan.run.Commands.push_back(std::move(command));
+  // The conversions read the extracted tracks, so they come after it. The
+  // track's language is one word ("--track-language=..."), whatever the
+  // file holds; the input follows "--", so no name is taken as an option.
+  for (const Conversion& conversion : conversions) {
+    PlannedCommand convert;
+    convert.Mode = subtitles::IsImageFormat(conversion.format) ? "ocr" : "srt";
+    convert.CommandLine = QuoteArgument(FNaming.converter);
+    if (!FNaming.converterLanguage.empty())
+      convert.CommandLine.append(" --language ").append(QuoteArgument(FNaming.converterLanguage));
+    convert.CommandLine.append(" convert --format ")
+                              .append(subtitles::SubtitleFormatWord(conversion.format))
+                              .append(" ")
+                              .append(QuoteArgument("--track-language=" + conversion.language))
+                              .append(" --output ")
+                              .append(QuoteArgument(platform::ToolPath(conversion.output)))
+                              .append(" -- ")
+                              .append(QuoteArgument(platform::ToolPath(conversion.input)));
+    convert.Outputs = {conversion.output};
+    convert.Origins = {origins[conversion.output]};
+    plan.run.Commands.push_back(std::move(convert));
+  }
   return plan;
 }
 
@@ -571,18 +662,26 @@ RunPlan PlanMatroskaRun(const FileContents& contents, const std::vector<std::str
                         const std::string& folder, bool ogmChapters, NameRules rules,
                         const std::string& toolFolder, bool skipExisting,
                         const TRecord* record) {
+  BatchNaming naming;
+  naming.ogmChapters = ogmChapters;
+  naming.container = BatchNaming::TrackContainer::Matroska;
+  naming.rules = rules;
+  return PlanItemsRun(contents, checkedKeys, folder, std::move(naming), toolFolder, skipExisting,
+                      record);
+}
+
+RunPlan PlanItemsRun(const FileContents& contents, const std::vector<std::string>& checkedKeys,
+                     const std::string& folder, BatchNaming naming, const std::string& toolFolder,
+                     bool skipExisting, const TRecord* record) {
   const std::set<std::string> wanted(checkedKeys.begin(), checkedKeys.end());
   std::vector<std::size_t> selected;
   for (std::size_t i = 0; i < contents.items.size(); ++i) {
     const std::string key = ItemListKey(contents.items[i]);
     if (!key.empty() && wanted.count(key)) selected.push_back(i);
   }
-  BatchNaming naming;
+  naming.nameTemplate.clear();
   naming.outFolder = folder;
-  naming.ogmChapters = ogmChapters;
-  naming.container = BatchNaming::TrackContainer::Matroska;
-  naming.rules = rules;
-  TBatchNamer namer(naming, toolFolder);
+  TBatchNamer namer(std::move(naming), toolFolder);
   namer.UseRecord(record);
   return namer.PlanFile(contents, selected, skipExisting).run;
 }

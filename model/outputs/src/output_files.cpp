@@ -548,10 +548,15 @@ std::string TNameClaims::ClaimFirstFree(
   return path;
 }
 
+bool IsIntermediate(const PlannedCommand& command, std::size_t k) {
+  return k < command.Origins.size() && command.Origins[k].intermediate;
+}
+
 std::vector<std::string> RunPlan::AllOutputs() const {
   std::vector<std::string> all;
   for (const PlannedCommand& command : Commands)
-    all.insert(all.end(), command.Outputs.begin(), command.Outputs.end());
+    for (std::size_t k = 0; k < command.Outputs.size(); ++k)
+      if (!IsIntermediate(command, k)) all.push_back(command.Outputs[k]);
   return all;
 }
 
@@ -577,7 +582,7 @@ ExistingFiles SortExistingFiles(const RunPlan& plan, const std::string& source,
   for (const PlannedCommand& command : plan.Commands)
     for (std::size_t k = 0; k < command.Outputs.size(); ++k) {
       const std::string& path = command.Outputs[k];
-      if (!seen.insert(path).second) continue;
+      if (IsIntermediate(command, k) || !seen.insert(path).second) continue;
       const std::optional<platform::FileStamp> stamp = platform::StampOf(path);
       if (!stamp) continue;
       const bool fromFile = k >= command.Origins.size() || command.Origins[k].namedFromFile;
@@ -646,9 +651,11 @@ std::string OutputGuard::Stage() {
   if (Staged()) return {};
   std::vector<std::string> cleaned;
   std::vector<CommandStaging> staging;
+  // Every output staged so far: a later command that reads one (a
+  // conversion of an extracted track) reads it in its temporary folder.
+  std::map<std::string, std::string> staged;
   for (PlannedCommand& command : FPlan.Commands) {
     CommandStaging& mine = staging.emplace_back();
-    std::map<std::string, std::string> staged;
     for (const std::string& output : command.Outputs) {
       const std::string folder = FolderOf(output);
       auto known = std::find_if(mine.folders.begin(), mine.folders.end(),
@@ -665,8 +672,13 @@ std::string OutputGuard::Stage() {
           RemoveTemporaries();
           for (PlannedCommand& c : FPlan.Commands) c.RunLine.clear();
           // Where no earlier file can be lost, the tool may as well try
-          // (and say in its own words why it cannot write there).
-          const bool nothingToLose = std::none_of(
+          // (and say in its own words why it cannot write there). Not a
+          // run with intermediate files: they would stay under final names.
+          bool intermediates = false;
+          for (const PlannedCommand& c : FPlan.Commands)
+            for (std::size_t k = 0; k < c.Outputs.size(); ++k)
+              intermediates = intermediates || IsIntermediate(c, k);
+          const bool nothingToLose = !intermediates && std::none_of(
               FExistedBefore.begin(), FExistedBefore.end(), [](const std::vector<bool>& existed) {
                 return std::find(existed.begin(), existed.end(), true) != existed.end();
               });
@@ -681,8 +693,8 @@ std::string OutputGuard::Stage() {
       // The command names an output in the form the tool is given, which
       // for a long path differs from the plain one; the staged path is
       // longer still, so it gets that form by its own length.
-      staged.emplace(output, platform::ToolPath(path));
-      staged.emplace(platform::ToolPath(output), platform::ToolPath(path));
+      staged.insert_or_assign(output, platform::ToolPath(path));
+      staged.insert_or_assign(platform::ToolPath(output), platform::ToolPath(path));
     }
     if (!command.CommandLine.empty() && !staged.empty())
       command.RunLine = StagedCommandLine(command.CommandLine, staged);
@@ -702,6 +714,34 @@ RunFailure OutputGuard::MoveIntoPlace(std::size_t index, std::string& detail, Fi
     std::string from, to;
   };
   std::vector<Move> moves;
+  // Intermediate files (and what the tool wrote beside them) stay where
+  // they are, and go with the temporary folder.
+  auto stemOf = [](const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::size_t dot = path.rfind('.');
+    return dot == std::string::npos || (slash != std::string::npos && dot < slash)
+               ? path
+               : path.substr(0, dot);
+  };
+  // A file beside an intermediate one goes with it, unless it may as well
+  // stand beside an output that is moved in (then it is moved, the careful
+  // choice).
+  std::set<std::string> intermediates, intermediateStems, outputStems;
+  for (std::size_t k = 0; k < command.Outputs.size(); ++k) {
+    if (IsIntermediate(command, k)) {
+      intermediates.insert(command.Outputs[k]);
+      intermediateStems.insert(stemOf(command.Outputs[k]));
+    } else {
+      outputStems.insert(stemOf(command.Outputs[k]));
+    }
+  }
+  auto staysBehind = [&](const std::string& target) {
+    if (intermediates.count(target)) return true;
+    const bool planned = std::find(command.Outputs.begin(), command.Outputs.end(), target) !=
+                         command.Outputs.end();
+    const std::string stem = stemOf(target);
+    return !planned && intermediateStems.count(stem) && !outputStems.count(stem);
+  };
   for (const StagingFolder& folder : staging.folders) {
     std::vector<platform::FolderEntry> entries;
     if (const auto error = platform::ListFolder(folder.temporary, entries)) {
@@ -711,6 +751,7 @@ RunFailure OutputGuard::MoveIntoPlace(std::size_t index, std::string& detail, Fi
     for (const platform::FolderEntry& entry : entries) {
       if (entry.isLink || entry.kind != platform::PathKind::File) continue;
       const std::string target = folder.folder + entry.name;
+      if (staysBehind(target)) continue;
       if (platform::KindOfPath(target) == platform::PathKind::Folder) {
         detail = target;
         return RunFailure::FolderInTheWay;
@@ -720,13 +761,6 @@ RunFailure OutputGuard::MoveIntoPlace(std::size_t index, std::string& detail, Fi
   }
   // A file the tool added beside a planned output follows that output
   // when it has to take another name: "ep.idx" and "ep.sub" stay a pair.
-  auto stemOf = [](const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    const std::size_t dot = path.rfind('.');
-    return dot == std::string::npos || (slash != std::string::npos && dot < slash)
-               ? path
-               : path.substr(0, dot);
-  };
   std::map<std::string, std::string> movedStems;  // planned stem -> the stem it got
   // Planned outputs first, then the files beside them.
   std::stable_sort(moves.begin(), moves.end(), [&](const Move& a, const Move& b) {
@@ -930,10 +964,13 @@ FinishedRun OutputGuard::Finish(TConsoleRedirector& runner) {
         const std::string rawOutput = result.output;
         // What the user sees names the final files.
         result.commandLine = FPlan.Commands[i].CommandLine;
-        for (const StagingFolder& folder : staging.folders) {
-          ReplaceAll(result.output, folder.temporary, folder.folder);
-          ReplaceAll(result.lastErrorLine, folder.temporary, folder.folder);
-        }
+        // A command may read what an earlier one wrote: every temporary
+        // folder of the run is named as its final folder.
+        for (const CommandStaging& any : FStaging)
+          for (const StagingFolder& folder : any.folders) {
+            ReplaceAll(result.output, folder.temporary, folder.folder);
+            ReplaceAll(result.lastErrorLine, folder.temporary, folder.folder);
+          }
         if (brokeOffAtEnd[i]) {
           // Nothing of it is put in place (see above).
         } else if (result.Finished() && anyFailed) {
@@ -963,7 +1000,7 @@ FinishedRun OutputGuard::Finish(TConsoleRedirector& runner) {
       }
       if (i >= run.Results.size() || !run.Results[i].Finished() || brokeOffAtEnd[i])
         for (std::size_t k = 0; k < staging.outputs.size(); ++k)
-          if (platform::PathTaken(staging.outputs[k]))
+          if (!IsIntermediate(FPlan.Commands[i], k) && platform::PathTaken(staging.outputs[k]))
             unfinished.emplace_back(staging.outputs[k], FPlan.Commands[i].Outputs[k]);
     }
     RemoveTemporaries();
@@ -979,7 +1016,9 @@ FinishedRun OutputGuard::Finish(TConsoleRedirector& runner) {
     // another name, or found there already with the same bytes.
     for (std::size_t i = 0; i < FPlan.Commands.size() && i < run.Results.size(); ++i) {
       if (!run.Results[i].Finished()) continue;
-      for (const std::string& output : FPlan.Commands[i].Outputs) {
+      for (std::size_t k = 0; k < FPlan.Commands[i].Outputs.size(); ++k) {
+        if (IsIntermediate(FPlan.Commands[i], k)) continue;
+        const std::string& output = FPlan.Commands[i].Outputs[k];
         std::string path;
         bool unchanged = false;
         for (const PlacedOutput& placed : run.Placed)

@@ -346,7 +346,13 @@ std::int64_t TRecord::BeginRun(const RecordedRun& run) {
     d.Rollback();
     return 0;
   }
-  sqlite3_bind_int64(insert, 1, run.startedMs);
+  // A run that names no start time starts now.
+  const std::int64_t started =
+      run.startedMs != 0 ? run.startedMs
+                         : std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::system_clock::now().time_since_epoch())
+                               .count();
+  sqlite3_bind_int64(insert, 1, started);
   d.Bind(insert, 2, run.program);
   d.Bind(insert, 3, run.profile);
   d.Bind(insert, 4, run.source);

@@ -155,9 +155,34 @@ struct BatchNaming {
   // rest.
   enum class TrackContainer { Raw, Matroska };
   TrackContainer container = TrackContainer::Raw;
+  // How subtitle tracks are written: as the file holds them; as SRT (image
+  // tracks read by OCR, ASS, SSA and WebVTT converted; an SRT track is
+  // written as it is); or both. A track becomes SRT by a command of its
+  // own after the extraction ("ocr" for images, "srt" for text), which runs
+  // `converter` on the extracted track:
+  //   CONVERTER [--language UI] convert --format F --track-language=L
+  //             --output OUT.srt -- IN
+  // With Srt, the extracted track is an intermediate file of the run
+  // (OutputOrigin::intermediate), under the SRT's name with the track's
+  // own extension; a track that would be a Matroska file of its own
+  // (TrackContainer::Matroska) is extracted as it is instead, for the
+  // conversion. With Both, the SRT stands beside the track as written. The
+  // SRT's name is the track's under the template with "srt" as its {ext};
+  // in the record it is "tracks=N;srt".
+  enum class SubtitleOutput { Keep, Srt, Both };
+  SubtitleOutput subtitles = SubtitleOutput::Keep;
+  // The converter (ConverterProgram()); needed unless subtitles is Keep.
+  // `converterLanguage`: the language its messages are to be in ("zh_CN",
+  // given as "--language"); empty for the system's.
+  std::string converter;
+  std::string converterLanguage;
   // The file-name rules the names are made for.
   NameRules rules = platform::NativeNameRules();
 };
+
+// The program that makes extracted subtitles SRT: vessora-cli in the
+// running program's folder (both programs are installed side by side).
+std::string ConverterProgram();
 
 // The name rules a batch's outputs are made for: those of the file system
 // of `outFolder` (platform::NameRulesOfFolder, which judges a folder not yet
@@ -258,5 +283,13 @@ RunPlan PlanMatroskaRun(const FileContents& contents, const std::vector<std::str
                         const std::string& folder, bool ogmChapters, NameRules rules,
                         const std::string& toolFolder, bool skipExisting = false,
                         const TRecord* record = nullptr);
+
+// The same with `naming`'s track container and subtitle output (its
+// template and output folder are not used: the single-file names in
+// `folder`): what the window and the CLI run when tracks are remuxed or
+// subtitles made SRT.
+RunPlan PlanItemsRun(const FileContents& contents, const std::vector<std::string>& checkedKeys,
+                     const std::string& folder, BatchNaming naming, const std::string& toolFolder,
+                     bool skipExisting = false, const TRecord* record = nullptr);
 
 }  // namespace vessora

@@ -125,7 +125,13 @@ struct OutputOrigin {
   // agreed to, since a file can name itself after anything in the folder
   // (a sibling episode, a subtitle the user downloaded).
   bool namedFromFile = false;
+  // Written by its command only to be read by a later command of the same
+  // run (a subtitle track that is converted to SRT): it stays in the
+  // temporary folder and goes with it. It is never moved in, never asked
+  // about, never listed as written, and a file at its name is left alone.
+  bool intermediate = false;
 };
+
 
 // The files of one run that outputs must keep apart from: its inputs, which
 // no output may land on, and the outputs given out so far, which no other
@@ -215,6 +221,10 @@ struct PlannedCommand {
   std::string RunLine = {};
 };
 
+// Whether output `k` of `command` is an intermediate file (see
+// OutputOrigin::intermediate).
+bool IsIntermediate(const PlannedCommand& command, std::size_t k);
+
 // An extraction run as it will be queued: its commands in order.
 struct RunPlan {
   std::vector<PlannedCommand> Commands;
@@ -228,7 +238,7 @@ struct RunPlan {
   // command that the tool ended at that end keeps what it wrote before it
   // (OutputGuard::Finish).
   bool sourceIncomplete = false;
-  // Every output path of the run, in order.
+  // Every output path of the run, in order (intermediate files left out).
   std::vector<std::string> AllOutputs() const;
 };
 
@@ -367,11 +377,13 @@ class OutputGuard {
   // Sends the run through temporary folders: removes stale ones
   // (RemoveStaleStagingFolders) from every folder the outputs go to, makes
   // one new temporary folder per command and output folder, and sets each
-  // command's RunLine. Returns "" or why a temporary folder could not be
-  // made; then nothing is staged, what was made is removed, and the run
-  // must not start. Only when no output exists yet (nothing can be lost)
-  // does such a run go ahead unstaged, so that the tool says why it cannot
-  // write there. Call once, before the run starts.
+  // command's RunLine (a later command that reads an earlier command's
+  // output reads it where that command wrote it). Returns "" or why a
+  // temporary folder could not be made; then nothing is staged, what was
+  // made is removed, and the run must not start. Only when no output
+  // exists yet (nothing can be lost) does such a run go ahead unstaged, so
+  // that the tool says why it cannot write there (not a run with
+  // intermediate files). Call once, before the run starts.
   std::string Stage();
   bool Staged() const { return !FStaging.empty(); }
 

@@ -67,7 +67,7 @@ const char* OutcomeWord(RecordedOutcome outcome);
 
 struct RecordedRun {
   std::int64_t id = 0;  // set by the record
-  std::int64_t startedMs = 0;  // ms since the epoch
+  std::int64_t startedMs = 0;  // ms since the epoch; BeginRun takes now for 0
   std::int64_t endedMs = 0;    // ms since the epoch; 0 while running
   std::string program;  // "vessora", "vessora-cli"
   std::string profile;  // empty when none
