@@ -557,6 +557,9 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
     // with how far the tool has read.
     if (file.state == BatchFileState::Reading && file.readingSizes)
       return counter + texts::ReadingSizesProgress(name, percent);
+    // The steps that make subtitles SRT say so.
+    if (file.step == "ocr" || file.step == "srt")
+      return counter + name + ": " + texts::RunProgress(file.step, percent);
     return counter + name + ": " + std::to_string(percent) + "% ";
   };
   auto report = [&](const BatchSnapshot& snapshot) {

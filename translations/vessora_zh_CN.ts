@@ -584,6 +584,50 @@
         <source>The output folder is a file: %1</source>
         <translation>输出目录是一个文件: %1</translation>
     </message>
+    <message>
+        <source>OCR: %1% </source>
+        <translation>OCR：%1% </translation>
+    </message>
+    <message>
+        <source>Converting subtitles to SRT: %1% </source>
+        <translation>正在将字幕转换为 SRT：%1% </translation>
+    </message>
+    <message>
+        <source>%1 exists already (--overwrite replaces it).</source>
+        <translation>%1 已存在（--overwrite 会覆盖它）。</translation>
+    </message>
+    <message>
+        <source>Cannot tell the subtitle format of %1: name it with --format (pgs, vobsub, ass, ssa, webvtt, srt).</source>
+        <translation>无法判断 %1 的字幕格式：请用 --format 指定（pgs、vobsub、ass、ssa、webvtt、srt）。</translation>
+    </message>
+    <message>
+        <source>The SRT file would replace the file it is made from: %1</source>
+        <translation>SRT 文件会覆盖它的来源文件：%1</translation>
+    </message>
+    <message>
+        <source>This build of vessora-cli cannot read image subtitles (it has no OCR).</source>
+        <translation>此版本的 vessora-cli 无法读取图像字幕（不含 OCR）。</translation>
+    </message>
+    <message>
+        <source>Cannot read the subtitles of %1.</source>
+        <translation>无法读取 %1 中的字幕。</translation>
+    </message>
+    <message>
+        <source>No OCR language data for %1: install the package %2, or put %3 into the folder tessdata beside the program.</source>
+        <translation>缺少 %1 的 OCR 语言数据：请安装软件包 %2，或将 %3 放入程序旁的 tessdata 文件夹。</translation>
+    </message>
+    <message>
+        <source>OCR could not start with the language data %1.</source>
+        <translation>无法用语言数据 %1 启动 OCR。</translation>
+    </message>
+    <message>
+        <source>%1 is not in the subtitle format it was taken for.</source>
+        <translation>%1 不是所认定的字幕格式。</translation>
+    </message>
+    <message>
+        <source>%1 is not in the subtitle format it was taken for (line %2).</source>
+        <translation>%1 不是所认定的字幕格式（第 %2 行）。</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>
@@ -1145,6 +1189,22 @@
         <source>Selection rules</source>
         <translation>选择规则</translation>
     </message>
+    <message>
+        <source>Subtitles as SRT</source>
+        <translation>字幕转为 SRT</translation>
+    </message>
+    <message>
+        <source>Every subtitle track is written as an SRT text file, which every player and media server reads: image subtitles (PGS, VobSub) are read by OCR in the track&apos;s language, ASS, SSA and WebVTT are converted.</source>
+        <translation>每条字幕轨道都写成 SRT 文本文件，所有播放器和媒体服务器都能读取：图像字幕（PGS、VobSub）按轨道的语言用 OCR 识别，ASS、SSA 和 WebVTT 直接转换。</translation>
+    </message>
+    <message>
+        <source>OCR %1: %2%</source>
+        <translation>OCR %1：%2%</translation>
+    </message>
+    <message>
+        <source>Converting subtitles of %1 to SRT: %2%</source>
+        <translation>正在将 %1 的字幕转换为 SRT：%2%</translation>
+    </message>
 </context>
 <context>
     <name>TfrmEgg</name>
@@ -1412,6 +1472,22 @@ If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it f
     <message>
         <source>Tracks as Matroska files</source>
         <translation>轨道存为 Matroska 文件</translation>
+    </message>
+    <message>
+        <source>Every checked subtitle track is written as an SRT text file, which every player and media server reads: image subtitles (PGS, VobSub) are read by OCR in the track&apos;s language, ASS, SSA and WebVTT are converted.</source>
+        <translation>每条勾选的字幕轨道都写成 SRT 文本文件，所有播放器和媒体服务器都能读取：图像字幕（PGS、VobSub）按轨道的语言用 OCR 识别，ASS、SSA 和 WebVTT 直接转换。</translation>
+    </message>
+    <message>
+        <source>Subtitles as SRT</source>
+        <translation>字幕转为 SRT</translation>
+    </message>
+    <message>
+        <source>OCR: %1% %2</source>
+        <translation>OCR：%1% %2</translation>
+    </message>
+    <message>
+        <source>Converting subtitles to SRT: %1% %2</source>
+        <translation>正在将字幕转换为 SRT：%1% %2</translation>
     </message>
 </context>
 <context>

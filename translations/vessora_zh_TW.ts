@@ -584,6 +584,50 @@
         <source>The output folder is a file: %1</source>
         <translation>輸出目錄是一個檔案: %1</translation>
     </message>
+    <message>
+        <source>OCR: %1% </source>
+        <translation>OCR：%1% </translation>
+    </message>
+    <message>
+        <source>Converting subtitles to SRT: %1% </source>
+        <translation>正在將字幕轉換為 SRT：%1% </translation>
+    </message>
+    <message>
+        <source>%1 exists already (--overwrite replaces it).</source>
+        <translation>%1 已存在（--overwrite 會覆寫它）。</translation>
+    </message>
+    <message>
+        <source>Cannot tell the subtitle format of %1: name it with --format (pgs, vobsub, ass, ssa, webvtt, srt).</source>
+        <translation>無法判斷 %1 的字幕格式：請用 --format 指定（pgs、vobsub、ass、ssa、webvtt、srt）。</translation>
+    </message>
+    <message>
+        <source>The SRT file would replace the file it is made from: %1</source>
+        <translation>SRT 檔案會覆寫它的來源檔案：%1</translation>
+    </message>
+    <message>
+        <source>This build of vessora-cli cannot read image subtitles (it has no OCR).</source>
+        <translation>此版本的 vessora-cli 無法讀取影像字幕（不含 OCR）。</translation>
+    </message>
+    <message>
+        <source>Cannot read the subtitles of %1.</source>
+        <translation>無法讀取 %1 中的字幕。</translation>
+    </message>
+    <message>
+        <source>No OCR language data for %1: install the package %2, or put %3 into the folder tessdata beside the program.</source>
+        <translation>缺少 %1 的 OCR 語言資料：請安裝套件 %2，或將 %3 放入程式旁的 tessdata 資料夾。</translation>
+    </message>
+    <message>
+        <source>OCR could not start with the language data %1.</source>
+        <translation>無法以語言資料 %1 啟動 OCR。</translation>
+    </message>
+    <message>
+        <source>%1 is not in the subtitle format it was taken for.</source>
+        <translation>%1 不是所認定的字幕格式。</translation>
+    </message>
+    <message>
+        <source>%1 is not in the subtitle format it was taken for (line %2).</source>
+        <translation>%1 不是所認定的字幕格式（第 %2 行）。</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>
@@ -1145,6 +1189,22 @@
         <source>Selection rules</source>
         <translation>選擇規則</translation>
     </message>
+    <message>
+        <source>Subtitles as SRT</source>
+        <translation>字幕轉為 SRT</translation>
+    </message>
+    <message>
+        <source>Every subtitle track is written as an SRT text file, which every player and media server reads: image subtitles (PGS, VobSub) are read by OCR in the track&apos;s language, ASS, SSA and WebVTT are converted.</source>
+        <translation>每條字幕軌道都寫成 SRT 文字檔，所有播放器和媒體伺服器都能讀取：影像字幕（PGS、VobSub）依軌道的語言以 OCR 辨識，ASS、SSA 和 WebVTT 直接轉換。</translation>
+    </message>
+    <message>
+        <source>OCR %1: %2%</source>
+        <translation>OCR %1：%2%</translation>
+    </message>
+    <message>
+        <source>Converting subtitles of %1 to SRT: %2%</source>
+        <translation>正在將 %1 的字幕轉換為 SRT：%2%</translation>
+    </message>
 </context>
 <context>
     <name>TfrmEgg</name>
@@ -1412,6 +1472,22 @@ If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it f
     <message>
         <source>Tracks as Matroska files</source>
         <translation>軌道存為 Matroska 檔案</translation>
+    </message>
+    <message>
+        <source>Every checked subtitle track is written as an SRT text file, which every player and media server reads: image subtitles (PGS, VobSub) are read by OCR in the track&apos;s language, ASS, SSA and WebVTT are converted.</source>
+        <translation>每條勾選的字幕軌道都寫成 SRT 文字檔，所有播放器和媒體伺服器都能讀取：影像字幕（PGS、VobSub）依軌道的語言以 OCR 辨識，ASS、SSA 和 WebVTT 直接轉換。</translation>
+    </message>
+    <message>
+        <source>Subtitles as SRT</source>
+        <translation>字幕轉為 SRT</translation>
+    </message>
+    <message>
+        <source>OCR: %1% %2</source>
+        <translation>OCR：%1% %2</translation>
+    </message>
+    <message>
+        <source>Converting subtitles to SRT: %1% %2</source>
+        <translation>正在將字幕轉換為 SRT：%1% %2</translation>
     </message>
 </context>
 <context>

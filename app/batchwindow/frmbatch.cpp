@@ -125,6 +125,7 @@ TfrmBatch::TfrmBatch(TfrmBatchOptions options, QWidget* parent)
   connect(ui->edTemplate, &QLineEdit::textChanged, this, &TfrmBatch::RefreshPreview);
   connect(ui->cmbChapFormat, &QComboBox::currentIndexChanged, this, &TfrmBatch::RefreshPreview);
   connect(ui->cbMatroska, &QCheckBox::toggled, this, &TfrmBatch::RefreshPreview);
+  connect(ui->cbSrt, &QCheckBox::toggled, this, &TfrmBatch::RefreshPreview);
   connect(ui->rbFolder, &QRadioButton::toggled, this, [this] {
     RefreshControls();
     RefreshPreview();
@@ -563,6 +564,11 @@ BatchNaming TfrmBatch::Naming() const {
   naming.ogmChapters = ui->cmbChapFormat->currentIndex() == 1;
   naming.container = ui->cbMatroska->isChecked() ? BatchNaming::TrackContainer::Matroska
                                                  : BatchNaming::TrackContainer::Raw;
+  if (ui->cbSrt->isChecked()) {
+    naming.subtitles = BatchNaming::SubtitleOutput::Srt;
+    naming.converter = ConverterProgram();
+    naming.converterLanguage = i18n::CodeOf(i18n::CurrentLanguage());
+  }
   // Names as the file system written to takes them (a FAT stick or a
   // Windows share on Linux gets the Windows rules).
   std::vector<std::string> inputs;
@@ -957,6 +963,7 @@ void TfrmBatch::LoadSettings() {
   ui->cmbChapFormat->setCurrentIndex(stored.chapterFormat);
   ui->cbMatroska->setChecked(stored.matroska);
   ui->cbNoBom->setChecked(stored.noBom);
+  ui->cbSrt->setChecked(stored.subtitlesAsSrt);
   // Never larger than the screen's free area, never smaller than the
   // window needs.
   QSize fitted(std::max(stored.width, minimumSizeHint().width()),
@@ -978,6 +985,7 @@ void TfrmBatch::SaveSettings() {
   current.chapterFormat = ui->cmbChapFormat->currentIndex();
   current.matroska = ui->cbMatroska->isChecked();
   current.noBom = ui->cbNoBom->isChecked();
+  current.subtitlesAsSrt = ui->cbSrt->isChecked();
   current.width = width();
   current.height = height();
   if (!current.Save(FOptions.settingsPath, FOptions.settingsFallbackPath))

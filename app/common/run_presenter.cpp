@@ -15,6 +15,12 @@ QString RunStatusText(const ExtractRunSnapshot& run) {
   if (run.state != ExtractRunState::Finished) {
     const QString hint =
         run.paused ? QCoreApplication::translate("TfrmMain", "[click Resume to continue]") : QString();
+    // The steps after the extraction that make subtitles SRT.
+    if (run.command == "ocr")
+      return QCoreApplication::translate("TfrmMain", "OCR: %1% %2").arg(QString::number(run.percent), hint);
+    if (run.command == "srt")
+      return QCoreApplication::translate("TfrmMain", "Converting subtitles to SRT: %1% %2")
+          .arg(QString::number(run.percent), hint);
     return QCoreApplication::translate("TfrmMain", "Extracting %1: %2% %3")
         .arg(FromUtf8(run.command), QString::number(run.percent), hint);
   }
@@ -48,9 +54,17 @@ QString BatchRunStatusText(const BatchSnapshot& run) {
                  ? QCoreApplication::translate("TfrmBatch", "Reading track sizes: %1 %2%")
                        .arg(FileNameOf(file.path))
                        .arg(file.progress)
-                 : QCoreApplication::translate("TfrmBatch", "Extracting %1: %2%")
-                       .arg(FileNameOf(file.path))
-                       .arg(run.progress);
+                 : file.step == "ocr"
+                       ? QCoreApplication::translate("TfrmBatch", "OCR %1: %2%")
+                             .arg(FileNameOf(file.path))
+                             .arg(file.progress)
+                 : file.step == "srt"
+                       ? QCoreApplication::translate("TfrmBatch", "Converting subtitles of %1 to SRT: %2%")
+                             .arg(FileNameOf(file.path))
+                             .arg(file.progress)
+                       : QCoreApplication::translate("TfrmBatch", "Extracting %1: %2%")
+                             .arg(FileNameOf(file.path))
+                             .arg(run.progress);
     }
     if (run.paused) text += QCoreApplication::translate("TfrmBatch", " [click Resume to continue]");
     return text;

@@ -19,6 +19,7 @@ MainWindowSettings MainWindowSettings::Load(const std::string& path, const std::
   s.globalHotkeys = ini.ReadBool(kSection, "GlobalHotkeys", defaults.globalHotkeys);
   s.matroskaTracks = ini.ReadBool(kSection, "MatroskaTracks", defaults.matroskaTracks);
   s.noBom = ini.ReadBool(kSection, "NoBom", defaults.noBom);
+  s.subtitlesAsSrt = ini.ReadBool(kSection, "SubtitlesAsSrt", defaults.subtitlesAsSrt);
   return s;
 }
 
@@ -33,6 +34,7 @@ bool MainWindowSettings::Save(const std::string& path, const std::string& fallba
   ini.WriteInteger(kSection, "ChapterFormat", chapterFormat);
   ini.WriteBool(kSection, "MatroskaTracks", matroskaTracks);
   ini.WriteBool(kSection, "NoBom", noBom);
+  ini.WriteBool(kSection, "SubtitlesAsSrt", subtitlesAsSrt);
   return ini.Save();
 }
 
@@ -60,6 +62,7 @@ BatchWindowSettings BatchWindowSettings::Load(const std::string& path,
   s.chapterFormat = ini.ReadInteger(kSection, "ChapterFormat", 0) == 1 ? 1 : 0;
   s.matroska = ini.ReadBool(kSection, "Matroska", false);
   s.noBom = ini.ReadBool(kSection, "NoBom", false);
+  s.subtitlesAsSrt = ini.ReadBool(kSection, "SubtitlesAsSrt", false);
   s.width = ini.ReadInteger(kSection, "Width", width);
   s.height = ini.ReadInteger(kSection, "Height", height);
   return s;
@@ -79,6 +82,7 @@ bool BatchWindowSettings::Save(const std::string& path, const std::string& fallb
   ini.WriteInteger(kSection, "ChapterFormat", chapterFormat);
   ini.WriteBool(kSection, "Matroska", matroska);
   ini.WriteBool(kSection, "NoBom", noBom);
+  ini.WriteBool(kSection, "SubtitlesAsSrt", subtitlesAsSrt);
   ini.WriteInteger(kSection, "Width", width);
   ini.WriteInteger(kSection, "Height", height);
   return ini.Save();

@@ -23,6 +23,7 @@ struct MainWindowSettings {
   bool globalHotkeys = true; // GlobalHotkeys (read only)
   bool matroskaTracks = false; // MatroskaTracks: each track in a one-track Matroska file
   bool noBom = false;          // NoBom: text subtitles without a byte order mark
+  bool subtitlesAsSrt = false; // SubtitlesAsSrt: subtitle tracks written as SRT
 
   // Reads the file at `path` (with its `fallback`, see ProfileFile); a key
   // that is missing keeps its value in `defaults`.
@@ -38,7 +39,8 @@ struct MainWindowSettings {
 // parses is left out), Template (empty: the default names), ToSource (1:
 // beside each source), Output (the chosen folder), Recursive, ChapterFormat
 // (0 xml, 1 ogm), Matroska (1: tracks in one-track Matroska files), NoBom
-// (1: text subtitles without byte-order mark), Width, Height. Without a
+// (1: text subtitles without byte-order mark), SubtitlesAsSrt (1: subtitle
+// tracks written as SRT), Width, Height. Without a
 // Rules key the rules are one rule for the subtitles.
 struct BatchWindowSettings {
   static constexpr const char* kSection = "Batch";
@@ -51,6 +53,7 @@ struct BatchWindowSettings {
   int chapterFormat = 0;
   bool matroska = false;  // tracks as one-track Matroska files
   bool noBom = false;     // text subtitles without byte-order mark
+  bool subtitlesAsSrt = false;  // subtitle tracks written as SRT
   int width = 0, height = 0;
 
   // As MainWindowSettings::Load; `width` and `height` default to the

@@ -240,7 +240,7 @@ void TfrmMain::SetControlsEnabled(bool enabled) {
   ui->btnPause->setEnabled(!enabled);
   ui->btnAbort->setEnabled(!enabled);
   for (QWidget* w : std::initializer_list<QWidget*>{ui->btnBatch, ui->Label3, ui->cmbChapFormat,
-                                                    ui->cbMatroska, ui->cbNoBom})
+                                                    ui->cbMatroska, ui->cbSrt, ui->cbNoBom})
     w->setEnabled(enabled);
 }
 
@@ -363,8 +363,9 @@ void TfrmMain::RetranslateTexts() {
           .arg(QLatin1String(VESSORA_PROJECT_PAGE)));
   ui->LinkLabel1->setAccessibleName(
       QCoreApplication::translate("TfrmMain", "Visit the project's website"));
-  // The design's tooltips of the two output options are sentences.
-  for (QWidget* option : {static_cast<QWidget*>(ui->cbMatroska), static_cast<QWidget*>(ui->cbNoBom)})
+  // The design's tooltips of the output options are sentences.
+  for (QWidget* option : {static_cast<QWidget*>(ui->cbMatroska), static_cast<QWidget*>(ui->cbSrt),
+                          static_cast<QWidget*>(ui->cbNoBom)})
     option->setToolTip(WrappedToolTip(option->toolTip()));
 }
 
@@ -799,13 +800,25 @@ std::vector<std::string> TfrmMain::CheckedKeys() const {
   return keys;
 }
 
-RunPlan TfrmMain::PlanMatroskaTracks(const std::vector<std::string>& keys, const std::string& folder,
-                                     bool skipExisting) const {
-  // The same plan as the command line's --container mka: the batch's plan
-  // of this one file under the single-file names.
-  return PlanMatroskaRun(FContents, keys, folder, FExtractor->OGM_Chapters,
-                         FExtractor->OutputNameRules, FExtractor->ToolFolder, skipExisting,
-                         FExtractor->Record);
+bool TfrmMain::PlannedAsBatchFile() const {
+  return ui->cbMatroska->isChecked() || ui->cbSrt->isChecked();
+}
+
+RunPlan TfrmMain::PlanAsBatchFile(const std::vector<std::string>& keys, const std::string& folder,
+                                  bool skipExisting) const {
+  // The same plan as the command line's --container mka and --subtitles
+  // srt: the batch's plan of this one file under the single-file names.
+  BatchNaming naming;
+  naming.ogmChapters = FExtractor->OGM_Chapters;
+  naming.rules = FExtractor->OutputNameRules;
+  if (ui->cbMatroska->isChecked()) naming.container = BatchNaming::TrackContainer::Matroska;
+  if (ui->cbSrt->isChecked()) {
+    naming.subtitles = BatchNaming::SubtitleOutput::Srt;
+    naming.converter = ConverterProgram();
+    naming.converterLanguage = i18n::CodeOf(i18n::CurrentLanguage());
+  }
+  return PlanItemsRun(FContents, keys, folder, std::move(naming), FExtractor->ToolFolder,
+                      skipExisting, FExtractor->Record);
 }
 
 TRecord* TfrmMain::Record() {
@@ -833,9 +846,9 @@ void TfrmMain::DoExtract(bool simulate) {
   // Windows share on Linux gets the Windows rules).
   FExtractor->OutputNameRules = platform::NameRulesOfFolder(folder);
   const std::vector<std::string> checkedKeys = CheckedKeys();
-  const bool matroska = ui->cbMatroska->isChecked();
+  const bool asBatchFile = PlannedAsBatchFile();
   if (simulate) {
-    if (!matroska) FExtractor->ExtractAll(GroupCheckedKeys(checkedKeys), folder, true);
+    if (!asBatchFile) FExtractor->ExtractAll(GroupCheckedKeys(checkedKeys), folder, true);
     return;
   }
   std::vector<std::string> madeFolders;
@@ -847,8 +860,8 @@ void TfrmMain::DoExtract(bool simulate) {
   FRun->Record({&*FRecord, platform::AbsolutePath(FExtractor->FileName()),
                 !FExtractor->LoadResult().incomplete, "vessora", {}});
   ExtractRunState state =
-      matroska ? FRun->Begin([this, checkedKeys, folder](bool skipExisting) {
-        return PlanMatroskaTracks(checkedKeys, folder, skipExisting);
+      asBatchFile ? FRun->Begin([this, checkedKeys, folder](bool skipExisting) {
+        return PlanAsBatchFile(checkedKeys, folder, skipExisting);
       })
                : FRun->Begin(GroupCheckedKeys(checkedKeys), folder);
   if (state == ExtractRunState::NeedsConsent) {
@@ -973,13 +986,13 @@ void TfrmMain::btnBatchClick() {
 
 std::vector<std::string> TfrmMain::PreviewCommands() {
   FExtractor->ClearCommands();
-  if (!ui->cbMatroska->isChecked()) {
+  if (!PlannedAsBatchFile()) {
     DoExtract(true);
     return FExtractor->Commands();
   }
   FExtractor->OGM_Chapters = ui->cmbChapFormat->currentIndex() == 1;
   std::vector<std::string> lines;
-  for (const PlannedCommand& command : PlanMatroskaTracks(CheckedKeys(), OutputFolder(), false).Commands)
+  for (const PlannedCommand& command : PlanAsBatchFile(CheckedKeys(), OutputFolder(), false).Commands)
     lines.push_back(command.CommandLine);
   return lines;
 }
@@ -1020,6 +1033,7 @@ MainWindowSettings TfrmMain::CurrentSettings() const {
   current.screenReader = FScreenReader;
   current.matroskaTracks = ui->cbMatroska->isChecked();
   current.noBom = ui->cbNoBom->isChecked();
+  current.subtitlesAsSrt = ui->cbSrt->isChecked();
   return current;
 }
 
@@ -1031,6 +1045,7 @@ void TfrmMain::LoadSettings() {
   defaults.screenReader = false;
   defaults.matroskaTracks = false;
   defaults.noBom = false;
+  defaults.subtitlesAsSrt = false;
   const MainWindowSettings stored =
       MainWindowSettings::Load(FSettingsPath, FSettingsFallback, defaults);
   // No larger than the screen's free area (a size kept from a larger
@@ -1050,6 +1065,7 @@ void TfrmMain::LoadSettings() {
   FScreenReader = stored.screenReader;
   ui->cbMatroska->setChecked(stored.matroskaTracks);
   ui->cbNoBom->setChecked(stored.noBom);
+  ui->cbSrt->setChecked(stored.subtitlesAsSrt);
 }
 
 void TfrmMain::SaveSettings() {

@@ -256,10 +256,13 @@ class TfrmMain : public QMainWindow {
   void UpdateItemToolTips();
   // The keys of the checked lines, in list order.
   std::vector<std::string> CheckedKeys() const;
-  // The run of the checked lines into `folder` with every track in a
-  // Matroska file of its own ("Tracks as Matroska files").
-  RunPlan PlanMatroskaTracks(const std::vector<std::string>& keys, const std::string& folder,
-                             bool skipExisting) const;
+  // Whether the run is planned as one file of a batch: with every track
+  // in a Matroska file of its own ("Tracks as Matroska files"), or
+  // subtitles made SRT ("Subtitles as SRT").
+  bool PlannedAsBatchFile() const;
+  // The run of the checked lines into `folder` planned so.
+  RunPlan PlanAsBatchFile(const std::vector<std::string>& keys, const std::string& folder,
+                          bool skipExisting) const;
   // Makes the output folder when it does not exist yet (`made` gets the
   // folders made); false (after saying why) when it cannot be reached,
   // made or written to.

@@ -68,8 +68,13 @@ RunOutcome ClassifyResults(bool aborted, const std::vector<CommandResult>& resul
   RunOutcome worst{RunOutcomeKind::Success, RunFailure::None, {}};
   for (std::size_t i = 0; i < results.size(); ++i) {
     RunOutcome judged = Judge(results[i]);
-    // The first command of the worst kind names the fault.
-    if (Severity(judged.kind) > Severity(worst.kind)) {
+    // The first command of the worst kind names the fault; a command that
+    // finished but was not put in place because another one failed
+    // (NothingReplaced) only when no other command failed on its own.
+    const bool namesTheCause = Severity(judged.kind) == Severity(worst.kind) &&
+                               worst.cause == RunFailure::NothingReplaced &&
+                               judged.cause != RunFailure::NothingReplaced;
+    if (Severity(judged.kind) > Severity(worst.kind) || namesTheCause) {
       worst = judged;
       worst.command = static_cast<int>(i);
     }

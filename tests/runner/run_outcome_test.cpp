@@ -94,3 +94,27 @@ TEST(RunOutcome, AnAbortedRunIsAbortedWhateverRanBefore) {
 
 }  // namespace
 }  // namespace vessora
+
+namespace vessora {
+namespace {
+
+// A command held back because a later one failed is not what went wrong:
+// the later command's own reason is.
+TEST(RunOutcome, TheFailingCommandNamesTheFaultNotTheOneItHeldBack) {
+  CommandResult heldBack;
+  heldBack.errorCode = kRunnerChildEnded;
+  heldBack.exitStatus = 2;
+  heldBack.placement = RunFailure::NothingReplaced;
+  CommandResult failed;
+  failed.errorCode = kRunnerChildEnded;
+  failed.exitStatus = 2;
+  failed.lastErrorLine = "Error: no language data";
+  const RunOutcome outcome = ClassifyResults(false, {heldBack, failed});
+  EXPECT_EQ(outcome.kind, RunOutcomeKind::Failed);
+  EXPECT_EQ(outcome.cause, RunFailure::ToolLine);
+  EXPECT_EQ(outcome.detail, "Error: no language data");
+  EXPECT_EQ(outcome.command, 1);
+}
+
+}  // namespace
+}  // namespace vessora

@@ -489,8 +489,9 @@ void TBatchRun::Work() {
       const ExtractRunSnapshot& polled = run.Poll();
       if (polled.state == ExtractRunState::Finished) break;
       BatchFileStatus& file = state.snapshot.files[i];
-      if (polled.percent != file.progress) {
+      if (polled.percent != file.progress || polled.command != file.step) {
         file.progress = polled.percent;
+        file.step = polled.command;
         state.snapshot.progress =
             static_cast<int>((done * 100 + static_cast<std::size_t>(polled.percent)) / count);
         state.Touch();

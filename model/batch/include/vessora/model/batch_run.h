@@ -188,6 +188,9 @@ struct BatchFileStatus {
   std::vector<RelocatedOutput> relocated;
   std::vector<std::string> keptAside;
   int progress = 0;  // 0..100 while running; 100 once it finished well
+  // While running: the step that runs ("batch", "tracks"; "ocr" and "srt"
+  // for subtitles made SRT), as PlannedCommand::Mode names it.
+  std::string step;
 };
 
 // The run asks its owner before a file's outputs replace existing files
