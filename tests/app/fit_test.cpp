@@ -476,7 +476,8 @@ class FitTest : public QObject {
     QVERIFY(batch);
     QTRY_VERIFY_WITH_TIMEOUT(!batch->Reading(), 60000);
     const QStringList mainOrder{"edInput",    "SpeedButton1", "edOutput",     "SpeedButton2",
-                                "cbSource",   "cbNoBom",      "SpeedButton3", "SpeedButton4",
+                                "cbSource",   "cbSrt",        "cbNoBom",      "SpeedButton3",
+                                "SpeedButton4",
                                 "CheckListBox1", "cbMatroska", "cmbChapFormat", "btnExtract",
                                 "btnAbort",   "btnPause",     "btnBatch",     "Button1"};
     const QStringList batchOrder{
@@ -487,7 +488,8 @@ class FitTest : public QObject {
         "cmbForced",     "cmbHearingImpaired", "cmbCommentary",   "cmbOriginal",     "cmbVisualImpaired",
         "cmbTextDescriptions", "cmbSize",     "edTemplate",       "btnDefaultTemplate", "btnMediaTemplate",
         "memPreview",    "rbSource",          "rbFolder",         "edOutput",        "btnOutput",
-        "cmbChapFormat", "cbMatroska",        "cbNoBom",          "btnStart",        "btnPause",
+        "cmbChapFormat", "cbMatroska",        "cbNoBom",          "cbSrt",           "btnStart",
+        "btnPause",
         "btnAbort",      "btnDetails"};
     for (const auto& [window, order] : {std::pair<QWidget*, QStringList>{h.form.get(), mainOrder},
                                         std::pair<QWidget*, QStringList>{batch, batchOrder}}) {

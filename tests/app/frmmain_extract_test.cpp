@@ -41,6 +41,7 @@ class FrmMainExtractTest : public QObject {
   void enterAfterARunExtractsAgain();
   void escAbortsARun();
   void outputFieldShowsWhereFilesGo();
+  void subtitlesAsSrt();
 
  private:
   QTemporaryDir manyDir_;
@@ -557,6 +558,29 @@ void FrmMainExtractTest::outputFieldShowsWhereFilesGo() {
   toSource->setChecked(true);
   QVERIFY(h.form->close());
   QVERIFY2(h.IniText().contains("Output=/x/out\n"), h.IniText().constData());
+}
+
+// "Subtitles as SRT": the image track is read by OCR after the extraction;
+// only the SRT comes out, and the preview shows the conversion.
+void FrmMainExtractTest::subtitlesAsSrt() {
+  Harness h(QStringLiteral(VESSORA_SUBTITLE_SET_DIR "/en-pgs.mkv"));
+  const QString folder = h.dir.filePath(QStringLiteral("out"));
+  QVERIFY(QDir().mkpath(folder));
+  h.Get<QLineEdit>("edOutput")->setText(folder);
+  h.Get<QCheckBox>("cbSrt")->setChecked(true);
+  h.form->CheckAllTracks(true);
+  const std::vector<std::string> preview = h.form->PreviewCommands();
+  QCOMPARE(preview.size(), std::size_t(2));
+  QVERIFY2(QString::fromStdString(preview[1]).contains(QStringLiteral(" convert --format pgs ")),
+           preview[1].c_str());
+  h.form->btnExtractClick();
+  QTRY_VERIFY_WITH_TIMEOUT(!h.form->Timer1.isActive(), 120000);
+  QVERIFY2(h.StatusText().startsWith(QStringLiteral("提取成功!")), qPrintable(h.StatusText()));
+  QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
+           QStringList{QStringLiteral("en-pgs_track1_eng.srt")});
+  QFile srt(QDir(folder).filePath(QStringLiteral("en-pgs_track1_eng.srt")));
+  QVERIFY(srt.open(QIODevice::ReadOnly));
+  QVERIFY2(srt.readAll().contains("I told you, I don't know where he went."), "the first cue");
 }
 
 QTEST_MAIN(FrmMainExtractTest)
