@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -367,6 +368,41 @@ TEST_F(CliTest, HistoryMakesTheRecordUnderLocalAppDataAndReadsIt) {
   EXPECT_EQ(failed.out, "");
   EXPECT_EQ(failed.err.find("vessora-cli: 输出记录 " + damaged + " 无法使用: "), 0u) << failed.err;
   EXPECT_EQ(fs::file_size(U8Path(damaged)), 4096u);
+}
+
+// convert under Windows names: an ASS file becomes an SRT beside it, and a
+// second run keeps the SRT that is there.
+TEST_F(CliTest, ConvertWritesTheSrtBesideTheSubtitlesAndKeepsAnExistingOne) {
+  const std::string ass = media_.Folder() + "字幕 'x'.ass";
+  {
+    std::ofstream file(U8Path(ass), std::ios::binary);
+    file << "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[V4+ Styles]\r\n"
+            "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, "
+            "BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, "
+            "BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\r\n"
+            "Style: Default,Arial,20,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,"
+            "100,0,0,1,2,2,2,10,10,10,1\r\n\r\n[Events]\r\n"
+            "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
+            "Dialogue: 0,0:00:01.00,0:00:02.50,Default,,0,0,0,,{\\i1}你好{\\i0}\\Nworld\r\n";
+  }
+  const std::string srt = media_.Folder() + "字幕 'x'.srt";
+  const wintest::Finished converted = wintest::RunToEnd(Cli("convert " + QuoteArgument(ass)));
+  ASSERT_TRUE(converted.started);
+  EXPECT_EQ(converted.status, 0) << converted.err;
+  EXPECT_EQ(converted.out, srt + "\r\n");
+  auto read = [&] {
+    std::ifstream file(U8Path(srt), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  };
+  EXPECT_EQ(read(), "1\n00:00:01,000 --> 00:00:02,500\n<i>你好</i>\nworld\n\n");
+  {
+    std::ofstream mine(U8Path(srt), std::ios::binary);
+    mine << "mine";
+  }
+  const wintest::Finished again = wintest::RunToEnd(Cli("convert " + QuoteArgument(ass)));
+  EXPECT_EQ(again.status, 2);
+  EXPECT_NE(again.err.find("--overwrite"), std::string::npos) << again.err;
+  EXPECT_EQ(read(), "mine");
 }
 
 }  // namespace
