@@ -515,20 +515,25 @@ void FrmBatchTest::runWritesWhatTheOutputChoicesSay_data() {
   QTest::addColumn<bool>("mediaServer");
   QTest::addColumn<bool>("matroska");
   QTest::addColumn<bool>("noBom");
+  QTest::addColumn<bool>("srt");
   QTest::addColumn<QStringList>("files");  // below the output folder
   QTest::newRow("media server names")
-      << "subtitles:eng;!commentary" << true << false << false
+      << "subtitles:eng;!commentary" << true << false << false << false
       << QStringList{"ep1.en.forced.srt", "ep1.en.sdh.srt", "ep1.en.srt",
                      "ep2.en.forced.srt", "ep2.en.sdh.srt", "ep2.en.srt"};
   QTest::newRow("tracks in their own Matroska files")
-      << "subtitles;forced" << false << true << false
+      << "subtitles;forced" << false << true << false << false
       << QStringList{"ep1_track5_eng.mks", "ep2_track5_eng.mks"};
+  // Subtitles that are to be SRT stay SRT, also beside Matroska files.
+  QTest::newRow("subtitles as SRT")
+      << "subtitles;forced" << false << true << false << true
+      << QStringList{"ep1_track5_eng.srt", "ep2_track5_eng.srt"};
   // The run reads the whole files for their track sizes first.
   QTest::newRow("the largest subtitles")
-      << "subtitles:eng;!sdh;largest" << false << false << false
+      << "subtitles:eng;!sdh;largest" << false << false << false << false
       << QStringList{"ep1_track3_eng.srt", "ep2_track3_eng.srt"};
   QTest::newRow("subtitles without byte order mark")
-      << "subtitles;sdh" << false << false << true
+      << "subtitles;sdh" << false << false << true << false
       << QStringList{"ep1_track4_eng.srt", "ep2_track4_eng.srt"};
 }
 
@@ -540,6 +545,7 @@ void FrmBatchTest::runWritesWhatTheOutputChoicesSay() {
   QFETCH(bool, mediaServer);
   QFETCH(bool, matroska);
   QFETCH(bool, noBom);
+  QFETCH(bool, srt);
   QFETCH(QStringList, files);
   Harness h;
   TfrmBatch* batch = OpenAndRead(h, {Media("library")});
@@ -551,6 +557,7 @@ void FrmBatchTest::runWritesWhatTheOutputChoicesSay() {
            mediaServer ? QStringLiteral("@media") : QString());
   Find<QCheckBox>(batch, "cbMatroska")->setChecked(matroska);
   Find<QCheckBox>(batch, "cbNoBom")->setChecked(noBom);
+  Find<QCheckBox>(batch, "cbSrt")->setChecked(srt);
   // The preview shows the names the run writes (by size: once it has read
   // the sizes).
   for (const QString& file : files)

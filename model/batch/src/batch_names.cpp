@@ -449,7 +449,11 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
       format = subtitles::SubtitleFormatOfCodec(item.codecId);
     const bool toSrt = format && *format != subtitles::SubtitleFormat::Srt;
     const bool srtOnly = toSrt && FNaming.subtitles == BatchNaming::SubtitleOutput::Srt;
-    const bool remux = matroska && !srtOnly &&
+    // An SRT track that is to be SRT is written as it is, whatever the
+    // container of the other tracks.
+    const bool srtAsItIs = format && *format == subtitles::SubtitleFormat::Srt &&
+                           FNaming.subtitles == BatchNaming::SubtitleOutput::Srt;
+    const bool remux = matroska && !srtOnly && !srtAsItIs &&
                        (item.kind == ItemKind::Video || item.kind == ItemKind::Audio ||
                         item.kind == ItemKind::Subtitles);
     // The name as it is written: a track put into a Matroska file of its

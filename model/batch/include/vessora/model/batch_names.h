@@ -164,9 +164,9 @@ struct BatchNaming {
   //             --output OUT.srt -- IN
   // With Srt, the extracted track is an intermediate file of the run
   // (OutputOrigin::intermediate), under the SRT's name with the track's
-  // own extension; a track that would be a Matroska file of its own
-  // (TrackContainer::Matroska) is extracted as it is instead, for the
-  // conversion. With Both, the SRT stands beside the track as written. The
+  // own extension; a subtitle track that would be a Matroska file of its
+  // own (TrackContainer::Matroska) is extracted as it is instead, for the
+  // conversion (an SRT track is then simply written as it is). With Both, the SRT stands beside the track as written. The
   // SRT's name is the track's under the template with "srt" as its {ext};
   // in the record it is "tracks=N;srt".
   enum class SubtitleOutput { Keep, Srt, Both };
