@@ -119,25 +119,30 @@ TEST_F(SrtRun, BothKeepsTheTrackBesideTheSrtAndARerunKeepsWhatIsDone) {
   EXPECT_EQ(refused.exitCode, 2) << refused.output;
 }
 
-TEST_F(SrtRun, AnAssTrackBecomesCleanSrt) {
-  const fs::path mkv = dir_ / "ass.mkv";
-  const Ran mux =
-      RunProgram({"mkvmerge", "-q", "-o", mkv.string(), "--language", "0:ja",
-           std::string(VESSORA_FIXTURES_DIR) + "/subtitles/showcase.ass"});
-  ASSERT_EQ(mux.exitCode, 0) << mux.output;
-  const fs::path out = dir_ / "out";
-  const Ran run =
-      RunProgram({VESSORA_CLI, "extract", mkv.string(), "--all", "--subtitles", "srt", "--out",
-           out.string()});
-  ASSERT_EQ(run.exitCode, 0) << run.output;
-  ASSERT_EQ(FilesIn(out), (std::set<std::string>{"ass_track1_jpn.srt"}));
-  const std::vector<Cue> cues = ReadSrt(out / "ass_track1_jpn.srt");
-  ASSERT_FALSE(cues.empty());
-  // What the converter promises of every cue: no override tag, no drawing.
-  for (const Cue& cue : cues) {
-    const std::string text = cue.text.rfind("{\\an", 0) == 0 ? cue.text.substr(6) : cue.text;
-    EXPECT_EQ(text.find('{'), std::string::npos) << cue.text;
-    EXPECT_EQ(text.find("m 0 0"), std::string::npos) << cue.text;
+TEST_F(SrtRun, TextTracksBecomeCleanSrt) {
+  for (const char* fixture : {"showcase.ass", "showcase.ssa", "showcase.vtt"}) {
+    SCOPED_TRACE(fixture);
+    const fs::path folder = dir_ / fixture;
+    fs::create_directories(folder);
+    const fs::path mkv = folder / "text.mkv";
+    const Ran mux = RunProgram({"mkvmerge", "-q", "-o", mkv.string(), "--language", "0:ja",
+                                std::string(VESSORA_FIXTURES_DIR) + "/subtitles/" + fixture});
+    ASSERT_EQ(mux.exitCode, 0) << mux.output;
+    const fs::path out = folder / "out";
+    const Ran run = RunProgram({VESSORA_CLI, "extract", mkv.string(), "--all", "--subtitles",
+                                "srt", "--out", out.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(FilesIn(out), (std::set<std::string>{"text_track1_jpn.srt"}));
+    const std::vector<Cue> cues = ReadSrt(out / "text_track1_jpn.srt");
+    ASSERT_FALSE(cues.empty());
+    // What the converter promises of every cue: no override tag, no
+    // drawing, no WebVTT cue setting.
+    for (const Cue& cue : cues) {
+      const std::string text = cue.text.rfind("{\\an", 0) == 0 ? cue.text.substr(6) : cue.text;
+      EXPECT_EQ(text.find('{'), std::string::npos) << cue.text;
+      EXPECT_EQ(text.find("m 0 0"), std::string::npos) << cue.text;
+      EXPECT_EQ(text.find("line:"), std::string::npos) << cue.text;
+    }
   }
 }
 
