@@ -1218,6 +1218,53 @@
     </message>
 </context>
 <context>
+    <name>TfrmHistory</name>
+    <message>
+        <source>Extraction history</source>
+        <translation>提取历史</translation>
+    </message>
+    <message>
+        <source>&amp;Runs, newest first:</source>
+        <translation>运行记录（最新的在前）(&amp;R):</translation>
+    </message>
+    <message>
+        <source>Only failed or aborted runs</source>
+        <translation>只显示失败或中止的运行</translation>
+    </message>
+    <message>
+        <source>R&amp;efresh</source>
+        <translation>刷新(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>开始时间</translation>
+    </message>
+    <message>
+        <source>Source or output</source>
+        <translation>源文件或输出文件</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <source>&amp;Open folder</source>
+        <translation>打开文件夹(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>关闭(&amp;C)</translation>
+    </message>
+    <message>
+        <source>No runs recorded yet.</source>
+        <translation>还没有记录任何运行。</translation>
+    </message>
+    <message>
+        <source>Runs shown: %1. Double-click an output to open its folder.</source>
+        <translation>显示 %1 次运行。双击输出文件可打开它所在的文件夹。</translation>
+    </message>
+</context>
+<context>
     <name>TfrmMain</name>
     <message>
         <source>Vessora</source>
@@ -1488,6 +1535,14 @@ If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it f
     <message>
         <source>Converting subtitles to SRT: %1% %2</source>
         <translation>正在将字幕转换为 SRT：%1% %2</translation>
+    </message>
+    <message>
+        <source>Extraction &amp;history...</source>
+        <translation>提取历史(&amp;H)...</translation>
+    </message>
+    <message>
+        <source>The runs of both programs and the files each wrote (Ctrl+H)</source>
+        <translation>两个程序的运行记录及每次写出的文件 (Ctrl+H)</translation>
     </message>
 </context>
 <context>

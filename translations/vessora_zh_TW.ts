@@ -1218,6 +1218,53 @@
     </message>
 </context>
 <context>
+    <name>TfrmHistory</name>
+    <message>
+        <source>Extraction history</source>
+        <translation>擷取歷程</translation>
+    </message>
+    <message>
+        <source>&amp;Runs, newest first:</source>
+        <translation>執行記錄（最新的在前）(&amp;R):</translation>
+    </message>
+    <message>
+        <source>Only failed or aborted runs</source>
+        <translation>只顯示失敗或中止的執行</translation>
+    </message>
+    <message>
+        <source>R&amp;efresh</source>
+        <translation>重新整理(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>開始時間</translation>
+    </message>
+    <message>
+        <source>Source or output</source>
+        <translation>來源檔案或輸出檔案</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>結果</translation>
+    </message>
+    <message>
+        <source>&amp;Open folder</source>
+        <translation>開啟資料夾(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>關閉(&amp;C)</translation>
+    </message>
+    <message>
+        <source>No runs recorded yet.</source>
+        <translation>尚未記錄任何執行。</translation>
+    </message>
+    <message>
+        <source>Runs shown: %1. Double-click an output to open its folder.</source>
+        <translation>顯示 %1 次執行。按兩下輸出檔案可開啟它所在的資料夾。</translation>
+    </message>
+</context>
+<context>
     <name>TfrmMain</name>
     <message>
         <source>Vessora</source>
@@ -1488,6 +1535,14 @@ If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it f
     <message>
         <source>Converting subtitles to SRT: %1% %2</source>
         <translation>正在將字幕轉換為 SRT：%1% %2</translation>
+    </message>
+    <message>
+        <source>Extraction &amp;history...</source>
+        <translation>擷取歷程(&amp;H)...</translation>
+    </message>
+    <message>
+        <source>The runs of both programs and the files each wrote (Ctrl+H)</source>
+        <translation>兩個程式的執行記錄及每次寫出的檔案 (Ctrl+H)</translation>
     </message>
 </context>
 <context>

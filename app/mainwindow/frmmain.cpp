@@ -25,6 +25,7 @@
 #include "anchors.h"
 #include "common/texts.h"
 #include "batchwindow/frmbatch.h"
+#include "historywindow/frmhistory.h"
 #include "box_icons.h"
 #include "common/contrast_style.h"
 #include "common/qt_text.h"
@@ -130,6 +131,10 @@ TfrmMain::TfrmMain(TfrmMainOptions options, QWidget* parent)
   ui->CheckListBox1->addAction(ui->atnBatchWindow);
   ui->CheckListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
   connect(ui->atnBatchWindow, &QAction::triggered, this, &TfrmMain::atnBatchWindowExecute);
+  // The history of runs: Ctrl+H, and the list's menu.
+  addAction(ui->atnHistory);
+  ui->CheckListBox1->addAction(ui->atnHistory);
+  connect(ui->atnHistory, &QAction::triggered, this, &TfrmMain::OpenHistory);
 
   connect(ui->edInput, &QLineEdit::textChanged, this, &TfrmMain::edInputChange);
   // Whatever puts a folder into the field while it shows the chosen one
@@ -167,6 +172,8 @@ TfrmMain::~TfrmMain() {
   // children.
   delete FBatch;
   FBatch = nullptr;
+  delete FHistory;
+  FHistory = nullptr;
   if (QCoreApplication::instance()) qApp->removeEventFilter(this);
   Timer1.stop();
   // A load's tools are ended before the window goes; its result, posted to
@@ -678,6 +685,14 @@ void TfrmMain::OpenBatch(const QStringList& paths) {
   FBatch->show();
   FBatch->raise();
   FBatch->activateWindow();
+}
+
+void TfrmMain::OpenHistory() {
+  if (!FHistory) FHistory = new TfrmHistory(DefaultRecordPath(), FOptions.services, this);
+  else FHistory->Refresh();
+  FHistory->show();
+  FHistory->raise();
+  FHistory->activateWindow();
 }
 
 void TfrmMain::atnBatchWindowExecute() {

@@ -48,6 +48,7 @@ class GlobalDigitHotkeys;
 class TfrmTextView;
 class TfrmEgg;
 class TfrmBatch;
+class TfrmHistory;
 
 // Where the MKVToolNix tools can be downloaded, offered when they are missing.
 inline constexpr const char* kToolsDownloadPage = "https://mkvtoolnix.download/downloads.html";
@@ -133,6 +134,10 @@ class TfrmMain : public QMainWindow {
   void OpenBatch(const QStringList& paths);
   // The batch window; null until first opened.
   TfrmBatch* BatchWindow() const { return FBatch; }
+  // Shows the history window (made on first use, read again when shown).
+  void OpenHistory();
+  // The history window; null until first opened.
+  TfrmHistory* HistoryWindow() const { return FHistory; }
 
   // Builds one command line per kind of checked line; unless `simulate`,
   // makes a missing output folder and starts the run (asking first when it
@@ -313,6 +318,7 @@ class TfrmMain : public QMainWindow {
   TfrmEgg* FEgg = nullptr;
   // A child window of this one, deleted first by the destructor.
   TfrmBatch* FBatch = nullptr;
+  TfrmHistory* FHistory = nullptr;
   bool FTerminated = false;
   bool FClosed = false;
   bool FFirstShow = true;
