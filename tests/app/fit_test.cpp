@@ -29,6 +29,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -39,6 +40,7 @@
 #include "vessora/auxwindows/egg.h"
 #include "vessora/auxwindows/language_choice.h"
 #include "vessora/auxwindows/textview.h"
+#include "vessora/desktop/color_scheme.h"
 #include "vessora/i18n/qt_language.h"
 
 namespace vessora {
@@ -251,6 +253,35 @@ bool IsDarkWindow(const QWidget* window) {
 // check box or radio button against the window at least 3:1.
 QStringList LowContrast(QWidget* window) {
   QStringList low;
+  // The check boxes of item lists (the main window's items, the batch
+  // window's languages) against the list's face.
+  for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+    if (!view->isVisibleTo(window) || !view->isEnabled() || view->model() == nullptr) continue;
+    const QImage image = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = image.devicePixelRatio();
+    const QRgb face = Background(image, image.rect());
+    for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+      const QModelIndex index = view->model()->index(row, 0, view->rootIndex());
+      if (!index.data(Qt::CheckStateRole).isValid()) continue;
+      QStyleOptionViewItem option;
+      option.initFrom(view->viewport());
+      option.rect = view->visualRect(index);
+      if (!view->viewport()->rect().contains(option.rect)) continue;
+      option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+      option.text = index.data().toString();
+      option.checkState = index.data(Qt::CheckStateRole).value<Qt::CheckState>();
+      const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+      const QRect pixels(QPoint(qRound(box.left() * ratio), qRound(box.top() * ratio)),
+                         QPoint(qRound(box.right() * ratio), qRound(box.bottom() * ratio)));
+      const int ring = std::max(1, qRound(2 * ratio));
+      double frame = 1;
+      for (const QRect& side : {QRect(pixels.left(), pixels.top(), pixels.width(), ring),
+                                QRect(pixels.left(), pixels.top(), ring, pixels.height())})
+        frame = std::max(frame, BestContrast(image, side.intersected(image.rect()), face));
+      if (frame < 3)
+        low << QStringLiteral("%1 row %2: box frame %3:1").arg(Where(view)).arg(row).arg(frame, 0, 'f', 2);
+    }
+  }
   for (QWidget* w : window->findChildren<QWidget*>()) {
     if (!w->isVisibleTo(window) || w->window() != window || !w->isEnabled() || w->width() <= 0 ||
         w->height() <= 0)
@@ -289,26 +320,6 @@ QStringList LowContrast(QWidget* window) {
       low << QStringLiteral("%1: box frame %2:1").arg(Where(w)).arg(frame, 0, 'f', 2);
   }
   return low;
-}
-
-// A dark palette as dark desktop themes give Fusion.
-QPalette DarkPalette() {
-  QPalette dark;
-  dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
-  dark.setColor(QPalette::WindowText, Qt::white);
-  dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
-  dark.setColor(QPalette::AlternateBase, QColor(0x35, 0x35, 0x35));
-  dark.setColor(QPalette::ToolTipBase, QColor(0x35, 0x35, 0x35));
-  dark.setColor(QPalette::ToolTipText, Qt::white);
-  dark.setColor(QPalette::Text, Qt::white);
-  dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-  dark.setColor(QPalette::ButtonText, Qt::white);
-  dark.setColor(QPalette::BrightText, Qt::red);
-  dark.setColor(QPalette::Link, QColor(0x6a, 0xb0, 0xf3));
-  dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
-  dark.setColor(QPalette::HighlightedText, Qt::black);
-  dark.setColor(QPalette::PlaceholderText, QColor(0xa0, 0xa0, 0xa0));
-  return dark;
 }
 
 // Characters written one way in Simplified and another in Traditional
@@ -526,8 +537,10 @@ class FitTest : public QObject {
     }
   }
 
-  // Both windows in Fusion with a light and a dark palette: every text and
-  // every check box and radio button frame stands out from its background.
+  // Both windows in Fusion with a light palette and in the dark scheme the
+  // program follows on a dark desktop (forced here by its environment
+  // variable): every text and every check box and radio button frame
+  // stands out from its background.
   void textsAndBoxesStandOutInLightAndDark_data() {
     QTest::addColumn<bool>("dark");
     QTest::newRow("light") << false;
@@ -538,7 +551,15 @@ class FitTest : public QObject {
     QFETCH(bool, dark);
     QVERIFY(i18n::InstallTranslations(i18n::Language::English));
     const QPalette before = QApplication::palette();
-    QApplication::setPalette(dark ? DarkPalette() : QApplication::style()->standardPalette());
+    if (dark) {
+      qputenv("VESSORA_COLOR_SCHEME", "dark");
+      QCOMPARE(DesktopColorScheme(), ColorScheme::Dark);
+      FollowColorScheme();
+      qunsetenv("VESSORA_COLOR_SCHEME");
+      QVERIFY(QApplication::palette().color(QPalette::Window).lightness() < 128);
+    } else {
+      QApplication::setPalette(QApplication::style()->standardPalette());
+    }
     Harness h(Media(QStringLiteral("basic.mkv")));
     h.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
