@@ -584,6 +584,21 @@
         <source>The output folder is a file: %1</source>
         <translation>输出目录是一个文件: %1</translation>
     </message>
+    <message>
+        <source>video</source>
+        <comment>track type in an item line</comment>
+        <translation>video</translation>
+    </message>
+    <message>
+        <source>audio</source>
+        <comment>track type in an item line</comment>
+        <translation>audio</translation>
+    </message>
+    <message>
+        <source>subtitles</source>
+        <comment>track type in an item line</comment>
+        <translation>subtitles</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>
@@ -1237,10 +1252,6 @@
         <translation>全选</translation>
     </message>
     <message>
-        <source>Batch...</source>
-        <translation>批处理?...</translation>
-    </message>
-    <message>
         <source>Chapter format:</source>
         <translation>章节格式:</translation>
     </message>
@@ -1429,6 +1440,10 @@ If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it f
     <message>
         <source>Starting the extraction...</source>
         <translation>提取队列等候...</translation>
+    </message>
+    <message>
+        <source>Commands...</source>
+        <translation>批处理?...</translation>
     </message>
 </context>
 <context>

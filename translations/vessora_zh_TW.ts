@@ -584,6 +584,21 @@
         <source>The output folder is a file: %1</source>
         <translation>輸出資料夾是一個檔案: %1</translation>
     </message>
+    <message>
+        <source>video</source>
+        <comment>track type in an item line</comment>
+        <translation>視訊</translation>
+    </message>
+    <message>
+        <source>audio</source>
+        <comment>track type in an item line</comment>
+        <translation>音訊</translation>
+    </message>
+    <message>
+        <source>subtitles</source>
+        <comment>track type in an item line</comment>
+        <translation>字幕</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>
@@ -1237,10 +1252,6 @@
         <translation>全選</translation>
     </message>
     <message>
-        <source>Batch...</source>
-        <translation>批次處理...</translation>
-    </message>
-    <message>
         <source>Chapter format:</source>
         <translation>章節格式:</translation>
     </message>
@@ -1429,6 +1440,10 @@ If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it f
     <message>
         <source>Starting the extraction...</source>
         <translation>正在開始擷取...</translation>
+    </message>
+    <message>
+        <source>Commands...</source>
+        <translation>命令列...</translation>
     </message>
 </context>
 <context>

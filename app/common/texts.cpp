@@ -164,16 +164,33 @@ QString IncompleteFileNote() {
   return QCoreApplication::translate("Texts", "The file is incomplete (perhaps not fully downloaded); only what the tools could read is listed.");
 }
 
+namespace {
+
+// The track type of a list line: the report's word, which the Simplified
+// Chinese lines keep as they always have and the Traditional ones word.
+QString ListedTrackType(const std::string& type) {
+  static constexpr const char* kTypes[][2] = {
+      QT_TRANSLATE_NOOP3("Texts", "video", "track type in an item line"),
+      QT_TRANSLATE_NOOP3("Texts", "audio", "track type in an item line"),
+      QT_TRANSLATE_NOOP3("Texts", "subtitles", "track type in an item line")};
+  for (const auto& known : kTypes)
+    if (type == known[0]) return QCoreApplication::translate("Texts", known[0], known[1]);
+  return FromUtf8(type);
+}
+
+}  // namespace
+
 QString ItemCaption(const ListedItem& item) {
   switch (item.kind) {
     case ListedItem::Kind::Track:
       if (item.type == "audio")
         return QCoreApplication::translate("Texts", "Track %1: %2, %3 [%4] %5 (%6ch, %7hz)")
-            .arg(FromUtf8(item.number), FromUtf8(item.type), FromUtf8(item.codec), FromUtf8(item.language),
-                 FromUtf8(item.name), FromUtf8(item.channels), FromUtf8(item.samplingFrequency));
+            .arg(FromUtf8(item.number), ListedTrackType(item.type), FromUtf8(item.codec),
+                 FromUtf8(item.language), FromUtf8(item.name), FromUtf8(item.channels),
+                 FromUtf8(item.samplingFrequency));
       return QCoreApplication::translate("Texts", "Track %1: %2, %3 [%4] %5 ")
-          .arg(FromUtf8(item.number), FromUtf8(item.type), FromUtf8(item.codec), FromUtf8(item.language),
-               FromUtf8(item.name));
+          .arg(FromUtf8(item.number), ListedTrackType(item.type), FromUtf8(item.codec),
+               FromUtf8(item.language), FromUtf8(item.name));
     case ListedItem::Kind::Attachment:
       if (!item.description.empty())
         return QCoreApplication::translate("Texts", "Attachment: %1, %2, %3 bytes (%4)")
