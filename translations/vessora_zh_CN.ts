@@ -166,7 +166,7 @@
     </message>
     <message>
         <source>No file was replaced: another command of the same extraction failed</source>
-        <translation>未替换任何文件：同一次提取的其他命令失败</translation>
+        <translation>未替换任何文件: 同一次提取的其他命令失败</translation>
     </message>
     <message>
         <source>Cannot move the output file into place: a folder of that name exists: %1</source>
@@ -1442,7 +1442,11 @@ If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it f
         <translation>提取队列等候...</translation>
     </message>
     <message>
-        <source>Commands...</source>
+        <source>Show the command lines of the extraction without running them</source>
+        <translation>显示提取将执行的命令行（不运行）</translation>
+    </message>
+    <message>
+        <source>Preview...</source>
         <translation>批处理?...</translation>
     </message>
 </context>

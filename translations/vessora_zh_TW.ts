@@ -166,7 +166,7 @@
     </message>
     <message>
         <source>No file was replaced: another command of the same extraction failed</source>
-        <translation>未替換任何檔案：同一次擷取的其他命令失敗</translation>
+        <translation>未替換任何檔案: 同一次擷取的其他命令失敗</translation>
     </message>
     <message>
         <source>Cannot move the output file into place: a folder of that name exists: %1</source>
@@ -1442,8 +1442,12 @@ If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it f
         <translation>正在開始擷取...</translation>
     </message>
     <message>
-        <source>Commands...</source>
-        <translation>命令列...</translation>
+        <source>Show the command lines of the extraction without running them</source>
+        <translation>顯示擷取將執行的命令列（不執行）</translation>
+    </message>
+    <message>
+        <source>Preview...</source>
+        <translation>預覽命令...</translation>
     </message>
 </context>
 <context>

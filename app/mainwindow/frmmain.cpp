@@ -374,6 +374,15 @@ void TfrmMain::RetranslateTexts() {
 
 void TfrmMain::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
+  // A link takes its colour from the palette when its text is set: a new
+  // palette (the desktop turned dark or light) needs the text set again.
+  if (event->type() == QEvent::PaletteChange && FStatusText != nullptr) {
+    for (QLabel* link : {ui->LinkLabel1, FOpenFolderLink}) {
+      const QString text = link->text();
+      link->clear();
+      link->setText(text);
+    }
+  }
   if (event->type() == QEvent::LanguageChange && FStatusText != nullptr) {
     ui->retranslateUi(this);
     setWindowTitle(ComposeTitle(

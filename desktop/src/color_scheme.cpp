@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QStyle>
 #include <QStyleFactory>
 
 #include "desktop_color_scheme.h"
@@ -56,11 +57,20 @@ ColorScheme DesktopColorScheme() {
 }
 
 void FollowColorScheme() {
-  if (DesktopColorScheme() != ColorScheme::Dark) return;
-  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-    QApplication::setStyle(fusion);
-  QApplication::setPalette(DarkPalette());
-  desktop::FollowDarkSchemeInWindowFrames();
+  // What the platform gave the application, for a return to light.
+  static const QString platformStyle = QApplication::style()->name();
+  static const QPalette platformPalette = QApplication::palette();
+  static ColorScheme shown = ColorScheme::Light;
+  const ColorScheme scheme = DesktopColorScheme();
+  if (scheme != shown) {
+    const bool dark = scheme == ColorScheme::Dark;
+    if (QStyle* style = QStyleFactory::create(dark ? QStringLiteral("Fusion") : platformStyle))
+      QApplication::setStyle(style);
+    QApplication::setPalette(dark ? DarkPalette() : platformPalette);
+    desktop::ShowSchemeInWindowFrames(scheme);
+    shown = scheme;
+  }
+  desktop::WatchSystemColorScheme([] { FollowColorScheme(); });
 }
 
 }  // namespace vessora

@@ -2,12 +2,15 @@
 // KDE Plasma and the other desktops with xdg-desktop-portal answer it),
 // then the GTK theme's name.
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDir>
 #include <QSettings>
+#include <QTimer>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 #include "desktop_color_scheme.h"
@@ -52,6 +55,26 @@ bool GtkPrefersDark() {
          preferDark.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
 }
 
+// Passes on the portal's word that the colour scheme changed.
+class TPortalSettingsWatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  TPortalSettingsWatcher(std::function<void()> changed, QObject* parent)
+      : QObject(parent), FChanged(std::move(changed)) {}
+
+ public slots:
+  void SettingChanged(const QString& nameSpace, const QString& key, const QDBusVariant&) {
+    // Applied after the bus's message is done with.
+    if (nameSpace == QStringLiteral("org.freedesktop.appearance") &&
+        key == QStringLiteral("color-scheme"))
+      QTimer::singleShot(0, this, FChanged);
+  }
+
+ private:
+  std::function<void()> FChanged;
+};
+
 }  // namespace
 
 ColorScheme SystemColorScheme() {
@@ -61,7 +84,20 @@ ColorScheme SystemColorScheme() {
   return GtkPrefersDark() ? ColorScheme::Dark : ColorScheme::Light;
 }
 
+void WatchSystemColorScheme(std::function<void()> changed) {
+  static bool watching = false;
+  if (watching || SessionBusAddress().empty()) return;
+  watching = true;
+  auto* watcher = new TPortalSettingsWatcher(std::move(changed), qApp);
+  QDBusConnection::sessionBus().connect(
+      QString(), QStringLiteral("/org/freedesktop/portal/desktop"),
+      QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"), watcher,
+      SLOT(SettingChanged(QString, QString, QDBusVariant)));
+}
+
 // The window manager draws the frames in its own colours.
-void FollowDarkSchemeInWindowFrames() {}
+void ShowSchemeInWindowFrames(ColorScheme) {}
 
 }  // namespace vessora::desktop
+
+#include "color_scheme_posix.moc"

@@ -247,6 +247,21 @@ bool IsDarkWindow(const QWidget* window) {
          window->palette().color(QPalette::Window).lightness();
 }
 
+// The contrast of the frame of the check box or radio button at `box` (in
+// the widget's coordinates) in `image` against `against`: the box's
+// outermost pixels (two of them at a scale), the best of them.
+double FrameContrast(const QImage& image, const QRect& box, QRgb against) {
+  const qreal ratio = image.devicePixelRatio();
+  const QRect pixels(QPoint(qRound(box.left() * ratio), qRound(box.top() * ratio)),
+                     QPoint(qRound(box.right() * ratio), qRound(box.bottom() * ratio)));
+  const int ring = std::max(1, qRound(2 * ratio));
+  double frame = 1;
+  for (const QRect& side : {QRect(pixels.left(), pixels.top(), pixels.width(), ring),
+                            QRect(pixels.left(), pixels.top(), ring, pixels.height())})
+    frame = std::max(frame, BestContrast(image, side.intersected(image.rect()), against));
+  return frame;
+}
+
 // The texts and check-box frames of `window` that do not stand out enough
 // from what lies around them, one line each: a text's darkest or lightest
 // pixel against the control's background at least 4.5:1, the frame of a
@@ -258,7 +273,6 @@ QStringList LowContrast(QWidget* window) {
   for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
     if (!view->isVisibleTo(window) || !view->isEnabled() || view->model() == nullptr) continue;
     const QImage image = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const qreal ratio = image.devicePixelRatio();
     const QRgb face = Background(image, image.rect());
     for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
       const QModelIndex index = view->model()->index(row, 0, view->rootIndex());
@@ -270,14 +284,9 @@ QStringList LowContrast(QWidget* window) {
       option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
       option.text = index.data().toString();
       option.checkState = index.data(Qt::CheckStateRole).value<Qt::CheckState>();
-      const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
-      const QRect pixels(QPoint(qRound(box.left() * ratio), qRound(box.top() * ratio)),
-                         QPoint(qRound(box.right() * ratio), qRound(box.bottom() * ratio)));
-      const int ring = std::max(1, qRound(2 * ratio));
-      double frame = 1;
-      for (const QRect& side : {QRect(pixels.left(), pixels.top(), pixels.width(), ring),
-                                QRect(pixels.left(), pixels.top(), ring, pixels.height())})
-        frame = std::max(frame, BestContrast(image, side.intersected(image.rect()), face));
+      const double frame = FrameContrast(
+          image, view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view),
+          face);
       if (frame < 3)
         low << QStringLiteral("%1 row %2: box frame %3:1").arg(Where(view)).arg(row).arg(frame, 0, 'f', 2);
     }
@@ -296,7 +305,6 @@ QStringList LowContrast(QWidget* window) {
       continue;
     if (!(label && !label->text().isEmpty()) && !(button && !button->text().isEmpty())) continue;
     const QImage image = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const qreal ratio = image.devicePixelRatio();
     const QRect all = image.rect();
     const QRgb background = Background(image, all);
     const double text = BestContrast(image, all, background);
@@ -306,16 +314,11 @@ QStringList LowContrast(QWidget* window) {
     if (!check && !qobject_cast<QRadioButton*>(w)) continue;
     QStyleOptionButton option;
     option.initFrom(w);
-    const QRect box = w->style()->subElementRect(
-        check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option, w);
-    const QRect pixels(QPoint(qRound(box.left() * ratio), qRound(box.top() * ratio)),
-                       QPoint(qRound(box.right() * ratio), qRound(box.bottom() * ratio)));
-    // The frame: the box's outermost pixels (two of them at a scale).
-    const int ring = std::max(1, qRound(2 * ratio));
-    double frame = 1;
-    for (const QRect& side : {QRect(pixels.left(), pixels.top(), pixels.width(), ring),
-                              QRect(pixels.left(), pixels.top(), ring, pixels.height())})
-      frame = std::max(frame, BestContrast(image, side.intersected(all), background));
+    const double frame = FrameContrast(
+        image,
+        w->style()->subElementRect(
+            check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option, w),
+        background);
     if (frame < 3)
       low << QStringLiteral("%1: box frame %2:1").arg(Where(w)).arg(frame, 0, 'f', 2);
   }
@@ -537,29 +540,31 @@ class FitTest : public QObject {
     }
   }
 
-  // Both windows in Fusion with a light palette and in the dark scheme the
-  // program follows on a dark desktop (forced here by its environment
-  // variable): every text and every check box and radio button frame
-  // stands out from its background.
+  // Both windows in the light scheme and in the dark one the program
+  // follows on a dark desktop (forced here by its environment variable),
+  // turned dark before the windows open and while they are open, and light
+  // again: every text and every check box and radio button frame stands out
+  // from its background.
   void textsAndBoxesStandOutInLightAndDark_data() {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
+    QTest::addColumn<QByteArray>("atStart");
+    QTest::addColumn<QByteArray>("whileOpen");
+    QTest::newRow("light") << QByteArray("light") << QByteArray();
+    QTest::newRow("dark") << QByteArray("dark") << QByteArray();
+    QTest::newRow("turned dark") << QByteArray("light") << QByteArray("dark");
+    QTest::newRow("turned light") << QByteArray("dark") << QByteArray("light");
   }
 
   void textsAndBoxesStandOutInLightAndDark() {
-    QFETCH(bool, dark);
-    QVERIFY(i18n::InstallTranslations(i18n::Language::English));
-    const QPalette before = QApplication::palette();
-    if (dark) {
-      qputenv("VESSORA_COLOR_SCHEME", "dark");
-      QCOMPARE(DesktopColorScheme(), ColorScheme::Dark);
+    QFETCH(QByteArray, atStart);
+    QFETCH(QByteArray, whileOpen);
+    const auto follow = [](const QByteArray& scheme) {
+      qputenv("VESSORA_COLOR_SCHEME", scheme);
       FollowColorScheme();
       qunsetenv("VESSORA_COLOR_SCHEME");
-      QVERIFY(QApplication::palette().color(QPalette::Window).lightness() < 128);
-    } else {
-      QApplication::setPalette(QApplication::style()->standardPalette());
-    }
+      QCoreApplication::sendPostedEvents();
+    };
+    QVERIFY(i18n::InstallTranslations(i18n::Language::English));
+    follow(atStart);
     Harness h(Media(QStringLiteral("basic.mkv")));
     h.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
@@ -567,8 +572,12 @@ class FitTest : public QObject {
     TfrmBatch* batch = h.form->BatchWindow();
     QVERIFY(batch);
     QTRY_VERIFY_WITH_TIMEOUT(!batch->Reading(), 60000);
+    if (!whileOpen.isEmpty()) follow(whileOpen);
+    const bool dark = (whileOpen.isEmpty() ? atStart : whileOpen) == "dark";
+    QCOMPARE(IsDarkWindow(h.form.get()), dark);
+    QCOMPARE(IsDarkWindow(batch), dark);
     const QStringList low = LowContrast(h.form.get()) + LowContrast(batch);
-    QApplication::setPalette(before);
+    follow("light");
     QVERIFY2(low.isEmpty(), qPrintable(low.join(QLatin1Char('\n'))));
   }
 

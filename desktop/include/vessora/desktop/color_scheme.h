@@ -25,8 +25,11 @@ ColorScheme DesktopColorScheme();
 // Under a dark scheme, gives the application the Fusion style and a dark
 // palette in which every text, frame, check box and focus mark keeps its
 // contrast, and (Windows) every window a dark title bar; under a light
-// one, leaves the platform's style and palette as they are. Call once,
-// after the QApplication exists and before any window is made.
+// one, the platform's own style and palette. Call after the QApplication
+// exists and before any window is made: from then on the windows also
+// follow a change of the desktop's scheme while the program runs (the
+// portal's SettingChanged signal, Windows' WM_SETTINGCHANGE of
+// "ImmersiveColorSet"). Calling it again applies the scheme of the moment.
 void FollowColorScheme();
 
 }  // namespace vessora
