@@ -18,6 +18,7 @@
 #include "vessora/auxwindows/textview.h"
 #include "vessora/desktop/accessible_name.h"
 #include "vessora/desktop/file_handover.h"
+#include "vessora/desktop/color_scheme.h"
 #include "vessora/desktop/message_font.h"
 #include "vessora/desktop/quit_requests.h"
 #include "vessora/desktop/session_bus.h"
@@ -123,6 +124,8 @@ int main(int argc, char* argv[]) {
       vessora::ProfileFile(vessora::SettingsFilePath(), vessora::SettingsFallbackPath())
           .ReadString("General", "Language", std::string()))));
   vessora::InitializeMessageFont();
+  // Light or dark as the desktop is, before the first window is made.
+  vessora::FollowColorScheme();
 
   int status = 0;
   {

@@ -793,8 +793,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (history->parsed()) return History(h, out, err);
   if (convert->parsed()) return Convert(c, out, err);
   if (!TMkvExtractor::IsMkvtoolnixHere()) {
-    err << "vessora-cli: mkvinfo and mkvextract were not found beside vessora-cli "
-           "or on PATH; install MKVToolNix.\n";
+    // Every place FindToolFolder looks, the Windows ones included.
+    err << "vessora-cli: mkvinfo and mkvextract were not found beside vessora-cli, on PATH, "
+           "or (on Windows) where the MKVToolNix installer put them or in its default "
+           "folder under Program Files; install MKVToolNix.\n";
     return kExitFailure;
   }
   if (list->parsed())

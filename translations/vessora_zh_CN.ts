@@ -154,7 +154,7 @@
     </message>
     <message>
         <source>Timestamps</source>
-        <translation>时间码</translation>
+        <translation>时间戳</translation>
     </message>
     <message>
         <source>Cue sheet</source>
@@ -218,7 +218,7 @@
     </message>
     <message>
         <source>The rule has an empty codec prefix</source>
-        <translation>规则中有空的编码前缀</translation>
+        <translation>规则中有空的编解码器前缀</translation>
     </message>
     <message>
         <source>The rule has the name condition twice</source>
@@ -242,7 +242,7 @@
     </message>
     <message>
         <source>The template cannot start with a drive: the output must stay inside the output folder</source>
-        <translation>模板不能以盘符开头：输出只能在输出文件夹之内</translation>
+        <translation>模板不能以盘符开头：输出只能在输出目录之内</translation>
     </message>
     <message>
         <source>The template has an empty folder name (a / at the start, at the end or twice)</source>
@@ -310,15 +310,15 @@
     </message>
     <message>
         <source>Skipped (the output files exist already)</source>
-        <translation>已跳过 (输出文件已存在)</translation>
+        <translation>已跳过（输出文件已存在）</translation>
     </message>
     <message>
         <source>The output folder does not exist: %1</source>
-        <translation>输出文件夹不存在: %1</translation>
+        <translation>输出目录不存在: %1</translation>
     </message>
     <message>
         <source>No permission to access the output folder: %1</source>
-        <translation>没有访问输出文件夹的权限: %1</translation>
+        <translation>没有访问输出目录的权限: %1</translation>
     </message>
     <message>
         <source>Cannot create the folder: %1</source>
@@ -378,7 +378,7 @@
     </message>
     <message>
         <source>The template cannot hold &quot;.&quot; or &quot;..&quot;: the output must stay inside the output folder</source>
-        <translation>模板中不能有“.”或“..”：输出只能在输出文件夹之内</translation>
+        <translation>模板中不能有“.”或“..”：输出只能在输出目录之内</translation>
     </message>
     <message>
         <source>Unknown rule condition &quot;%1&quot; (known: codec=prefix, name=words, default, !default, forced, !forced, sdh, !sdh, commentary, !commentary, original, !original, visual, !visual, descriptions, !descriptions, largest, smallest)</source>
@@ -438,7 +438,7 @@
     </message>
     <message>
         <source>commentary</source>
-        <translation>评论</translation>
+        <translation>解说</translation>
     </message>
     <message>
         <source>not enabled</source>
@@ -446,11 +446,11 @@
     </message>
     <message>
         <source>Flags: none</source>
-        <translation>标志: 无</translation>
+        <translation>标记: 无</translation>
     </message>
     <message>
         <source>Flags: %1</source>
-        <translation>标志: %1</translation>
+        <translation>标记: %1</translation>
     </message>
     <message>
         <source>%1 %2: %3</source>
@@ -583,6 +583,21 @@
     <message>
         <source>The output folder is a file: %1</source>
         <translation>输出目录是一个文件: %1</translation>
+    </message>
+    <message>
+        <source>video</source>
+        <comment>track type in an item line</comment>
+        <translation>video</translation>
+    </message>
+    <message>
+        <source>audio</source>
+        <comment>track type in an item line</comment>
+        <translation>audio</translation>
+    </message>
+    <message>
+        <source>subtitles</source>
+        <comment>track type in an item line</comment>
+        <translation>subtitles</translation>
     </message>
     <message>
         <source>OCR: %1% </source>
@@ -733,15 +748,15 @@
     </message>
     <message>
         <source>Timestamps</source>
-        <translation>时间码</translation>
+        <translation>时间戳</translation>
     </message>
     <message>
         <source>Cue sheet</source>
-        <translation>提示表</translation>
+        <translation>CUE 表</translation>
     </message>
     <message>
         <source>Chapters and tags as a cue sheet</source>
-        <translation>提示表 (cue sheet)</translation>
+        <translation>章节和标签存为 CUE 表</translation>
     </message>
     <message>
         <source>&amp;Languages:</source>
@@ -753,19 +768,19 @@
     </message>
     <message>
         <source>Check the languages to extract (those found in the files); none checked: any language</source>
-        <translation>勾选要提取的语言 (列出文件中出现的语言); 都不勾选: 不限语言</translation>
+        <translation>勾选要提取的语言（列出文件中出现的语言）；都不勾选则不限语言</translation>
     </message>
     <message>
         <source>&amp;Codec prefixes:</source>
-        <translation>编码前缀(&amp;C):</translation>
+        <translation>编解码器前缀(&amp;C):</translation>
     </message>
     <message>
         <source>Codec prefixes</source>
-        <translation>编码前缀</translation>
+        <translation>编解码器前缀</translation>
     </message>
     <message>
         <source>e.g. S_TEXT/, A_AAC (separate several with commas)</source>
-        <translation>如 S_TEXT/, A_AAC (多个用逗号分隔)</translation>
+        <translation>如 S_TEXT/, A_AAC（多个用逗号分隔）</translation>
     </message>
     <message>
         <source>Trac&amp;k name contains:</source>
@@ -777,7 +792,7 @@
     </message>
     <message>
         <source>Words the track name must contain (separated by spaces)</source>
-        <translation>轨道名称须包含的词 (以空格分隔)</translation>
+        <translation>轨道名称须包含的词（以空格分隔）</translation>
     </message>
     <message>
         <source>Defaul&amp;t flag:</source>
@@ -940,46 +955,22 @@
         <translation>、</translation>
     </message>
     <message>
-        <source> codec %1</source>
-        <translation> 编码 %1</translation>
-    </message>
-    <message>
-        <source> name contains &quot;%1&quot;</source>
-        <translation> 名称含 &quot;%1&quot;</translation>
-    </message>
-    <message>
-        <source> default</source>
-        <translation> 默认</translation>
-    </message>
-    <message>
-        <source> not default</source>
-        <translation> 非默认</translation>
-    </message>
-    <message>
-        <source> forced</source>
-        <translation> 强制</translation>
-    </message>
-    <message>
-        <source> not forced</source>
-        <translation> 非强制</translation>
-    </message>
-    <message>
         <source>    (no item matches the rules)
 </source>
-        <translation>    (没有符合规则的项目)
+        <translation>    （没有符合规则的项目）
 </translation>
     </message>
     <message>
         <source>  (&quot;%1&quot; is an input file of this batch)</source>
-        <translation>  (“%1”是本批的输入文件)</translation>
+        <translation>  （“%1”是本批的输入文件）</translation>
     </message>
     <message>
         <source>  (&quot;%1&quot; has the name of another output file)</source>
-        <translation>  (“%1”与另一输出文件同名)</translation>
+        <translation>  （“%1”与另一输出文件同名）</translation>
     </message>
     <message>
         <source>(the output file names show here once the files are read)</source>
-        <translation>(文件读取后在此显示输出文件名)</translation>
+        <translation>（文件读取后在此显示输出文件名）</translation>
     </message>
     <message>
         <source>Resume (&amp;P)</source>
@@ -987,15 +978,15 @@
     </message>
     <message>
         <source>The files are still being read, please wait.</source>
-        <translation>文件仍在读取中, 请稍候.</translation>
+        <translation>文件仍在读取中，请稍候。</translation>
     </message>
     <message>
         <source>No permission to access the output folder!</source>
-        <translation>没有访问输出目录的权限!</translation>
+        <translation>没有访问输出目录的权限！</translation>
     </message>
     <message>
         <source>The output folder does not exist!</source>
-        <translation>输出目录不存在!</translation>
+        <translation>输出目录不存在！</translation>
     </message>
     <message>
         <source>Check the rules:</source>
@@ -1003,15 +994,11 @@
     </message>
     <message>
         <source>The rules select no item!</source>
-        <translation>规则未选中任何项目!</translation>
+        <translation>规则未选中任何项目！</translation>
     </message>
     <message>
         <source>Cannot start the extraction: mkvextract not found.</source>
-        <translation>无法开始提取: 找不到 mkvextract.</translation>
-    </message>
-    <message>
-        <source>Extraction queue waiting...</source>
-        <translation>提取队列等候...</translation>
+        <translation>无法开始提取：找不到 mkvextract。</translation>
     </message>
     <message>
         <source>Extracting: %1%</source>
@@ -1031,7 +1018,7 @@
     </message>
     <message>
         <source> (double-click a failed file or click &quot;Failure details&quot; to see the tool&apos;s messages)</source>
-        <translation> (双击失败的文件或点击&quot;失败详情&quot;查看工具的消息)</translation>
+        <translation>（双击失败的文件或点击“失败详情”查看工具的消息）</translation>
     </message>
     <message>
         <source>: cannot read: </source>
@@ -1059,7 +1046,7 @@
     </message>
     <message>
         <source>Commentary:</source>
-        <translation>评论:</translation>
+        <translation>解说:</translation>
     </message>
     <message>
         <source>Original language:</source>
@@ -1079,7 +1066,7 @@
     </message>
     <message>
         <source>Of the tracks the rule takes in a file, only the largest or the smallest one (one per language the rule names). A file without statistics tags is read in full to count the sizes.</source>
-        <translation>一个文件中符合此规则的轨道只取最大或最小的一条 (规则指定了语言时每种语言一条)。没有统计标签的文件会被完整读取以计算大小。</translation>
+        <translation>一个文件中符合此规则的轨道只取最大或最小的一条（规则指定了语言时每种语言一条）。没有统计标签的文件会被完整读取以计算大小。</translation>
     </message>
     <message>
         <source>Largest</source>
@@ -1091,7 +1078,7 @@
     </message>
     <message>
         <source>{name} file name, {track} item number, {id} tool ID, {lang} language, {lang2} two-letter language, {bcp47} BCP 47 language, {type} type, {codec} codec, {title} track name, {forced} forced, {default} default, {sdh} hearing impaired, {commentary} commentary, {original} original language, {delay} delay, {channels} audio channels, {resolution} video size, {ext} extension; @media: media server names; / makes a subfolder</source>
-        <translation>{name} 文件名, {track} 项目编号, {id} 工具编号, {lang} 语言, {lang2} 两字母语言代码, {bcp47} BCP 47 语言, {type} 类型, {codec} 编码, {title} 轨道名称, {forced} 强制, {default} 默认, {sdh} 听障, {commentary} 评论, {original} 原始语言, {delay} 延迟, {channels} 声道数, {resolution} 视频尺寸, {ext} 扩展名; @media: 媒体服务器命名; / 表示子文件夹</translation>
+        <translation>{name} 文件名，{track} 项目编号，{id} 工具编号，{lang} 语言，{lang2} 两字母语言代码，{bcp47} BCP 47 语言，{type} 类型，{codec} 编解码器，{title} 轨道名称，{forced} 强制，{default} 默认，{sdh} 听障，{commentary} 解说，{original} 原始语言，{delay} 延迟，{channels} 声道数，{resolution} 视频尺寸，{ext} 扩展名；@media：媒体服务器命名；/ 表示子文件夹</translation>
     </message>
     <message>
         <source>Media server</source>
@@ -1099,7 +1086,7 @@
     </message>
     <message>
         <source>Names that Plex, Jellyfin and Kodi read beside the video: {name}.{lang2}[.forced][.sdh].{ext} (ep1.en.srt, ep1.en.forced.srt, ep1.en.sdh.srt, ep1.de.ac3); other items keep the default names</source>
-        <translation>Plex、Jellyfin 和 Kodi 在视频旁读取的文件名: {name}.{lang2}[.forced][.sdh].{ext} (ep1.en.srt, ep1.en.forced.srt, ep1.en.sdh.srt, ep1.de.ac3); 其他项目保持默认名称</translation>
+        <translation>Plex、Jellyfin 和 Kodi 在视频旁读取的文件名：{name}.{lang2}[.forced][.sdh].{ext}（ep1.en.srt、ep1.en.forced.srt、ep1.en.sdh.srt、ep1.de.ac3）；其他项目保持默认名称</translation>
     </message>
     <message>
         <source>{name} {track} {id} {lang} {lang2} {bcp47} {type} {codec} {title} {forced} {default} {sdh} {commentary} {original} {delay} {channels} {resolution} {ext}, / makes a subfolder</source>
@@ -1107,11 +1094,11 @@
     </message>
     <message>
         <source>Tracks in their own Matroska files (.mkv, .mka, .mks)</source>
-        <translation>轨道各存为单独的 Matroska 文件 (.mkv, .mka, .mks)</translation>
+        <translation>轨道各存为单独的 Matroska 文件（.mkv、.mka、.mks）</translation>
     </message>
     <message>
         <source>Each track is written by mkvmerge as a Matroska file of its own, with its timestamps and delay, instead of the raw stream</source>
-        <translation>每条轨道由 mkvmerge 写成单独的 Matroska 文件 (保留时间码和延迟), 而不是原始数据流</translation>
+        <translation>每条轨道由 mkvmerge 写成单独的 Matroska 文件（保留时间戳和延迟），而不是原始数据流</translation>
     </message>
     <message>
         <source>Text subtitles without byte order mark</source>
@@ -1119,63 +1106,15 @@
     </message>
     <message>
         <source>Removes the UTF-8 byte order mark that mkvextract writes at the start of text subtitles (SRT, ASS, WebVTT), for players that show it</source>
-        <translation>去掉 mkvextract 在文本字幕 (SRT, ASS, WebVTT) 开头写入的 UTF-8 字节顺序标记, 以免有的播放器把它显示出来</translation>
+        <translation>去掉 mkvextract 在文本字幕（SRT、ASS、WebVTT）开头写入的 UTF-8 字节顺序标记，以免有的播放器把它显示出来</translation>
     </message>
     <message>
         <source>Reading track sizes...</source>
         <translation>读取轨道大小...</translation>
     </message>
     <message>
-        <source> hearing impaired</source>
-        <translation> 听障</translation>
-    </message>
-    <message>
-        <source> not hearing impaired</source>
-        <translation> 非听障</translation>
-    </message>
-    <message>
-        <source> commentary</source>
-        <translation> 评论</translation>
-    </message>
-    <message>
-        <source> not commentary</source>
-        <translation> 非评论</translation>
-    </message>
-    <message>
-        <source> original language</source>
-        <translation> 原始语言</translation>
-    </message>
-    <message>
-        <source> not original language</source>
-        <translation> 非原始语言</translation>
-    </message>
-    <message>
-        <source> visually impaired</source>
-        <translation> 视障</translation>
-    </message>
-    <message>
-        <source> not visually impaired</source>
-        <translation> 非视障</translation>
-    </message>
-    <message>
-        <source> text descriptions</source>
-        <translation> 文字描述</translation>
-    </message>
-    <message>
-        <source> no text descriptions</source>
-        <translation> 非文字描述</translation>
-    </message>
-    <message>
-        <source> largest</source>
-        <translation> 最大</translation>
-    </message>
-    <message>
-        <source> smallest</source>
-        <translation> 最小</translation>
-    </message>
-    <message>
         <source>(by size: chosen once the run has read the track sizes)</source>
-        <translation>(按大小: 运行读取轨道大小后选定)</translation>
+        <translation>（按大小：读取轨道大小后选定）</translation>
     </message>
     <message>
         <source>Reading track sizes: %1 %2%</source>
@@ -1188,6 +1127,95 @@
     <message>
         <source>Selection rules</source>
         <translation>选择规则</translation>
+    </message>
+    <message>
+        <source>codec %1</source>
+        <translation>编解码器 %1</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> 或 </translation>
+    </message>
+    <message>
+        <source>name contains &quot;%1&quot;</source>
+        <translation>名称含“%1”</translation>
+    </message>
+    <message>
+        <source>default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>not default</source>
+        <translation>非默认</translation>
+    </message>
+    <message>
+        <source>forced</source>
+        <translation>强制</translation>
+    </message>
+    <message>
+        <source>not forced</source>
+        <translation>非强制</translation>
+    </message>
+    <message>
+        <source>hearing impaired</source>
+        <translation>听障</translation>
+    </message>
+    <message>
+        <source>not hearing impaired</source>
+        <translation>非听障</translation>
+    </message>
+    <message>
+        <source>commentary</source>
+        <translation>解说</translation>
+    </message>
+    <message>
+        <source>not commentary</source>
+        <translation>非解说</translation>
+    </message>
+    <message>
+        <source>original language</source>
+        <translation>原始语言</translation>
+    </message>
+    <message>
+        <source>not original language</source>
+        <translation>非原始语言</translation>
+    </message>
+    <message>
+        <source>visually impaired</source>
+        <translation>视障</translation>
+    </message>
+    <message>
+        <source>not visually impaired</source>
+        <translation>非视障</translation>
+    </message>
+    <message>
+        <source>text descriptions</source>
+        <translation>文字描述</translation>
+    </message>
+    <message>
+        <source>no text descriptions</source>
+        <translation>无文字描述</translation>
+    </message>
+    <message>
+        <source>largest</source>
+        <translation>最大</translation>
+    </message>
+    <message>
+        <source>smallest</source>
+        <translation>最小</translation>
+    </message>
+    <message>
+        <source>: </source>
+        <translation>：</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between the conditions of a rule</comment>
+        <translation>，</translation>
+    </message>
+    <message>
+        <source>Starting the extraction...</source>
+        <translation>提取队列等候...</translation>
     </message>
     <message>
         <source>Subtitles as SRT</source>
@@ -1331,10 +1359,6 @@
         <translation>全选</translation>
     </message>
     <message>
-        <source>Batch...</source>
-        <translation>批处理?...</translation>
-    </message>
-    <message>
         <source>Chapter format:</source>
         <translation>章节格式:</translation>
     </message>
@@ -1388,7 +1412,7 @@
 %1
 
 Replace them?</source>
-        <translation>以下文件已存在，提取将覆盖它们:
+        <translation>以下文件已存在，提取将覆盖它们：
 
 %1
 
@@ -1469,10 +1493,6 @@ If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it f
         <translation>输出文件均已存在，无需提取。</translation>
     </message>
     <message>
-        <source>Extraction queue waiting...</source>
-        <translation>提取队列等候...</translation>
-    </message>
-    <message>
         <source>[click Resume to continue]</source>
         <translation>[点击恢复继续]</translation>
     </message>
@@ -1506,7 +1526,7 @@ If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it f
     </message>
     <message>
         <source>Text subtitles (SRT, ASS, SSA, WebVTT) are written without the byte order mark (EF BB BF) that mkvextract puts at their start; some players and editors show it as stray characters.</source>
-        <translation>文本字幕 (SRT、ASS、SSA、WebVTT) 写出时去掉 mkvextract 在开头写入的字节顺序标记 (EF BB BF)；有些播放器和编辑器会把它显示为乱码。</translation>
+        <translation>文本字幕（SRT、ASS、SSA、WebVTT）写出时去掉 mkvextract 在开头写入的字节顺序标记（EF BB BF）；有些播放器和编辑器会把它显示为乱码。</translation>
     </message>
     <message>
         <source>Subtitles without byte order mark</source>
@@ -1514,11 +1534,27 @@ If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it f
     </message>
     <message>
         <source>Each checked track goes into a Matroska file of its own (.mkv for video, .mka for audio, .mks for subtitles), made by mkvmerge with its language, name and flags, instead of the raw stream mkvextract writes.</source>
-        <translation>每个勾选的轨道各存为一个 Matroska 文件 (视频 .mkv、音频 .mka、字幕 .mks)，由 mkvmerge 生成并保留其语言、名称和标志，而不是 mkvextract 写出的原始流。</translation>
+        <translation>每个勾选的轨道各存为一个 Matroska 文件（视频 .mkv、音频 .mka、字幕 .mks），由 mkvmerge 生成并保留其语言、名称和标记，而不是 mkvextract 写出的原始流。</translation>
     </message>
     <message>
         <source>Tracks as Matroska files</source>
         <translation>轨道存为 Matroska 文件</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Starting the extraction...</source>
+        <translation>提取队列等候...</translation>
+    </message>
+    <message>
+        <source>Show the command lines of the extraction without running them</source>
+        <translation>显示提取将执行的命令行（不运行）</translation>
+    </message>
+    <message>
+        <source>Preview...</source>
+        <translation>批处理?...</translation>
     </message>
     <message>
         <source>Every checked subtitle track is written as an SRT text file, which every player and media server reads: image subtitles (PGS, VobSub) are read by OCR in the track&apos;s language, ASS, SSA and WebVTT are converted.</source>
@@ -1529,20 +1565,20 @@ If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it f
         <translation>字幕转为 SRT</translation>
     </message>
     <message>
-        <source>OCR: %1% %2</source>
-        <translation>OCR：%1% %2</translation>
-    </message>
-    <message>
-        <source>Converting subtitles to SRT: %1% %2</source>
-        <translation>正在将字幕转换为 SRT：%1% %2</translation>
-    </message>
-    <message>
         <source>Extraction &amp;history...</source>
         <translation>提取历史(&amp;H)...</translation>
     </message>
     <message>
         <source>The runs of both programs and the files each wrote (Ctrl+H)</source>
         <translation>两个程序的运行记录及每次写出的文件 (Ctrl+H)</translation>
+    </message>
+    <message>
+        <source>OCR: %1% %2</source>
+        <translation>OCR：%1% %2</translation>
+    </message>
+    <message>
+        <source>Converting subtitles to SRT: %1% %2</source>
+        <translation>正在将字幕转换为 SRT：%1% %2</translation>
     </message>
 </context>
 <context>

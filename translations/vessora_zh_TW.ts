@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>+ added .ogm chapter extraction</source>
-        <translation>+ 增加了 .ogm章節提取</translation>
+        <translation>+ 增加了 .ogm章節擷取</translation>
     </message>
     <message>
         <source>+ added command-line support</source>
@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>+ added chapter extraction</source>
-        <translation>+ 增加了 章節提取</translation>
+        <translation>+ 增加了 章節擷取</translation>
     </message>
     <message>
         <source>+ added language ID display</source>
@@ -44,7 +44,7 @@
     <name>KeepAwake</name>
     <message>
         <source>Extracting</source>
-        <translation>正在提取</translation>
+        <translation>正在擷取</translation>
     </message>
 </context>
 <context>
@@ -110,7 +110,7 @@
     </message>
     <message>
         <source>Track %1: %2, %3 [%4] %5 (%6ch, %7hz)</source>
-        <translation>軌道 %1: %2, %3 [%4] %5 (%6ch, %7hz)</translation>
+        <translation>軌道 %1: %2, %3 [%4] %5 (%6ch, %7 Hz)</translation>
     </message>
     <message>
         <source>Track %1: %2, %3 [%4] %5 </source>
@@ -130,7 +130,7 @@
     </message>
     <message>
         <source>Video</source>
-        <translation>影片</translation>
+        <translation>視訊</translation>
     </message>
     <message>
         <source>Audio</source>
@@ -154,7 +154,7 @@
     </message>
     <message>
         <source>Timestamps</source>
-        <translation>時間碼</translation>
+        <translation>時間戳記</translation>
     </message>
     <message>
         <source>Cue sheet</source>
@@ -166,7 +166,7 @@
     </message>
     <message>
         <source>No file was replaced: another command of the same extraction failed</source>
-        <translation>未替換任何檔案: 同一次提取的其他命令失敗</translation>
+        <translation>未替換任何檔案: 同一次擷取的其他命令失敗</translation>
     </message>
     <message>
         <source>Cannot move the output file into place: a folder of that name exists: %1</source>
@@ -178,19 +178,19 @@
     </message>
     <message>
         <source>Extraction succeeded!</source>
-        <translation>提取成功!</translation>
+        <translation>擷取成功！</translation>
     </message>
     <message>
         <source>Extraction finished with warnings.</source>
-        <translation>提取完成，但有警告。</translation>
+        <translation>擷取完成，但有警告。</translation>
     </message>
     <message>
         <source>Extraction failed: %1</source>
-        <translation>提取失敗: %1</translation>
+        <translation>擷取失敗: %1</translation>
     </message>
     <message>
         <source>Aborted.</source>
-        <translation>中止.</translation>
+        <translation>已中止。</translation>
     </message>
     <message>
         <source>The rule is empty: name an item type, e.g. subtitles:chi</source>
@@ -218,7 +218,7 @@
     </message>
     <message>
         <source>The rule has an empty codec prefix</source>
-        <translation>規則中有空的編碼字首</translation>
+        <translation>規則中有空的編解碼器前綴</translation>
     </message>
     <message>
         <source>The rule has the name condition twice</source>
@@ -310,7 +310,7 @@
     </message>
     <message>
         <source>Skipped (the output files exist already)</source>
-        <translation>已跳過 (輸出檔案已存在)</translation>
+        <translation>已略過（輸出檔案已存在）</translation>
     </message>
     <message>
         <source>The output folder does not exist: %1</source>
@@ -334,7 +334,7 @@
     </message>
     <message>
         <source>%1 skipped</source>
-        <translation>%1 個已跳過</translation>
+        <translation>%1 個已略過</translation>
     </message>
     <message>
         <source>%1 failed</source>
@@ -346,7 +346,7 @@
     </message>
     <message>
         <source>Extracting %1: %2% </source>
-        <translation>提取 %1: %2% </translation>
+        <translation>擷取 %1: %2% </translation>
     </message>
     <message>
         <source>%1 incomplete output files were removed.</source>
@@ -358,7 +358,7 @@
     </message>
     <message>
         <source>No item is checked in the track list!</source>
-        <translation>軌道清單中無提取項目!</translation>
+        <translation>軌道清單中沒有勾選的項目！</translation>
     </message>
     <message>
         <source>Unknown item type &quot;%1&quot; (known: %2)</source>
@@ -446,11 +446,11 @@
     </message>
     <message>
         <source>Flags: none</source>
-        <translation>旗標: 無</translation>
+        <translation>標記: 無</translation>
     </message>
     <message>
         <source>Flags: %1</source>
-        <translation>旗標: %1</translation>
+        <translation>標記: %1</translation>
     </message>
     <message>
         <source>%1 %2: %3</source>
@@ -522,7 +522,7 @@
     </message>
     <message>
         <source>%1 was kept: it is not a file this run could replace. The output was written as %2.</source>
-        <translation>%1 已保留：本次擷取不能覆蓋它。輸出已寫為 %2。</translation>
+        <translation>%1 已保留：本次擷取不能覆寫它。輸出已寫為 %2。</translation>
     </message>
     <message>
         <source>%1 output files were already there with the same contents and were left as they are.</source>
@@ -538,7 +538,7 @@
     </message>
     <message>
         <source>Nothing left to extract</source>
-        <translation>沒有需要提取的內容</translation>
+        <translation>沒有需要擷取的內容</translation>
     </message>
     <message>
         <source>(incomplete)</source>
@@ -582,7 +582,22 @@
     </message>
     <message>
         <source>The output folder is a file: %1</source>
-        <translation>輸出目錄是一個檔案: %1</translation>
+        <translation>輸出資料夾是一個檔案: %1</translation>
+    </message>
+    <message>
+        <source>video</source>
+        <comment>track type in an item line</comment>
+        <translation>視訊</translation>
+    </message>
+    <message>
+        <source>audio</source>
+        <comment>track type in an item line</comment>
+        <translation>音訊</translation>
+    </message>
+    <message>
+        <source>subtitles</source>
+        <comment>track type in an item line</comment>
+        <translation>字幕</translation>
     </message>
     <message>
         <source>OCR: %1% </source>
@@ -633,7 +648,7 @@
     <name>TfrmBatch</name>
     <message>
         <source>Batch extraction</source>
-        <translation>批次提取</translation>
+        <translation>批次擷取</translation>
     </message>
     <message>
         <source>&amp;Files:</source>
@@ -709,7 +724,7 @@
     </message>
     <message>
         <source>Video</source>
-        <translation>影片</translation>
+        <translation>視訊</translation>
     </message>
     <message>
         <source>Audio</source>
@@ -733,15 +748,15 @@
     </message>
     <message>
         <source>Timestamps</source>
-        <translation>時間碼</translation>
+        <translation>時間戳記</translation>
     </message>
     <message>
         <source>Cue sheet</source>
-        <translation>提示表</translation>
+        <translation>CUE 表</translation>
     </message>
     <message>
         <source>Chapters and tags as a cue sheet</source>
-        <translation>提示表 (cue sheet)</translation>
+        <translation>章節和標籤存為 CUE 表</translation>
     </message>
     <message>
         <source>&amp;Languages:</source>
@@ -753,19 +768,19 @@
     </message>
     <message>
         <source>Check the languages to extract (those found in the files); none checked: any language</source>
-        <translation>勾選要提取的語言 (列出檔案中出現的語言); 都不勾選: 不限語言</translation>
+        <translation>勾選要擷取的語言（列出檔案中出現的語言）；都不勾選則不限語言</translation>
     </message>
     <message>
         <source>&amp;Codec prefixes:</source>
-        <translation>編碼字首(&amp;C):</translation>
+        <translation>編解碼器前綴(&amp;C):</translation>
     </message>
     <message>
         <source>Codec prefixes</source>
-        <translation>編碼字首</translation>
+        <translation>編解碼器前綴</translation>
     </message>
     <message>
         <source>e.g. S_TEXT/, A_AAC (separate several with commas)</source>
-        <translation>如 S_TEXT/, A_AAC (多個用逗號分隔)</translation>
+        <translation>如 S_TEXT/, A_AAC（多個用逗號分隔）</translation>
     </message>
     <message>
         <source>Trac&amp;k name contains:</source>
@@ -777,7 +792,7 @@
     </message>
     <message>
         <source>Words the track name must contain (separated by spaces)</source>
-        <translation>軌道名稱須包含的詞 (以空格分隔)</translation>
+        <translation>軌道名稱須包含的詞（以空格分隔）</translation>
     </message>
     <message>
         <source>Defaul&amp;t flag:</source>
@@ -837,7 +852,7 @@
     </message>
     <message>
         <source>Output to the source folder</source>
-        <translation>輸出至來源目錄(&amp;Y)</translation>
+        <translation>輸出至來源資料夾(&amp;Y)</translation>
     </message>
     <message>
         <source>O&amp;utput to:</source>
@@ -845,7 +860,7 @@
     </message>
     <message>
         <source>Output folder</source>
-        <translation>輸出目錄</translation>
+        <translation>輸出資料夾</translation>
     </message>
     <message>
         <source>Bro&amp;wse...</source>
@@ -853,7 +868,7 @@
     </message>
     <message>
         <source>Choose the output folder</source>
-        <translation>選擇輸出目錄</translation>
+        <translation>選擇輸出資料夾</translation>
     </message>
     <message>
         <source>C&amp;hapter format:</source>
@@ -869,7 +884,7 @@
     </message>
     <message>
         <source>Extract the items the rules select from all files</source>
-        <translation>提取所有檔案中規則選取的項目</translation>
+        <translation>擷取所有檔案中規則選取的項目</translation>
     </message>
     <message>
         <source>&amp;Pause</source>
@@ -881,7 +896,7 @@
     </message>
     <message>
         <source>Abort the extraction (Esc)</source>
-        <translation>中止提取 (Esc)</translation>
+        <translation>中止擷取 (Esc)</translation>
     </message>
     <message>
         <source>Failur&amp;e details...</source>
@@ -893,7 +908,7 @@
     </message>
     <message>
         <source>Batch extraction progress</source>
-        <translation>批次提取進度</translation>
+        <translation>批次擷取進度</translation>
     </message>
     <message>
         <source>Waiting</source>
@@ -905,7 +920,7 @@
     </message>
     <message>
         <source>Extracting</source>
-        <translation>提取中</translation>
+        <translation>擷取中</translation>
     </message>
     <message>
         <source>Add files</source>
@@ -917,7 +932,7 @@
     </message>
     <message>
         <source>Choose the output folder:</source>
-        <translation>選擇輸出路徑:</translation>
+        <translation>選擇輸出資料夾:</translation>
     </message>
     <message>
         <source>(none)</source>
@@ -940,62 +955,38 @@
         <translation>、</translation>
     </message>
     <message>
-        <source> codec %1</source>
-        <translation> 編碼 %1</translation>
-    </message>
-    <message>
-        <source> name contains &quot;%1&quot;</source>
-        <translation> 名稱含 &quot;%1&quot;</translation>
-    </message>
-    <message>
-        <source> default</source>
-        <translation> 預設</translation>
-    </message>
-    <message>
-        <source> not default</source>
-        <translation> 非預設</translation>
-    </message>
-    <message>
-        <source> forced</source>
-        <translation> 強制</translation>
-    </message>
-    <message>
-        <source> not forced</source>
-        <translation> 非強制</translation>
-    </message>
-    <message>
         <source>    (no item matches the rules)
 </source>
-        <translation>    (沒有符合規則的項目)
+        <translation>    （沒有符合規則的項目）
 </translation>
     </message>
     <message>
         <source>  (&quot;%1&quot; is an input file of this batch)</source>
-        <translation>  (「%1」是本批的輸入檔案)</translation>
+        <translation>  （「%1」是本批的輸入檔案）</translation>
     </message>
     <message>
         <source>  (&quot;%1&quot; has the name of another output file)</source>
-        <translation>  (「%1」與另一輸出檔案同名)</translation>
+        <translation>  （「%1」與另一輸出檔案同名）</translation>
     </message>
     <message>
         <source>(the output file names show here once the files are read)</source>
-        <translation>(檔案讀取後在此顯示輸出檔名)</translation>
+        <translation>（檔案讀取後在此顯示輸出檔名）</translation>
     </message>
     <message>
         <source>Resume (&amp;P)</source>
-        <translation>恢復(&amp;P)</translation>
+        <translation>繼續(&amp;P)</translation>
     </message>
     <message>
         <source>The files are still being read, please wait.</source>
-        <translation>檔案仍在讀取中, 請稍候.</translation>
+        <translation>檔案仍在讀取中，請稍候。</translation>
     </message>
     <message>
         <source>No permission to access the output folder!</source>
-        <translation>沒有存取輸出目錄的權限!</translation>
+        <translation>沒有存取輸出資料夾的權限！</translation>
     </message>
     <message>
         <source>The output folder does not exist!</source>
-        <translation>輸出目錄不存在!</translation>
+        <translation>輸出資料夾不存在！</translation>
     </message>
     <message>
         <source>Check the rules:</source>
@@ -1003,35 +994,31 @@
     </message>
     <message>
         <source>The rules select no item!</source>
-        <translation>規則未選取任何項目!</translation>
+        <translation>規則未選取任何項目！</translation>
     </message>
     <message>
         <source>Cannot start the extraction: mkvextract not found.</source>
-        <translation>無法開始提取: 找不到 mkvextract.</translation>
-    </message>
-    <message>
-        <source>Extraction queue waiting...</source>
-        <translation>提取佇列等候...</translation>
+        <translation>無法開始擷取：找不到 mkvextract。</translation>
     </message>
     <message>
         <source>Extracting: %1%</source>
-        <translation>提取中: %1%</translation>
+        <translation>擷取中: %1%</translation>
     </message>
     <message>
         <source>Extracting %1: %2%</source>
-        <translation>提取 %1: %2%</translation>
+        <translation>擷取 %1: %2%</translation>
     </message>
     <message>
         <source> [click Resume to continue]</source>
-        <translation> [點選恢復繼續]</translation>
+        <translation> [按一下「繼續」恢復擷取]</translation>
     </message>
     <message>
         <source>Aborted. </source>
-        <translation>中止. </translation>
+        <translation>已中止。</translation>
     </message>
     <message>
         <source> (double-click a failed file or click &quot;Failure details&quot; to see the tool&apos;s messages)</source>
-        <translation> (按兩下失敗的檔案或點選&quot;失敗詳情&quot;檢視工具的訊息)</translation>
+        <translation>（按兩下失敗的檔案或按一下「失敗詳情」檢視工具的訊息）</translation>
     </message>
     <message>
         <source>: cannot read: </source>
@@ -1039,7 +1026,7 @@
     </message>
     <message>
         <source>Extraction failed</source>
-        <translation>提取失敗</translation>
+        <translation>擷取失敗</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -1047,11 +1034,11 @@
     </message>
     <message>
         <source>The extraction will be aborted. Abort now?</source>
-        <translation>提取過程將被中止，是否立即中止？</translation>
+        <translation>擷取過程將被中止，是否立即中止？</translation>
     </message>
     <message>
         <source>Sorry, the settings file could not be saved.</source>
-        <translation>無法儲存設定的 ini-檔案, 抱歉.</translation>
+        <translation>抱歉，無法儲存設定檔。</translation>
     </message>
     <message>
         <source>Hearing impaired (SDH):</source>
@@ -1079,7 +1066,7 @@
     </message>
     <message>
         <source>Of the tracks the rule takes in a file, only the largest or the smallest one (one per language the rule names). A file without statistics tags is read in full to count the sizes.</source>
-        <translation>一個檔案中符合此規則的軌道只取最大或最小的一條 (規則指定了語言時每種語言一條)。沒有統計標籤的檔案會被完整讀取以計算大小。</translation>
+        <translation>一個檔案中符合此規則的軌道只取最大或最小的一條（規則指定了語言時每種語言一條）。沒有統計標籤的檔案會被完整讀取以計算大小。</translation>
     </message>
     <message>
         <source>Largest</source>
@@ -1091,7 +1078,7 @@
     </message>
     <message>
         <source>{name} file name, {track} item number, {id} tool ID, {lang} language, {lang2} two-letter language, {bcp47} BCP 47 language, {type} type, {codec} codec, {title} track name, {forced} forced, {default} default, {sdh} hearing impaired, {commentary} commentary, {original} original language, {delay} delay, {channels} audio channels, {resolution} video size, {ext} extension; @media: media server names; / makes a subfolder</source>
-        <translation>{name} 檔名, {track} 項目編號, {id} 工具編號, {lang} 語言, {lang2} 兩字母語言代碼, {bcp47} BCP 47 語言, {type} 類型, {codec} 編碼, {title} 軌道名稱, {forced} 強制, {default} 預設, {sdh} 聽障, {commentary} 評論, {original} 原始語言, {delay} 延遲, {channels} 聲道數, {resolution} 影片尺寸, {ext} 副檔名; @media: 媒體伺服器命名; / 表示子資料夾</translation>
+        <translation>{name} 檔名，{track} 項目編號，{id} 工具編號，{lang} 語言，{lang2} 兩字母語言代碼，{bcp47} BCP 47 語言，{type} 類型，{codec} 編解碼器，{title} 軌道名稱，{forced} 強制，{default} 預設，{sdh} 聽障，{commentary} 評論，{original} 原始語言，{delay} 延遲，{channels} 聲道數，{resolution} 視訊尺寸，{ext} 副檔名；@media：媒體伺服器命名；/ 表示子資料夾</translation>
     </message>
     <message>
         <source>Media server</source>
@@ -1099,7 +1086,7 @@
     </message>
     <message>
         <source>Names that Plex, Jellyfin and Kodi read beside the video: {name}.{lang2}[.forced][.sdh].{ext} (ep1.en.srt, ep1.en.forced.srt, ep1.en.sdh.srt, ep1.de.ac3); other items keep the default names</source>
-        <translation>Plex、Jellyfin 和 Kodi 在影片旁讀取的檔名: {name}.{lang2}[.forced][.sdh].{ext} (ep1.en.srt, ep1.en.forced.srt, ep1.en.sdh.srt, ep1.de.ac3); 其他項目保持預設名稱</translation>
+        <translation>Plex、Jellyfin 和 Kodi 在影片旁讀取的檔名：{name}.{lang2}[.forced][.sdh].{ext}（ep1.en.srt、ep1.en.forced.srt、ep1.en.sdh.srt、ep1.de.ac3）；其他項目保持預設名稱</translation>
     </message>
     <message>
         <source>{name} {track} {id} {lang} {lang2} {bcp47} {type} {codec} {title} {forced} {default} {sdh} {commentary} {original} {delay} {channels} {resolution} {ext}, / makes a subfolder</source>
@@ -1107,11 +1094,11 @@
     </message>
     <message>
         <source>Tracks in their own Matroska files (.mkv, .mka, .mks)</source>
-        <translation>軌道各存為單獨的 Matroska 檔案 (.mkv, .mka, .mks)</translation>
+        <translation>軌道各存為單獨的 Matroska 檔案（.mkv、.mka、.mks）</translation>
     </message>
     <message>
         <source>Each track is written by mkvmerge as a Matroska file of its own, with its timestamps and delay, instead of the raw stream</source>
-        <translation>每條軌道由 mkvmerge 寫成單獨的 Matroska 檔案 (保留時間碼和延遲), 而不是原始資料串流</translation>
+        <translation>每條軌道由 mkvmerge 寫成單獨的 Matroska 檔案（保留時間戳記和延遲），而不是原始資料串流</translation>
     </message>
     <message>
         <source>Text subtitles without byte order mark</source>
@@ -1119,63 +1106,15 @@
     </message>
     <message>
         <source>Removes the UTF-8 byte order mark that mkvextract writes at the start of text subtitles (SRT, ASS, WebVTT), for players that show it</source>
-        <translation>去掉 mkvextract 在文字字幕 (SRT, ASS, WebVTT) 開頭寫入的 UTF-8 位元組順序標記, 以免有的播放器把它顯示出來</translation>
+        <translation>去掉 mkvextract 在文字字幕（SRT、ASS、WebVTT）開頭寫入的 UTF-8 位元組順序標記，以免有的播放器把它顯示出來</translation>
     </message>
     <message>
         <source>Reading track sizes...</source>
         <translation>讀取軌道大小...</translation>
     </message>
     <message>
-        <source> hearing impaired</source>
-        <translation> 聽障</translation>
-    </message>
-    <message>
-        <source> not hearing impaired</source>
-        <translation> 非聽障</translation>
-    </message>
-    <message>
-        <source> commentary</source>
-        <translation> 評論</translation>
-    </message>
-    <message>
-        <source> not commentary</source>
-        <translation> 非評論</translation>
-    </message>
-    <message>
-        <source> original language</source>
-        <translation> 原始語言</translation>
-    </message>
-    <message>
-        <source> not original language</source>
-        <translation> 非原始語言</translation>
-    </message>
-    <message>
-        <source> visually impaired</source>
-        <translation> 視障</translation>
-    </message>
-    <message>
-        <source> not visually impaired</source>
-        <translation> 非視障</translation>
-    </message>
-    <message>
-        <source> text descriptions</source>
-        <translation> 文字描述</translation>
-    </message>
-    <message>
-        <source> no text descriptions</source>
-        <translation> 非文字描述</translation>
-    </message>
-    <message>
-        <source> largest</source>
-        <translation> 最大</translation>
-    </message>
-    <message>
-        <source> smallest</source>
-        <translation> 最小</translation>
-    </message>
-    <message>
         <source>(by size: chosen once the run has read the track sizes)</source>
-        <translation>(按大小: 執行讀取軌道大小後選定)</translation>
+        <translation>（按大小：讀取軌道大小後選定）</translation>
     </message>
     <message>
         <source>Reading track sizes: %1 %2%</source>
@@ -1188,6 +1127,95 @@
     <message>
         <source>Selection rules</source>
         <translation>選擇規則</translation>
+    </message>
+    <message>
+        <source>codec %1</source>
+        <translation>編解碼器 %1</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> 或 </translation>
+    </message>
+    <message>
+        <source>name contains &quot;%1&quot;</source>
+        <translation>名稱含「%1」</translation>
+    </message>
+    <message>
+        <source>default</source>
+        <translation>預設</translation>
+    </message>
+    <message>
+        <source>not default</source>
+        <translation>非預設</translation>
+    </message>
+    <message>
+        <source>forced</source>
+        <translation>強制</translation>
+    </message>
+    <message>
+        <source>not forced</source>
+        <translation>非強制</translation>
+    </message>
+    <message>
+        <source>hearing impaired</source>
+        <translation>聽障</translation>
+    </message>
+    <message>
+        <source>not hearing impaired</source>
+        <translation>非聽障</translation>
+    </message>
+    <message>
+        <source>commentary</source>
+        <translation>評論</translation>
+    </message>
+    <message>
+        <source>not commentary</source>
+        <translation>非評論</translation>
+    </message>
+    <message>
+        <source>original language</source>
+        <translation>原始語言</translation>
+    </message>
+    <message>
+        <source>not original language</source>
+        <translation>非原始語言</translation>
+    </message>
+    <message>
+        <source>visually impaired</source>
+        <translation>視障</translation>
+    </message>
+    <message>
+        <source>not visually impaired</source>
+        <translation>非視障</translation>
+    </message>
+    <message>
+        <source>text descriptions</source>
+        <translation>文字描述</translation>
+    </message>
+    <message>
+        <source>no text descriptions</source>
+        <translation>無文字描述</translation>
+    </message>
+    <message>
+        <source>largest</source>
+        <translation>最大</translation>
+    </message>
+    <message>
+        <source>smallest</source>
+        <translation>最小</translation>
+    </message>
+    <message>
+        <source>: </source>
+        <translation>：</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between the conditions of a rule</comment>
+        <translation>，</translation>
+    </message>
+    <message>
+        <source>Starting the extraction...</source>
+        <translation>正在開始擷取...</translation>
     </message>
     <message>
         <source>Subtitles as SRT</source>
@@ -1276,7 +1304,7 @@
     </message>
     <message>
         <source>Output folder:</source>
-        <translation>輸出目錄:</translation>
+        <translation>輸出資料夾:</translation>
     </message>
     <message>
         <source>Tracks:</source>
@@ -1288,19 +1316,19 @@
     </message>
     <message>
         <source>Choose output folder</source>
-        <translation>選擇輸出目錄</translation>
+        <translation>選擇輸出資料夾</translation>
     </message>
     <message>
         <source>Extract the checked items (Enter)</source>
-        <translation>提取已選項目 (Enter)</translation>
+        <translation>擷取已選項目 (Enter)</translation>
     </message>
     <message>
         <source>Extract</source>
-        <translation>提取</translation>
+        <translation>擷取</translation>
     </message>
     <message>
         <source>Output to source folder</source>
-        <translation>輸出至來源目錄</translation>
+        <translation>輸出至來源資料夾</translation>
     </message>
     <message>
         <source>Track list (Ctrl + # toggles a track)</source>
@@ -1316,7 +1344,7 @@
     </message>
     <message>
         <source>Abort the extraction (Esc)</source>
-        <translation>中止提取 (Esc)</translation>
+        <translation>中止擷取 (Esc)</translation>
     </message>
     <message>
         <source>Abort</source>
@@ -1329,10 +1357,6 @@
     <message>
         <source>Check all</source>
         <translation>全選</translation>
-    </message>
-    <message>
-        <source>Batch...</source>
-        <translation>批次處理...</translation>
     </message>
     <message>
         <source>Chapter format:</source>
@@ -1348,7 +1372,7 @@
     </message>
     <message>
         <source>Choose the output folder</source>
-        <translation>選擇儲存目錄</translation>
+        <translation>選擇儲存資料夾</translation>
     </message>
     <message>
         <source>Check all tracks</source>
@@ -1360,11 +1384,11 @@
     </message>
     <message>
         <source>&amp;Batch extraction...</source>
-        <translation>批次提取(&amp;B)...</translation>
+        <translation>批次擷取(&amp;B)...</translation>
     </message>
     <message>
         <source>Open the current file in the batch window (Ctrl+B)</source>
-        <translation>在批次提取視窗中開啟目前檔案 (Ctrl+B)</translation>
+        <translation>在批次擷取視窗中開啟目前檔案 (Ctrl+B)</translation>
     </message>
     <message>
         <source>OK</source>
@@ -1376,7 +1400,7 @@
     </message>
     <message>
         <source>Skip</source>
-        <translation>跳過</translation>
+        <translation>略過</translation>
     </message>
     <message>
         <source>Files exist</source>
@@ -1388,41 +1412,41 @@
 %1
 
 Replace them?</source>
-        <translation>以下檔案已存在，提取將覆蓋它們:
+        <translation>以下檔案已存在，擷取將覆寫它們：
 
 %1
 
-是否覆蓋？</translation>
+是否覆寫？</translation>
     </message>
     <message>
         <source>Replace</source>
-        <translation>覆蓋</translation>
+        <translation>覆寫</translation>
     </message>
     <message>
         <source>Please run the program from the &quot;MKVToolNix&quot; folder!
 
 If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it from:
 </source>
-        <translation>請將程式放在&quot;Mkvtoolnix&quot;的目錄中執行!
+        <translation>請將程式放在「MKVToolNix」的資料夾中執行！
 
-如果沒有&quot;Mkvtoolnix&quot;程式，請點選 &quot;確定&quot; 從以下網站下載:
+如果沒有「MKVToolNix」，請按一下「確定」從以下網站下載：
 </translation>
     </message>
     <message>
         <source>Resume</source>
-        <translation>恢復</translation>
+        <translation>繼續</translation>
     </message>
     <message>
         <source>&lt;a href=&quot;folder&quot;&gt;Open the output folder&lt;/a&gt;</source>
-        <translation>&lt;a href=&quot;folder&quot;&gt;開啟輸出目錄&lt;/a&gt;</translation>
+        <translation>&lt;a href=&quot;folder&quot;&gt;開啟輸出資料夾&lt;/a&gt;</translation>
     </message>
     <message>
         <source>Open the output folder</source>
-        <translation>開啟輸出目錄</translation>
+        <translation>開啟輸出資料夾</translation>
     </message>
     <message>
         <source>Extraction progress</source>
-        <translation>提取進度</translation>
+        <translation>擷取進度</translation>
     </message>
     <message>
         <source>&lt;a href=&quot;%1&quot;&gt;Visit the project&apos;s website&lt;/a&gt;&amp;nbsp;&amp;nbsp;</source>
@@ -1438,11 +1462,11 @@ If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it f
     </message>
     <message>
         <source>The extraction will be aborted. Quit the program now?</source>
-        <translation>提取過程將被中止，是否立即中止程式？</translation>
+        <translation>擷取過程將被中止，是否立即中止程式？</translation>
     </message>
     <message>
         <source>Error opening the file.</source>
-        <translation>開啟檔案時出錯.</translation>
+        <translation>開啟檔案時發生錯誤。</translation>
     </message>
     <message>
         <source>Reading the file information...</source>
@@ -1450,11 +1474,11 @@ If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it f
     </message>
     <message>
         <source>Only Matroska files are supported!</source>
-        <translation>僅支援 matroska 類型檔案!</translation>
+        <translation>僅支援 Matroska 檔案！</translation>
     </message>
     <message>
         <source>Choose the output folder:</source>
-        <translation>選擇輸出路徑:</translation>
+        <translation>選擇輸出資料夾:</translation>
     </message>
     <message>
         <source>Check the tracks:</source>
@@ -1462,23 +1486,19 @@ If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it f
     </message>
     <message>
         <source>No item is checked in the track list!</source>
-        <translation>軌道清單中無提取項目!</translation>
+        <translation>軌道清單中沒有勾選的項目！</translation>
     </message>
     <message>
         <source>All output files exist already; nothing to extract.</source>
-        <translation>輸出檔案均已存在，無需提取。</translation>
-    </message>
-    <message>
-        <source>Extraction queue waiting...</source>
-        <translation>提取佇列等候...</translation>
+        <translation>輸出檔案均已存在，無需擷取。</translation>
     </message>
     <message>
         <source>[click Resume to continue]</source>
-        <translation>[點選恢復繼續]</translation>
+        <translation>[按一下「繼續」恢復擷取]</translation>
     </message>
     <message>
         <source>Extracting %1: %2% %3</source>
-        <translation>提取 %1: %2% %3</translation>
+        <translation>擷取 %1: %2% %3</translation>
     </message>
     <message>
         <source> %1 incomplete output files were removed.</source>
@@ -1486,11 +1506,11 @@ If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it f
     </message>
     <message>
         <source>Aborted.</source>
-        <translation>中止.</translation>
+        <translation>已中止。</translation>
     </message>
     <message>
         <source>No commands to process!</source>
-        <translation>沒有處理命令!</translation>
+        <translation>沒有要處理的命令！</translation>
     </message>
     <message>
         <source>rem The command lines below are for a .bat batch file (not for the command prompt)</source>
@@ -1498,15 +1518,15 @@ If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it f
     </message>
     <message>
         <source>About</source>
-        <translation>概 要...</translation>
+        <translation>關於</translation>
     </message>
     <message>
         <source>Sorry, the settings file could not be saved.</source>
-        <translation>無法儲存設定的 ini-檔案, 抱歉.</translation>
+        <translation>抱歉，無法儲存設定檔。</translation>
     </message>
     <message>
         <source>Text subtitles (SRT, ASS, SSA, WebVTT) are written without the byte order mark (EF BB BF) that mkvextract puts at their start; some players and editors show it as stray characters.</source>
-        <translation>文字字幕 (SRT、ASS、SSA、WebVTT) 寫出時去掉 mkvextract 在開頭寫入的位元組順序標記 (EF BB BF)；有些播放器和編輯器會把它顯示為亂碼。</translation>
+        <translation>文字字幕（SRT、ASS、SSA、WebVTT）寫出時去掉 mkvextract 在開頭寫入的位元組順序標記（EF BB BF）；有些播放器和編輯器會把它顯示為亂碼。</translation>
     </message>
     <message>
         <source>Subtitles without byte order mark</source>
@@ -1514,11 +1534,27 @@ If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it f
     </message>
     <message>
         <source>Each checked track goes into a Matroska file of its own (.mkv for video, .mka for audio, .mks for subtitles), made by mkvmerge with its language, name and flags, instead of the raw stream mkvextract writes.</source>
-        <translation>每個勾選的軌道各存為一個 Matroska 檔案 (影片 .mkv、音訊 .mka、字幕 .mks)，由 mkvmerge 產生並保留其語言、名稱和旗標，而不是 mkvextract 寫出的原始串流。</translation>
+        <translation>每個勾選的軌道各存為一個 Matroska 檔案（視訊 .mkv、音訊 .mka、字幕 .mks），由 mkvmerge 產生並保留其語言、名稱和標記，而不是 mkvextract 寫出的原始串流。</translation>
     </message>
     <message>
         <source>Tracks as Matroska files</source>
         <translation>軌道存為 Matroska 檔案</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>Starting the extraction...</source>
+        <translation>正在開始擷取...</translation>
+    </message>
+    <message>
+        <source>Show the command lines of the extraction without running them</source>
+        <translation>顯示擷取將執行的命令列（不執行）</translation>
+    </message>
+    <message>
+        <source>Preview...</source>
+        <translation>預覽命令...</translation>
     </message>
     <message>
         <source>Every checked subtitle track is written as an SRT text file, which every player and media server reads: image subtitles (PGS, VobSub) are read by OCR in the track&apos;s language, ASS, SSA and WebVTT are converted.</source>
@@ -1529,14 +1565,6 @@ If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it f
         <translation>字幕轉為 SRT</translation>
     </message>
     <message>
-        <source>OCR: %1% %2</source>
-        <translation>OCR：%1% %2</translation>
-    </message>
-    <message>
-        <source>Converting subtitles to SRT: %1% %2</source>
-        <translation>正在將字幕轉換為 SRT：%1% %2</translation>
-    </message>
-    <message>
         <source>Extraction &amp;history...</source>
         <translation>擷取歷程(&amp;H)...</translation>
     </message>
@@ -1544,12 +1572,20 @@ If you do not have &quot;MKVToolNix&quot;, click &quot;OK&quot; to download it f
         <source>The runs of both programs and the files each wrote (Ctrl+H)</source>
         <translation>兩個程式的執行記錄及每次寫出的檔案 (Ctrl+H)</translation>
     </message>
+    <message>
+        <source>OCR: %1% %2</source>
+        <translation>OCR：%1% %2</translation>
+    </message>
+    <message>
+        <source>Converting subtitles to SRT: %1% %2</source>
+        <translation>正在將字幕轉換為 SRT：%1% %2</translation>
+    </message>
 </context>
 <context>
     <name>TfrmTextView</name>
     <message>
         <source>Commands run to extract the tracks:</source>
-        <translation>提取軌道時執行的命令:</translation>
+        <translation>擷取軌道時執行的命令:</translation>
     </message>
     <message>
         <source>Copy and close</source>

@@ -119,35 +119,49 @@ QString DescribeRule(const SelectionRule& rule, const QStringList& kindNames) {
   for (std::size_t i = 0; i < std::size(kAllItemKinds); ++i)
     if (std::find(rule.kinds.begin(), rule.kinds.end(), kAllItemKinds[i]) != rule.kinds.end())
       kinds << kindNames.value(static_cast<int>(i));
-  QString text = kinds.isEmpty() ? QCoreApplication::translate("TfrmBatch", "All types") : kinds.join(QCoreApplication::translate("TfrmBatch", ", "));
+  QString text = kinds.isEmpty() ? QCoreApplication::translate("TfrmBatch", "All types")
+                                 : kinds.join(QCoreApplication::translate("TfrmBatch", ", "));
   if (!rule.languages.empty())
     text += QStringLiteral(" [%1]").arg(FromStrings(rule.languages).join(QStringLiteral(", ")));
+  // The conditions follow the types as a list: "Subtitles [chi]: not
+  // forced, not hearing impaired".
+  QStringList conditions;
   if (!rule.codecPrefixes.empty())
-    text += QCoreApplication::translate("TfrmBatch", " codec %1").arg(FromStrings(rule.codecPrefixes).join(QStringLiteral(", ")));
+    conditions << QCoreApplication::translate("TfrmBatch", "codec %1")
+                      .arg(FromStrings(rule.codecPrefixes)
+                               .join(QCoreApplication::translate("TfrmBatch", " or ")));
   if (!rule.nameWords.empty())
-    text += QCoreApplication::translate("TfrmBatch", " name contains \"%1\"").arg(FromStrings(rule.nameWords).join(QLatin1Char(' ')));
-  if (rule.isDefault) text += *rule.isDefault ? QCoreApplication::translate("TfrmBatch", " default") : QCoreApplication::translate("TfrmBatch", " not default");
-  if (rule.isForced) text += *rule.isForced ? QCoreApplication::translate("TfrmBatch", " forced") : QCoreApplication::translate("TfrmBatch", " not forced");
-  if (rule.hearingImpaired)
-    text += *rule.hearingImpaired ? QCoreApplication::translate("TfrmBatch", " hearing impaired")
-                                  : QCoreApplication::translate("TfrmBatch", " not hearing impaired");
-  if (rule.commentary)
-    text += *rule.commentary ? QCoreApplication::translate("TfrmBatch", " commentary")
-                             : QCoreApplication::translate("TfrmBatch", " not commentary");
-  if (rule.original)
-    text += *rule.original ? QCoreApplication::translate("TfrmBatch", " original language")
-                           : QCoreApplication::translate("TfrmBatch", " not original language");
-  if (rule.visualImpaired)
-    text += *rule.visualImpaired ? QCoreApplication::translate("TfrmBatch", " visually impaired")
-                                 : QCoreApplication::translate("TfrmBatch", " not visually impaired");
-  if (rule.textDescriptions)
-    text += *rule.textDescriptions
-                ? QCoreApplication::translate("TfrmBatch", " text descriptions")
-                : QCoreApplication::translate("TfrmBatch", " no text descriptions");
+    conditions << QCoreApplication::translate("TfrmBatch", "name contains \"%1\"")
+                      .arg(FromStrings(rule.nameWords).join(QLatin1Char(' ')));
+  const struct {
+    const std::optional<bool>& value;
+    const char* yes;
+    const char* no;
+  } flags[] = {
+      {rule.isDefault, QT_TRANSLATE_NOOP("TfrmBatch", "default"),
+       QT_TRANSLATE_NOOP("TfrmBatch", "not default")},
+      {rule.isForced, QT_TRANSLATE_NOOP("TfrmBatch", "forced"),
+       QT_TRANSLATE_NOOP("TfrmBatch", "not forced")},
+      {rule.hearingImpaired, QT_TRANSLATE_NOOP("TfrmBatch", "hearing impaired"),
+       QT_TRANSLATE_NOOP("TfrmBatch", "not hearing impaired")},
+      {rule.commentary, QT_TRANSLATE_NOOP("TfrmBatch", "commentary"),
+       QT_TRANSLATE_NOOP("TfrmBatch", "not commentary")},
+      {rule.original, QT_TRANSLATE_NOOP("TfrmBatch", "original language"),
+       QT_TRANSLATE_NOOP("TfrmBatch", "not original language")},
+      {rule.visualImpaired, QT_TRANSLATE_NOOP("TfrmBatch", "visually impaired"),
+       QT_TRANSLATE_NOOP("TfrmBatch", "not visually impaired")},
+      {rule.textDescriptions, QT_TRANSLATE_NOOP("TfrmBatch", "text descriptions"),
+       QT_TRANSLATE_NOOP("TfrmBatch", "no text descriptions")},
+  };
+  for (const auto& flag : flags)
+    if (flag.value) conditions << QCoreApplication::translate("TfrmBatch", *flag.value ? flag.yes : flag.no);
   if (rule.size == SelectionRule::SizePick::Largest)
-    text += QCoreApplication::translate("TfrmBatch", " largest");
+    conditions << QCoreApplication::translate("TfrmBatch", "largest");
   else if (rule.size == SelectionRule::SizePick::Smallest)
-    text += QCoreApplication::translate("TfrmBatch", " smallest");
+    conditions << QCoreApplication::translate("TfrmBatch", "smallest");
+  if (!conditions.isEmpty())
+    text += QCoreApplication::translate("TfrmBatch", ": ") +
+            conditions.join(QCoreApplication::translate("TfrmBatch", ", ", "between the conditions of a rule"));
   return text;
 }
 

@@ -752,7 +752,7 @@ void TfrmBatch::btnStartClick() {
   RefreshControls();
   ui->btnAbort->setFocus();
   FPresenter.TaskbarRunning();
-  SetSummary([] { return QCoreApplication::translate("TfrmBatch", "Extraction queue waiting..."); });
+  SetSummary([] { return QCoreApplication::translate("TfrmBatch", "Starting the extraction..."); });
   Timer1Timer();
 }
 

@@ -1,7 +1,11 @@
 #include "common/contrast_style.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QPainter>
+#include <QStyleFactory>
 #include <QStyleOption>
+#include <QWidget>
 
 namespace vessora {
 
@@ -10,7 +14,37 @@ bool IsDarkPalette(const QPalette& palette) {
          palette.color(QPalette::Window).lightness();
 }
 
-TContrastStyle::TContrastStyle() : QProxyStyle(nullptr) {}
+namespace {
+
+// A new instance of the application's style. (A proxy without a base draws
+// through the platform's default style, not the one the application set.)
+QStyle* ApplicationStyle() { return QStyleFactory::create(QApplication::style()->name()); }
+
+}  // namespace
+
+TContrastStyle::TContrastStyle() : QProxyStyle(ApplicationStyle()) {
+  // A style change reaches the windows, not the widgets that have a style
+  // of their own: those are polished anew here.
+  qApp->installEventFilter(this);
+}
+
+bool TContrastStyle::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::StyleChange && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->isWindow() &&
+      baseStyle()->name().compare(QApplication::style()->name(), Qt::CaseInsensitive) != 0) {
+    QList<QWidget*> mine;
+    for (QWidget* widget : QApplication::allWidgets())
+      if (widget->style() == this) mine << widget;
+    for (QWidget* widget : mine) unpolish(widget);
+    setBaseStyle(ApplicationStyle());
+    for (QWidget* widget : mine) {
+      polish(widget);
+      widget->updateGeometry();
+      widget->update();
+    }
+  }
+  return QProxyStyle::eventFilter(watched, event);
+}
 
 void TContrastStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                    QPainter* painter, const QWidget* widget) const {

@@ -24,7 +24,9 @@ namespace vessora {
 
 class TContrastStyle : public QProxyStyle {
  public:
-  // Draws through the application's style of the moment.
+  // Draws through the application's style: the one of the moment, and
+  // another one when the application's style changes (as it does when the
+  // desktop turns dark or light).
   TContrastStyle();
 
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
@@ -39,6 +41,9 @@ class TContrastStyle : public QProxyStyle {
 
   // The width of the focus ring, outside the focused control.
   static constexpr int kFocusRing = 2;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // Whether `palette` is a dark one: its window text lighter than its window.

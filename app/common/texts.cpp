@@ -7,6 +7,7 @@
 #include <QToolTip>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 
 #include "common/qt_text.h"
 #include "vessora/model/escape.h"
@@ -163,16 +164,33 @@ QString IncompleteFileNote() {
   return QCoreApplication::translate("Texts", "The file is incomplete (perhaps not fully downloaded); only what the tools could read is listed.");
 }
 
+namespace {
+
+// The track type of a list line: the report's word, which the Simplified
+// Chinese lines keep as they always have and the Traditional ones word.
+QString ListedTrackType(const std::string& type) {
+  static constexpr const char* kTypes[][2] = {
+      QT_TRANSLATE_NOOP3("Texts", "video", "track type in an item line"),
+      QT_TRANSLATE_NOOP3("Texts", "audio", "track type in an item line"),
+      QT_TRANSLATE_NOOP3("Texts", "subtitles", "track type in an item line")};
+  for (const auto& known : kTypes)
+    if (type == known[0]) return QCoreApplication::translate("Texts", known[0], known[1]);
+  return FromUtf8(type);
+}
+
+}  // namespace
+
 QString ItemCaption(const ListedItem& item) {
   switch (item.kind) {
     case ListedItem::Kind::Track:
       if (item.type == "audio")
         return QCoreApplication::translate("Texts", "Track %1: %2, %3 [%4] %5 (%6ch, %7hz)")
-            .arg(FromUtf8(item.number), FromUtf8(item.type), FromUtf8(item.codec), FromUtf8(item.language),
-                 FromUtf8(item.name), FromUtf8(item.channels), FromUtf8(item.samplingFrequency));
+            .arg(FromUtf8(item.number), ListedTrackType(item.type), FromUtf8(item.codec),
+                 FromUtf8(item.language), FromUtf8(item.name), FromUtf8(item.channels),
+                 FromUtf8(item.samplingFrequency));
       return QCoreApplication::translate("Texts", "Track %1: %2, %3 [%4] %5 ")
-          .arg(FromUtf8(item.number), FromUtf8(item.type), FromUtf8(item.codec), FromUtf8(item.language),
-               FromUtf8(item.name));
+          .arg(FromUtf8(item.number), ListedTrackType(item.type), FromUtf8(item.codec),
+               FromUtf8(item.language), FromUtf8(item.name));
     case ListedItem::Kind::Attachment:
       if (!item.description.empty())
         return QCoreApplication::translate("Texts", "Attachment: %1, %2, %3 bytes (%4)")
@@ -223,14 +241,47 @@ QStringList DescribeItems(const FileContents& contents, const std::vector<std::s
   return captions;
 }
 
+namespace {
+
+// Chinese as Chinese readers name it, where iso-codes' names ("汉语",
+// "Chinese" for a tag of either script) are not what a reader looks for.
+struct ChineseName {
+  const char* english;
+  const char* simplified;
+  const char* traditional;
+};
+
+std::optional<ChineseName> ChineseNameOf(const LanguageCode& row, std::string_view value) {
+  if (row.code == "yue") return ChineseName{"Cantonese", "粤语", "粵語"};
+  if (row.code == "cmn") return ChineseName{"Mandarin Chinese", "普通话", "普通話"};
+  if (row.code != "zho") return std::nullopt;
+  switch (ChineseScriptOf(value)) {
+    case ChineseScript::Simplified: return ChineseName{"Simplified Chinese", "简体中文", "簡體中文"};
+    case ChineseScript::Traditional: return ChineseName{"Traditional Chinese", "繁体中文", "繁體中文"};
+    case ChineseScript::Unstated: break;
+  }
+  return ChineseName{"Chinese", "中文", "中文"};
+}
+
+}  // namespace
+
 QString LanguageName(const std::string& value, i18n::Language language) {
   const std::size_t dash = value.find('-');
   const LanguageCode* row = FindLanguage(std::string_view(value).substr(0, dash));
   if (!row || row->name.empty()) return {};
-  if (language == i18n::Language::SimplifiedChinese) return FromUtf8(LanguageLabel(value));
-  QString name = FromUtf8(std::string(row->name));
-  if (language == i18n::Language::TraditionalChinese && !row->traditionalName.empty())
-    name = FromUtf8(std::string(row->traditionalName)) + QStringLiteral(" / ") + name;
+  QString name;
+  if (const std::optional<ChineseName> chinese = ChineseNameOf(*row, value)) {
+    name = QString::fromUtf8(chinese->english);
+    if (language == i18n::Language::SimplifiedChinese)
+      name = QString::fromUtf8(chinese->simplified) + QStringLiteral(" / ") + name;
+    else if (language == i18n::Language::TraditionalChinese)
+      name = QString::fromUtf8(chinese->traditional) + QStringLiteral(" / ") + name;
+  } else {
+    if (language == i18n::Language::SimplifiedChinese) return FromUtf8(LanguageLabel(value));
+    name = FromUtf8(std::string(row->name));
+    if (language == i18n::Language::TraditionalChinese && !row->traditionalName.empty())
+      name = FromUtf8(std::string(row->traditionalName)) + QStringLiteral(" / ") + name;
+  }
   if (dash != std::string::npos) name += QStringLiteral(" (%1)").arg(FromUtf8(value));
   return name;
 }

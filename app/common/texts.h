@@ -56,8 +56,11 @@ QStringList DescribeItems(const FileContents& contents, const std::vector<std::s
 // The name of a language value (a code in any of its spellings, or a BCP 47
 // tag) in `language`: "法语 / French" in Simplified Chinese (LanguageLabel),
 // "法語 / French" in Traditional Chinese, "French" in English (which shows
-// no Han); a tag keeps its value after the name ("汉语 / Chinese
-// (zh-Hans)"). Empty for a value iso-codes does not know.
+// no Han); a tag keeps its value after the name ("法语 / French (fr-CA)").
+// Chinese is named as its readers name it: by its script where the value
+// states one ("简体中文 / Simplified Chinese (zh-Hans)", "繁體中文 /
+// Traditional Chinese (zh-TW)"), else "中文 / Chinese"; Cantonese "粤语",
+// Mandarin "普通话". Empty for a value iso-codes does not know.
 QString LanguageName(const std::string& value, i18n::Language language);
 
 // Everything known about one item, a few short lines for a tooltip, each

@@ -71,6 +71,10 @@ QString WrappedToolTip(const QString& text) {
   return QStringLiteral("<p>%1</p>").arg(text.toHtmlEscaped());
 }
 
+// The caption of an error box. The Simplified Chinese keeps the English
+// word the window has always shown there; Traditional Chinese words it.
+QString ErrorCaption() { return QCoreApplication::translate("TfrmMain", "Error"); }
+
 }  // namespace
 
 QString ComposeTitle(const QString& caption, std::uint32_t version) {
@@ -378,6 +382,15 @@ void TfrmMain::RetranslateTexts() {
 
 void TfrmMain::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
+  // A link takes its colour from the palette when its text is set: a new
+  // palette (the desktop turned dark or light) needs the text set again.
+  if (event->type() == QEvent::PaletteChange && FStatusText != nullptr) {
+    for (QLabel* link : {ui->LinkLabel1, FOpenFolderLink}) {
+      const QString text = link->text();
+      link->clear();
+      link->setText(text);
+    }
+  }
   if (event->type() == QEvent::LanguageChange && FStatusText != nullptr) {
     ui->retranslateUi(this);
     setWindowTitle(ComposeTitle(
@@ -493,7 +506,7 @@ void TfrmMain::OpenFile(const QString& fileName) {
   const LoadResult checked = CheckSourceFile(path);
   if (checked.status != LoadStatus::Loaded) {
     Status([] { return QCoreApplication::translate("TfrmMain", "Error opening the file."); });
-    Message(QStringLiteral("Error"), texts::LoadFailure(checked), QMessageBox::Critical);
+    Message(ErrorCaption(), texts::LoadFailure(checked), QMessageBox::Critical);
     RunAfterLoad();
     return;
   }
@@ -518,7 +531,7 @@ void TfrmMain::LoadFinished(const std::shared_ptr<LoadJob>& job, LoadedReport& l
   if (!FExtractor->Install(std::move(loaded))) {
     Status([] { return QCoreApplication::translate("TfrmMain", "Error opening the file."); });
     FOptions.services.TaskbarState(tbpsError);
-    Message(QStringLiteral("Error"), texts::LoadFailure(FExtractor->LoadResult()),
+    Message(ErrorCaption(), texts::LoadFailure(FExtractor->LoadResult()),
             QMessageBox::Critical);
     RunAfterLoad();
     return;
@@ -745,7 +758,7 @@ void TfrmMain::WMDropFiles(const QStringList& fileNames) {
     const bool folder = !name.isEmpty() && platform::DirectoryExists(ToNative(name));
     folders = folders || folder;
     if (!folder && !MatroskaExtensions().contains(ExtensionOf(name).toUpper())) {
-      Message(QStringLiteral("Error"), QCoreApplication::translate("TfrmMain", "Only Matroska files are supported!"),
+      Message(ErrorCaption(), QCoreApplication::translate("TfrmMain", "Only Matroska files are supported!"),
               QMessageBox::Critical);
       return;
     }
@@ -849,7 +862,7 @@ bool TfrmMain::MakeOutputFolder(const std::string& folder, std::vector<std::stri
   if (!problem) return true;
   const BatchDetail detail = *problem;
   Status([detail] { return texts::BatchDetailText(detail); });
-  Message(QStringLiteral("Error"), texts::BatchDetailText(detail), QMessageBox::Critical);
+  Message(ErrorCaption(), texts::BatchDetailText(detail), QMessageBox::Critical);
   return false;
 }
 
@@ -905,7 +918,7 @@ void TfrmMain::DoExtract(bool simulate) {
   // A run that ended at once has shown its outcome already.
   if (!Timer1.isActive()) return;
   FPresenter.TaskbarRunning();
-  Status([] { return QCoreApplication::translate("TfrmMain", "Extraction queue waiting..."); });
+  Status([] { return QCoreApplication::translate("TfrmMain", "Starting the extraction..."); });
 }
 
 void TfrmMain::Timer1Timer() {

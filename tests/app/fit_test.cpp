@@ -29,6 +29,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -39,6 +40,7 @@
 #include "vessora/auxwindows/egg.h"
 #include "vessora/auxwindows/language_choice.h"
 #include "vessora/auxwindows/textview.h"
+#include "vessora/desktop/color_scheme.h"
 #include "vessora/i18n/qt_language.h"
 
 namespace vessora {
@@ -245,12 +247,50 @@ bool IsDarkWindow(const QWidget* window) {
          window->palette().color(QPalette::Window).lightness();
 }
 
+// The contrast of the frame of the check box or radio button at `box` (in
+// the widget's coordinates) in `image` against `against`: the box's
+// outermost pixels (two of them at a scale), the best of them.
+double FrameContrast(const QImage& image, const QRect& box, QRgb against) {
+  const qreal ratio = image.devicePixelRatio();
+  const QRect pixels(QPoint(qRound(box.left() * ratio), qRound(box.top() * ratio)),
+                     QPoint(qRound(box.right() * ratio), qRound(box.bottom() * ratio)));
+  const int ring = std::max(1, qRound(2 * ratio));
+  double frame = 1;
+  for (const QRect& side : {QRect(pixels.left(), pixels.top(), pixels.width(), ring),
+                            QRect(pixels.left(), pixels.top(), ring, pixels.height())})
+    frame = std::max(frame, BestContrast(image, side.intersected(image.rect()), against));
+  return frame;
+}
+
 // The texts and check-box frames of `window` that do not stand out enough
 // from what lies around them, one line each: a text's darkest or lightest
 // pixel against the control's background at least 4.5:1, the frame of a
 // check box or radio button against the window at least 3:1.
 QStringList LowContrast(QWidget* window) {
   QStringList low;
+  // The check boxes of item lists (the main window's items, the batch
+  // window's languages) against the list's face.
+  for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+    if (!view->isVisibleTo(window) || !view->isEnabled() || view->model() == nullptr) continue;
+    const QImage image = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb face = Background(image, image.rect());
+    for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+      const QModelIndex index = view->model()->index(row, 0, view->rootIndex());
+      if (!index.data(Qt::CheckStateRole).isValid()) continue;
+      QStyleOptionViewItem option;
+      option.initFrom(view->viewport());
+      option.rect = view->visualRect(index);
+      if (!view->viewport()->rect().contains(option.rect)) continue;
+      option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+      option.text = index.data().toString();
+      option.checkState = index.data(Qt::CheckStateRole).value<Qt::CheckState>();
+      const double frame = FrameContrast(
+          image, view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view),
+          face);
+      if (frame < 3)
+        low << QStringLiteral("%1 row %2: box frame %3:1").arg(Where(view)).arg(row).arg(frame, 0, 'f', 2);
+    }
+  }
   for (QWidget* w : window->findChildren<QWidget*>()) {
     if (!w->isVisibleTo(window) || w->window() != window || !w->isEnabled() || w->width() <= 0 ||
         w->height() <= 0)
@@ -265,7 +305,6 @@ QStringList LowContrast(QWidget* window) {
       continue;
     if (!(label && !label->text().isEmpty()) && !(button && !button->text().isEmpty())) continue;
     const QImage image = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const qreal ratio = image.devicePixelRatio();
     const QRect all = image.rect();
     const QRgb background = Background(image, all);
     const double text = BestContrast(image, all, background);
@@ -275,40 +314,15 @@ QStringList LowContrast(QWidget* window) {
     if (!check && !qobject_cast<QRadioButton*>(w)) continue;
     QStyleOptionButton option;
     option.initFrom(w);
-    const QRect box = w->style()->subElementRect(
-        check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option, w);
-    const QRect pixels(QPoint(qRound(box.left() * ratio), qRound(box.top() * ratio)),
-                       QPoint(qRound(box.right() * ratio), qRound(box.bottom() * ratio)));
-    // The frame: the box's outermost pixels (two of them at a scale).
-    const int ring = std::max(1, qRound(2 * ratio));
-    double frame = 1;
-    for (const QRect& side : {QRect(pixels.left(), pixels.top(), pixels.width(), ring),
-                              QRect(pixels.left(), pixels.top(), ring, pixels.height())})
-      frame = std::max(frame, BestContrast(image, side.intersected(all), background));
+    const double frame = FrameContrast(
+        image,
+        w->style()->subElementRect(
+            check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option, w),
+        background);
     if (frame < 3)
       low << QStringLiteral("%1: box frame %2:1").arg(Where(w)).arg(frame, 0, 'f', 2);
   }
   return low;
-}
-
-// A dark palette as dark desktop themes give Fusion.
-QPalette DarkPalette() {
-  QPalette dark;
-  dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
-  dark.setColor(QPalette::WindowText, Qt::white);
-  dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
-  dark.setColor(QPalette::AlternateBase, QColor(0x35, 0x35, 0x35));
-  dark.setColor(QPalette::ToolTipBase, QColor(0x35, 0x35, 0x35));
-  dark.setColor(QPalette::ToolTipText, Qt::white);
-  dark.setColor(QPalette::Text, Qt::white);
-  dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-  dark.setColor(QPalette::ButtonText, Qt::white);
-  dark.setColor(QPalette::BrightText, Qt::red);
-  dark.setColor(QPalette::Link, QColor(0x6a, 0xb0, 0xf3));
-  dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
-  dark.setColor(QPalette::HighlightedText, Qt::black);
-  dark.setColor(QPalette::PlaceholderText, QColor(0xa0, 0xa0, 0xa0));
-  return dark;
 }
 
 // Characters written one way in Simplified and another in Traditional
@@ -528,19 +542,31 @@ class FitTest : public QObject {
     }
   }
 
-  // Both windows in Fusion with a light and a dark palette: every text and
-  // every check box and radio button frame stands out from its background.
+  // Both windows in the light scheme and in the dark one the program
+  // follows on a dark desktop (forced here by its environment variable),
+  // turned dark before the windows open and while they are open, and light
+  // again: every text and every check box and radio button frame stands out
+  // from its background.
   void textsAndBoxesStandOutInLightAndDark_data() {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
+    QTest::addColumn<QByteArray>("atStart");
+    QTest::addColumn<QByteArray>("whileOpen");
+    QTest::newRow("light") << QByteArray("light") << QByteArray();
+    QTest::newRow("dark") << QByteArray("dark") << QByteArray();
+    QTest::newRow("turned dark") << QByteArray("light") << QByteArray("dark");
+    QTest::newRow("turned light") << QByteArray("dark") << QByteArray("light");
   }
 
   void textsAndBoxesStandOutInLightAndDark() {
-    QFETCH(bool, dark);
+    QFETCH(QByteArray, atStart);
+    QFETCH(QByteArray, whileOpen);
+    const auto follow = [](const QByteArray& scheme) {
+      qputenv("VESSORA_COLOR_SCHEME", scheme);
+      FollowColorScheme();
+      qunsetenv("VESSORA_COLOR_SCHEME");
+      QCoreApplication::sendPostedEvents();
+    };
     QVERIFY(i18n::InstallTranslations(i18n::Language::English));
-    const QPalette before = QApplication::palette();
-    QApplication::setPalette(dark ? DarkPalette() : QApplication::style()->standardPalette());
+    follow(atStart);
     Harness h(Media(QStringLiteral("basic.mkv")));
     h.form->show();
     QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
@@ -548,8 +574,12 @@ class FitTest : public QObject {
     TfrmBatch* batch = h.form->BatchWindow();
     QVERIFY(batch);
     QTRY_VERIFY_WITH_TIMEOUT(!batch->Reading(), 60000);
+    if (!whileOpen.isEmpty()) follow(whileOpen);
+    const bool dark = (whileOpen.isEmpty() ? atStart : whileOpen) == "dark";
+    QCOMPARE(IsDarkWindow(h.form.get()), dark);
+    QCOMPARE(IsDarkWindow(batch), dark);
     const QStringList low = LowContrast(h.form.get()) + LowContrast(batch);
-    QApplication::setPalette(before);
+    follow("light");
     QVERIFY2(low.isEmpty(), qPrintable(low.join(QLatin1Char('\n'))));
   }
 

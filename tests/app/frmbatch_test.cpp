@@ -339,7 +339,7 @@ void FrmBatchTest::editorRulesPickItems_data() {
       << 0 << 0 << "audio,subtitles;codec=S_TEXT/,A_AAC" << QStringList{"音频 1 ", "字幕 2 ", "字幕 3 "};
   QTest::newRow("a track's timestamps") << QStringList{"cbKindTimestamps"} << QStringList{"eng"}
                                         << "" << "" << 0 << 0 << "timestamps:eng"
-                                        << QStringList{"时间码 3"};
+                                        << QStringList{"时间戳 3"};
   // A language is a condition about tracks: chapters have none.
   QTest::newRow("Japanese, audio and chapters")
       << QStringList{"cbKindAudio", "cbKindChapters"} << QStringList{"jpn"} << "" << "" << 0 << 0
@@ -418,7 +418,7 @@ void FrmBatchTest::editorFlagsAndSizeMakeTheTypedRule_data() {
                                      << QStringList{};
   // The sizes are read when the run starts (see the run below): until then
   // the cell says so.
-  const QStringList bySize{"(按大小: 运行读取轨道大小后选定)"};
+  const QStringList bySize{"（按大小：读取轨道大小后选定）"};
   QTest::newRow("largest") << QStringList{"cmbSize=1"} << "subtitles;largest" << bySize;
   QTest::newRow("smallest, not the commentary")
       << QStringList{"cmbCommentary=2", "cmbSize=2"} << "subtitles;!commentary;smallest"
@@ -830,8 +830,8 @@ void FrmBatchTest::skipKeepsTheFilesThereAndExtractsTheRest() {
   batch->btnStartClick();
   QCOMPARE(h.rec.messages.size(), 1);
   QTRY_VERIFY_WITH_TIMEOUT(!batch->Running(), 120000);
-  QCOMPARE(Column(batch, 2), (QStringList{"已跳过 (输出文件已存在)", "已跳过 (输出文件已存在)",
-                                          "已跳过 (输出文件已存在)"}));
+  QCOMPARE(Column(batch, 2), (QStringList{"已跳过（输出文件已存在）", "已跳过（输出文件已存在）",
+                                          "已跳过（输出文件已存在）"}));
   QVERIFY(earlierIsKept());
   QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), files);
 }

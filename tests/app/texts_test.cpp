@@ -299,3 +299,57 @@ TEST(WindowTexts, DetailsToolTipKeepsMarkupAsText) {
 
 }  // namespace
 }  // namespace vessora::texts
+
+namespace vessora::texts {
+namespace {
+
+// Chinese is named by its script, as its readers name it, in all three
+// languages of the window; other languages keep iso-codes' names.
+TEST(WindowTexts, ChineseLanguagesAreNamedAsTheirReadersNameThem) {
+  struct Case {
+    const char* value;
+    const char* english;
+    const char* simplified;
+    const char* traditional;
+  } cases[] = {
+      {"zh-Hans", "Simplified Chinese (zh-Hans)", "简体中文 / Simplified Chinese (zh-Hans)",
+       "簡體中文 / Simplified Chinese (zh-Hans)"},
+      {"zh-Hant", "Traditional Chinese (zh-Hant)", "繁体中文 / Traditional Chinese (zh-Hant)",
+       "繁體中文 / Traditional Chinese (zh-Hant)"},
+      {"zh-TW", "Traditional Chinese (zh-TW)", "繁体中文 / Traditional Chinese (zh-TW)",
+       "繁體中文 / Traditional Chinese (zh-TW)"},
+      {"chi", "Chinese", "中文 / Chinese", "中文 / Chinese"},
+      {"yue", "Cantonese", "粤语 / Cantonese", "粵語 / Cantonese"},
+      {"cmn", "Mandarin Chinese", "普通话 / Mandarin Chinese", "普通話 / Mandarin Chinese"},
+      {"fre", "French", "法语 / French", "法語 / French"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(LanguageName(c.value, i18n::Language::English).toStdString(), c.english);
+    EXPECT_EQ(LanguageName(c.value, i18n::Language::SimplifiedChinese).toStdString(), c.simplified);
+    EXPECT_EQ(LanguageName(c.value, i18n::Language::TraditionalChinese).toStdString(), c.traditional);
+  }
+}
+
+// A rule's summary in the list reads as a list of its conditions.
+TEST(WindowTexts, RuleSummariesListTheirConditions) {
+  const QStringList kinds = {QStringLiteral("Video"), QStringLiteral("Audio"), QStringLiteral("Subtitles")};
+  struct Case {
+    const char* rule;
+    const char* summary;
+  } cases[] = {
+      {"subtitles:chi", "Subtitles [chi]"},
+      {"subtitles:chi;!forced;!sdh", "Subtitles [chi]: not forced, not hearing impaired"},
+      {"audio,subtitles;codec=A_AAC;commentary", "Audio, Subtitles: codec A_AAC, commentary"},
+      {"*;largest", "All types: largest"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    const ParsedRule parsed = ParseRule(c.rule);
+    ASSERT_TRUE(parsed.rule.has_value());
+    EXPECT_EQ(DescribeRule(*parsed.rule, kinds).toStdString(), c.summary);
+  }
+}
+
+}  // namespace
+}  // namespace vessora::texts

@@ -135,7 +135,7 @@ TEST(CliTexts, EveryRuleAndTemplateProblemIsWorded) {
   const std::string unknown = TemplateProblem(*CheckNameTemplate("{nope}.{ext}"));
   EXPECT_EQ(unknown.rfind("未知的占位符 {nope}（可用: {name} {track} ", 0), 0u) << unknown;
   EXPECT_EQ(TemplateProblem(*CheckNameTemplate("../{name}")),
-            "模板中不能有“.”或“..”：输出只能在输出文件夹之内");
+            "模板中不能有“.”或“..”：输出只能在输出目录之内");
 }
 
 TEST(CliTexts, EveryBatchOutcomeAndDetailIsWorded) {
@@ -171,7 +171,7 @@ TEST(CliTexts, EveryBatchOutcomeAndDetailIsWorded) {
   detail.code = Code::OutputFolderNotWritable;
   EXPECT_EQ(BatchDetailText(detail), "你无权写入此文件夹: /o/");
   detail.code = Code::OutputFolderDenied;
-  EXPECT_EQ(BatchDetailText(detail), "没有访问输出文件夹的权限: /o/");
+  EXPECT_EQ(BatchDetailText(detail), "没有访问输出目录的权限: /o/");
 
   BatchSnapshot snapshot;
   snapshot.failed = 1;

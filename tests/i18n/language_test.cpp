@@ -117,7 +117,7 @@ TEST(LanguageTest, PosixSystemLanguagesFollowGettextsOrder) {
 // window's design stands for all of them.
 TEST(CatalogTest, TranslatesFromTheTranslationFiles) {
   EXPECT_EQ(Translate(hans, "TfrmMain", "Extract"), "提取");
-  EXPECT_EQ(Translate(hant, "TfrmMain", "Extract"), "提取");
+  EXPECT_EQ(Translate(hant, "TfrmMain", "Extract"), "擷取");
   EXPECT_EQ(Translate(hans, "TfrmMain", "Vessora"), "Vessora 汉化版");
   EXPECT_EQ(Translate(hant, "TfrmMain", "Vessora"), "Vessora 漢化版");
   EXPECT_EQ(Translate(hant, "TfrmBatch", "&Files:"), "檔案(&F):");

@@ -38,7 +38,7 @@ class QtLanguageTest : public QObject {
     QTest::addColumn<QString>("lookInMark");  // a character of the file dialog's "Look in:"
     QTest::newRow("Simplified") << int(Language::SimplifiedChinese) << QStringLiteral("提取")
                                 << QStringLiteral("取消") << QStringLiteral("查");
-    QTest::newRow("Traditional") << int(Language::TraditionalChinese) << QStringLiteral("提取")
+    QTest::newRow("Traditional") << int(Language::TraditionalChinese) << QStringLiteral("擷取")
                                  << QStringLiteral("取消") << QStringLiteral("尋");
     QTest::newRow("English") << int(Language::English) << QStringLiteral("Extract")
                              << QStringLiteral("Cancel") << QStringLiteral("Look");

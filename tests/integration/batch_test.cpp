@@ -364,11 +364,11 @@ TEST(BatchCli, AnInterruptedBatchIsFinishedWithSkipExisting) {
   dry.push_back("--dry-run");
   const Streams plan = CliStreams(dry);
   EXPECT_EQ(plan.status, 0) << plan.err;
-  EXPECT_EQ(plan.out.find(files[0] + "\t已跳过 (输出文件已存在)\n"), 0u) << plan.out;
+  EXPECT_EQ(plan.out.find(files[0] + "\t已跳过（输出文件已存在）\n"), 0u) << plan.out;
 
   const Streams finished = CliStreams(rest);
   EXPECT_EQ(finished.status, 0) << finished.err;
-  EXPECT_EQ(finished.out, files[0] + "\t已跳过 (输出文件已存在)\n" + files[1] + "\t成功\n" +
+  EXPECT_EQ(finished.out, files[0] + "\t已跳过（输出文件已存在）\n" + files[1] + "\t成功\n" +
                               files[2] + "\t成功\n");
   EXPECT_NE(finished.err.find("2 个文件成功, 1 个已跳过\n"), std::string::npos) << finished.err;
   auto now = FilesWithInodes(out.path());
@@ -380,8 +380,8 @@ TEST(BatchCli, AnInterruptedBatchIsFinishedWithSkipExisting) {
   fs::remove(out.path() / "ep1_track1_jpn.aac");
   const Streams again = CliStreams(rest);
   EXPECT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(again.out, files[0] + "\t已跳过 (输出文件已存在)\n" + files[1] +
-                           "\t已跳过 (输出文件已存在)\n" + files[2] + "\t成功\n");
+  EXPECT_EQ(again.out, files[0] + "\t已跳过（输出文件已存在）\n" + files[1] +
+                           "\t已跳过（输出文件已存在）\n" + files[2] + "\t成功\n");
   EXPECT_EQ(FilesWithInodes(out.path()).at("big_track1_und.wav"), now.at("big_track1_und.wav"));
   std::vector<std::string> both = rest;
   both.push_back("--overwrite");

@@ -564,6 +564,56 @@ TEST(NameTemplates, TheMediaPresetTellsSameNamedTracksApartByTitleThenNumber) {
   EXPECT_EQ(names, expected);
 }
 
+// Chinese subtitles are named by their script where the track's tags tell
+// it, by the script subtag or by the region, so that a simplified and a
+// traditional track of one video are named alike and both by language.
+TEST(NameTemplates, TheMediaPresetNamesChineseByScript) {
+  struct Case {
+    const char* language;
+    const char* bcp47;
+    const char* expected;
+  } cases[] = {
+      {"chi", "zh-Hans", "ep1.zh-Hans.srt"},
+      {"chi", "zh-Hant", "ep1.zh-Hant.srt"},
+      {"chi", "zh-Hant-TW", "ep1.zh-Hant.srt"},
+      {"chi", "ZH_hant", "ep1.zh-Hant.srt"},
+      {"chi", "zh-TW", "ep1.zh-Hant.srt"},
+      {"chi", "zh-HK", "ep1.zh-Hant.srt"},
+      {"chi", "zh-CN", "ep1.zh-Hans.srt"},
+      {"chi", "zh-Hans-HK", "ep1.zh-Hans.srt"},  // the script outranks the region
+      {"yue", "yue-Hant", "ep1.yue.srt"},     // Cantonese keeps its code
+      {"chi", "", "ep1.zh.srt"},                 // no script stated
+      {"zho", "zh", "ep1.zh.srt"},
+      {"yue", "yue", "ep1.yue.srt"},
+      {"eng", "en-TW", "ep1.en.srt"},            // a region of another language
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " / " + c.bcp47);
+    FileContents contents;
+    contents.path = "/season/ep1.mkv";
+    BatchItem track = Track(ItemKind::Subtitles, 1, c.language, "S_TEXT/UTF8");
+    track.languageBcp47 = c.bcp47;
+    contents.items = {track};
+    EXPECT_EQ(ExpandOutputName(kMediaServerNames, contents, contents.items[0], false), c.expected);
+  }
+  // Both scripts in one file: neither takes the title of the other's name.
+  FileContents contents;
+  contents.path = "/season/ep1.mkv";
+  BatchItem simplified = Track(ItemKind::Subtitles, 1, "chi", "S_TEXT/UTF8", "简体中文");
+  simplified.languageBcp47 = "zh-Hans";
+  BatchItem traditional = Track(ItemKind::Subtitles, 2, "chi", "S_TEXT/UTF8", "繁體中文");
+  traditional.languageBcp47 = "zh-Hant";
+  contents.items = {simplified, traditional};
+  SelectionRule subtitles;
+  subtitles.kinds = {ItemKind::Subtitles};
+  BatchNaming naming;
+  naming.nameTemplate = std::string(kMediaServerNames);
+  naming.outFolder = "/out";
+  const std::vector<FilePlan> plans = PlanBatch({contents}, {subtitles}, naming, kNoTools);
+  ASSERT_EQ(plans.size(), 1u);
+  EXPECT_EQ(plans[0].relativeNames, (std::vector<std::string>{"ep1.zh-Hans.srt", "ep1.zh-Hant.srt"}));
+}
+
 // In Matroska files of their own, two audio tracks of one language share a
 // name even where their codecs differ: the later one is told apart as in
 // the raw outputs (by its title, else a number), not by "_2".
@@ -658,10 +708,10 @@ TEST(SubtitlesAsSrt, EachTrackIsConvertedAfterTheExtractionUnderItsOwnName) {
   // The SRT track keeps its name; the English full track converted meets
   // it, so the later one is told apart as two SRT tracks would be.
   EXPECT_EQ(srt.names, (std::vector<std::string>{"ep1.en.srt", "ep1.en.forced.srt",
-                                                 "ep1.zh.srt", "ep1.en.2.srt"}));
+                                                 "ep1.zh-Hant.srt", "ep1.en.2.srt"}));
   EXPECT_EQ(srt.modes, (std::vector<std::string>{"batch", "ocr", "ocr", "srt"}));
   EXPECT_EQ(srt.intermediates, (std::vector<std::string>{"/out/ep1.en.sup", "/out/ep1.en.forced.idx",
-                                                         "/out/ep1.zh.ass"}));
+                                                         "/out/ep1.zh-Hant.ass"}));
   EXPECT_EQ(srt.items, (std::vector<std::string>{"tracks=4", "tracks=1;srt", "tracks=2;srt",
                                                  "tracks=3;srt"}));
   ASSERT_EQ(srt.converts.size(), 3u);

@@ -300,19 +300,38 @@ bool IsMediaServerNamed(std::string_view nameTemplate, const BatchItem& item) {
          (item.kind == ItemKind::Audio || item.kind == ItemKind::Subtitles);
 }
 
+// The language part of a media-server name: the two-letter code, except
+// that Chinese (not Cantonese) of a known script is "zh-Hans" or "zh-Hant", so that
+// simplified and traditional subtitles of one video are told apart by
+// their language and neither falls to the title or number variants.
+std::string MediaServerLanguage(const BatchItem& item) {
+  const std::string& tag = item.languageBcp47.empty() ? item.language : item.languageBcp47;
+  // Cantonese keeps its own code whatever its script.
+  const LanguageCode* row = FindLanguage(std::string_view(tag).substr(0, tag.find_first_of("-_")));
+  if (!row || row->code != "zho") return "{lang2}";
+  switch (ChineseScriptOf(tag)) {
+    case ChineseScript::Simplified: return "zh-Hans";
+    case ChineseScript::Traditional: return "zh-Hant";
+    case ChineseScript::Unstated: break;
+  }
+  return "{lang2}";
+}
+
 // The media-server name of a subtitle or audio track: `variant` 0 is the
 // plain name, 1 adds the title, 2 and above the number.
-std::string MediaServerTemplate(int variant) {
-  if (variant == 0) return "{name}.{lang2}.{forced}.{sdh}.{ext}";
-  if (variant == 1) return "{name}.{lang2}.{title}.{forced}.{sdh}.{ext}";
-  return "{name}.{lang2}." + std::to_string(variant) + ".{forced}.{sdh}.{ext}";
+std::string MediaServerTemplate(const BatchItem& item, int variant) {
+  const std::string head = "{name}." + MediaServerLanguage(item) + ".";
+  if (variant == 0) return head + "{forced}.{sdh}.{ext}";
+  if (variant == 1) return head + "{title}.{forced}.{sdh}.{ext}";
+  return head + std::to_string(variant) + ".{forced}.{sdh}.{ext}";
 }
 
 ExpandedName ExpandItem(std::string_view nameTemplate, const FileContents& contents,
                         const BatchItem& item, bool ogmChapters, NameRules rules,
                         int variant = 0) {
   if (IsMediaServerNamed(nameTemplate, item))
-    return Expand(ParseTemplate(MediaServerTemplate(variant)), contents, item, ogmChapters, rules);
+    return Expand(ParseTemplate(MediaServerTemplate(item, variant)), contents, item, ogmChapters,
+                  rules);
   // Every other kind keeps the default names under the preset.
   if (nameTemplate == kMediaServerNames) nameTemplate = {};
   const bool byDefault = IsDefaultTemplate(nameTemplate);

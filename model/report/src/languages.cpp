@@ -143,4 +143,27 @@ std::string LanguageLabel(std::string_view value) {
   return label;
 }
 
+ChineseScript ChineseScriptOf(std::string_view language) {
+  const std::string tag = Lowered(language);
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = tag.find_first_of("-_", start);
+    parts.push_back(std::string_view(tag).substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  const LanguageCode* row = FindLanguage(parts[0]);
+  if (!row || (row->code != "zho" && row->code != "yue")) return ChineseScript::Unstated;
+  ChineseScript byRegion = ChineseScript::Unstated;
+  for (std::size_t k = 1; k < parts.size(); ++k) {
+    const std::string_view part = parts[k];
+    // A script subtag outranks the region's usual script ("zh-Hans-HK").
+    if (part == "hans") return ChineseScript::Simplified;
+    if (part == "hant") return ChineseScript::Traditional;
+    if (part == "cn" || part == "sg") byRegion = ChineseScript::Simplified;
+    if (part == "tw" || part == "hk" || part == "mo") byRegion = ChineseScript::Traditional;
+  }
+  return byRegion;
+}
+
 }  // namespace vessora

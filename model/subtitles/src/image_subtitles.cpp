@@ -180,10 +180,11 @@ std::string TesseractLanguage(std::string_view trackLanguage) {
   if (!found || found->code == "und" || found->code == "zxx" || found->code == "mul") return "eng";
   const std::string code(found->code);
   if (code == "zho" || code == "yue") {
-    bool traditional = code == "yue";
-    for (std::size_t k = 1; k < parts.size(); ++k)
-      if (parts[k] == "hant" || parts[k] == "tw" || parts[k] == "hk" || parts[k] == "mo")
-        traditional = true;
+    // Cantonese is written in traditional characters unless the tag says
+    // otherwise; Chinese of no stated script in simplified ones.
+    const ChineseScript script = ChineseScriptOf(trackLanguage);
+    const bool traditional = script == ChineseScript::Traditional ||
+                             (code == "yue" && script == ChineseScript::Unstated);
     return traditional ? "chi_tra" : "chi_sim";
   }
   return code;

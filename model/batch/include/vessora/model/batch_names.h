@@ -46,7 +46,9 @@
 //
 // The preset kMediaServerNames ("@media") names subtitles and audio as
 // media servers read sidecar files: "{name}.{lang2}.{forced}.{sdh}.{ext}"
-// ("ep1.en.srt", "ep1.en.forced.srt", "ep1.en.sdh.srt", "ep1.de.ac3"). Of
+// ("ep1.en.srt", "ep1.en.forced.srt", "ep1.en.sdh.srt", "ep1.de.ac3"),
+// except that Chinese whose script the track's tag states (by script or
+// region) is "zh-Hans" or "zh-Hant" ("ep1.zh-Hant.srt"). Of
 // two tracks of one file that would get the same name, the later one has
 // its title after the language ("ep1.en.Commentary.srt"), or, without a
 // title or when that is taken too, a number ("ep1.en.2.srt"). Every other

@@ -44,4 +44,13 @@ std::string CanonicalLanguage(std::string_view language);
 // "pt-BR", "sr-Latn-RS"). "xx", "ger:jpn" and "en_US" are not.
 bool IsLanguageCode(std::string_view text);
 
+// The script a Chinese language value is written in, as far as the value
+// says: its script subtag ("zh-Hans", "zh-Hant-TW"), else the script its
+// region writes (CN, SG: simplified; TW, HK, MO: traditional). Cantonese
+// ("yue") says nothing by itself, like a bare "chi", "zho" or "zh"; a
+// language other than Chinese or Cantonese gives Unstated too. The
+// separator may be "-" or "_", ASCII case is ignored.
+enum class ChineseScript { Unstated, Simplified, Traditional };
+ChineseScript ChineseScriptOf(std::string_view language);
+
 }  // namespace vessora
