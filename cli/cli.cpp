@@ -31,7 +31,9 @@
 #include "vessora/model/output_files.h"
 #include "vessora/runner/run_outcome.h"
 #include "vessora/version.h"
+#include "extract_options.h"
 #include "history.h"
+#include "profiles.h"
 #include "list_json.h"
 
 namespace vessora::cli {
@@ -234,16 +236,6 @@ void PrintRenamed(const std::vector<RenamedOutput>& renamed, std::ostream& err) 
         << "; written as " << EscapeControlCharacters(output.given) << " instead\n";
 }
 
-struct ExtractOptions {
-  std::vector<std::string> paths;
-  std::string file, outDir, items, nameTemplate;
-  std::vector<std::string> selects;
-  bool all = false, ogm = false, dryRun = false, overwrite = false, recursive = false;
-  bool skipExisting = false;
-  std::string container = "raw";  // "raw" or "mka"
-  bool noBom = false;
-};
-
 BatchNaming::TrackContainer ContainerOf(const ExtractOptions& o) {
   return o.container == "mka" ? BatchNaming::TrackContainer::Matroska
                               : BatchNaming::TrackContainer::Raw;
@@ -421,6 +413,12 @@ int ExitStatusFor(int severity) {
   return severity == 0 ? kExitOk : severity == 1 ? kExitWarnings : kExitFailure;
 }
 
+}  // namespace
+
+void CatchInterrupts() { platform::OnTerminationRequest(OnInterrupt); }
+
+bool Interrupted() { return gInterrupted; }
+
 // Many files: every item the rules take, one mkvextract call per file.
 int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std::ostream& err) {
   BatchOptions options;
@@ -446,6 +444,7 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
   options.skipExisting = o.skipExisting;
   options.toolFolder = platform::FindToolFolder();
   options.program = "vessora-cli";
+  options.profile = o.profile;
   if (!o.outDir.empty()) {
     options.naming.outFolder = platform::AbsolutePath(o.outDir);
     if (const std::string problem =
@@ -590,11 +589,9 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
   report(last);
   line.End();
   last.failed += missing;
-  err << texts::BatchSummary(last) << '\n';
+  if (!o.fileLinesOnly) err << texts::BatchSummary(last) << '\n';
   return ExitStatusFor(worst);
 }
-
-}  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            const CliOptions& options) {
@@ -633,7 +630,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       "call per file; one line per file on standard output (path, tab, outcome); exit status 0 "
       "when every file succeeded, 1 when the worst was a warning (or no item matched), 2 when "
       "any failed.");
-  extract->add_option("FILE", x.paths, "Matroska files, or folders of them")->required();
+  extract->add_option("FILE", x.paths,
+                      "Matroska files, or folders of them (none: only --save-profile)");
   CLI::Option* all = extract->add_flag("--all", x.all, "Every item of the (one) file");
   CLI::Option* items = extract->add_option(
       "--items", x.items, "Item keys as 'list' prints them: tracks=N, attachments=N, chapters");
@@ -671,8 +669,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       "{name}_track{track}_{lang}_timestamps.txt, {name}.cue)");
   CLI::Option* recursive = extract->add_flag(
       "--recursive", x.recursive, "With --select: take the Matroska files of subfolders too");
-  name->needs(select);
-  recursive->needs(select);
+  (void)name;
+  (void)recursive;
   extract->add_option("--out", x.outDir, "Output folder (default: each file's folder)");
   extract->add_flag("--ogm", x.ogm, "Chapters in the simple OGM form instead of XML");
   extract
@@ -697,6 +695,20 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                  "outputs are missing, replace nothing (finishes an interrupted run)")
       ->excludes(overwrite);
 
+  std::string profileName, saveProfileName;
+  extract->add_option("--profile", profileName,
+                      "Take the choices of this saved profile (see 'vessora-cli profiles'); "
+                      "the options given here win over the profile's");
+  extract->add_option("--save-profile", saveProfileName,
+                      "Save the choices of this command (with --select) as a profile of this "
+                      "name in the settings file, replacing one of that name; without FILE "
+                      "nothing is extracted");
+  bool profilesJson = false;
+  CLI::App* profiles = app.add_subcommand(
+      "profiles", "List the saved profiles: name, tab, rules (or why one cannot be used).");
+  profiles->add_flag("--json", profilesJson,
+                     "One JSON array of the profiles with all their choices (see the README)");
+
   HistoryOptions h;
   CLI::App* history = app.add_subcommand(
       "history",
@@ -712,13 +724,34 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       ->check(CLI::PositiveNumber);
 
   if (!args.empty() && !args[0].empty() && args[0][0] != '-' && args[0] != "list" &&
-      args[0] != "extract" && args[0] != "history") {
-    err << "vessora-cli: unknown command '" << args[0] << "' (commands: list, extract, history)\n";
+      args[0] != "extract" && args[0] != "history" && args[0] != "profiles") {
+    err << "vessora-cli: unknown command '" << args[0]
+        << "' (commands: list, extract, profiles, history)\n";
     return kExitFailure;
   }
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     app.parse(reversed);
+    if (extract->parsed() && !profileName.empty()) {
+      const std::optional<BatchProfile> profile = LoadProfile(profileName, err);
+      if (!profile) return kExitFailure;
+      ApplyProfile(*profile, [extract](const std::string& option) {
+        const CLI::Option* given = extract->get_option_no_throw(option);
+        return given != nullptr && given->count() > 0;
+      }, x);
+      x.profile = profileName;
+    }
+    if (extract->parsed() && !saveProfileName.empty()) {
+      const std::optional<BatchProfile> profile = ProfileOf(x, err);
+      if (!profile || !SaveProfile(saveProfileName, *profile, err)) return kExitFailure;
+      if (x.paths.empty()) return kExitOk;
+    }
+    if (extract->parsed() && x.paths.empty())
+      throw CLI::ValidationError("extract: name the Matroska files or folders to extract from");
+    if (extract->parsed() && x.selects.empty() && (!x.nameTemplate.empty() || x.recursive))
+      throw CLI::ValidationError(
+          std::string("extract: ") + (x.recursive ? "--recursive" : "--name") +
+          " needs --select RULE (or a profile with rules)");
     if (extract->parsed() && !x.all && x.items.empty() && x.selects.empty())
       throw CLI::ValidationError(
           "extract: say which items to extract: --all or --items KEY[,KEY...] for one file, "
@@ -744,6 +777,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
   // The record needs no tool.
   if (history->parsed()) return History(h, out, err);
+  if (profiles->parsed()) return Profiles(profilesJson, out);
   if (!TMkvExtractor::IsMkvtoolnixHere()) {
     err << "vessora-cli: mkvinfo and mkvextract were not found beside vessora-cli "
            "or on PATH; install MKVToolNix.\n";

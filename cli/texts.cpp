@@ -377,4 +377,44 @@ std::string RecordUnavailable(std::string_view path, std::string_view reason) {
   return Fill(translate("Texts", "The record of outputs %1 cannot be used: %2"), {path, reason});
 }
 
+std::string NoSuchProfile(std::string_view name, std::string_view path) {
+  return Fill(translate("Texts", "There is no profile named %1 in %2 (see 'vessora-cli profiles')"),
+              {name, path});
+}
+
+std::string ProfileUnusable(std::string_view name, std::string_view reason) {
+  return Fill(translate("Texts", "The profile %1 cannot be used: %2"), {name, reason});
+}
+
+std::string ProfileProblemText(const ProfileProblem& problem) {
+  switch (problem.code) {
+    case ProfileProblem::Code::BadRule:
+      return Fill("%1: %2", {problem.key, RuleProblem(problem.rule)});
+    case ProfileProblem::Code::BadTemplate:
+      return Fill("%1: %2", {problem.key, TemplateProblem(problem.nameTemplate)});
+    case ProfileProblem::Code::BadValue:
+      return Fill(translate("Texts", "%1 does not take the value '%2'"),
+                  {problem.key, EscapeControlCharacters(problem.value)});
+  }
+  return {};
+}
+
+std::string ProfileSaved(std::string_view name, std::string_view path) {
+  return Fill(translate("Texts", "Profile %1 saved in %2"), {name, path});
+}
+
+std::string ProfileNotSaved(std::string_view path, std::string_view reason) {
+  return Fill(translate("Texts", "The profile could not be saved in %1: %2"), {path, reason});
+}
+
+std::string NotAProfileName(std::string_view name) {
+  return Fill(translate("Texts", "Not a profile name: '%1' (1 to 64 bytes, without [ ] = / \\ "
+                                 "or control characters, no blank at either end)"),
+              {EscapeControlCharacters(name)});
+}
+
+std::string ProfileNeedsRules() {
+  return translate("Texts", "A profile keeps selection rules: give --select RULE (or --profile NAME)");
+}
+
 }  // namespace vessora::cli::texts

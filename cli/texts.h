@@ -17,6 +17,7 @@
 #include "vessora/model/batch_inputs.h"
 #include "vessora/model/batch_items.h"
 #include "vessora/model/batch_names.h"
+#include "vessora/model/batch_profile.h"
 #include "vessora/model/batch_rules.h"
 #include "vessora/model/batch_run.h"
 #include "vessora/model/item_list.h"
@@ -122,5 +123,20 @@ std::string IncompleteOutputMark();
 // The record of outputs at `path` cannot be used, for `reason` (SQLite's
 // or the system's words).
 std::string RecordUnavailable(std::string_view path, std::string_view reason);
+
+// Profiles. There is no profile `name` in the settings file at `path`.
+std::string NoSuchProfile(std::string_view name, std::string_view path);
+// The profile `name` cannot be used for `reason` (ProfileProblemText).
+std::string ProfileUnusable(std::string_view name, std::string_view reason);
+// Why a profile's stored values make no profile: "Rule2: <why>", ...
+std::string ProfileProblemText(const ProfileProblem& problem);
+// The profile `name` was stored in the settings file at `path`.
+std::string ProfileSaved(std::string_view name, std::string_view path);
+// The profile could not be stored in the settings file at `path`.
+std::string ProfileNotSaved(std::string_view path, std::string_view reason);
+// `name` cannot name a profile (IsProfileName).
+std::string NotAProfileName(std::string_view name);
+// A profile is saved from a command without selection rules.
+std::string ProfileNeedsRules();
 
 }  // namespace vessora::cli::texts

@@ -584,6 +584,34 @@
         <source>The output folder is a file: %1</source>
         <translation>输出目录是一个文件: %1</translation>
     </message>
+    <message>
+        <source>There is no profile named %1 in %2 (see &apos;vessora-cli profiles&apos;)</source>
+        <translation>%2 中没有名为 %1 的配置（见 &apos;vessora-cli profiles&apos;）</translation>
+    </message>
+    <message>
+        <source>The profile %1 cannot be used: %2</source>
+        <translation>无法使用配置 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 does not take the value &apos;%2&apos;</source>
+        <translation>%1 不接受值 &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>Profile %1 saved in %2</source>
+        <translation>配置 %1 已保存到 %2</translation>
+    </message>
+    <message>
+        <source>The profile could not be saved in %1: %2</source>
+        <translation>无法将配置保存到 %1：%2</translation>
+    </message>
+    <message>
+        <source>Not a profile name: &apos;%1&apos; (1 to 64 bytes, without [ ] = / \ or control characters, no blank at either end)</source>
+        <translation>不是有效的配置名：&apos;%1&apos;（1 到 64 字节，不含 [ ] = / \ 或控制字符，首尾不能是空格）</translation>
+    </message>
+    <message>
+        <source>A profile keeps selection rules: give --select RULE (or --profile NAME)</source>
+        <translation>配置保存的是选择规则：请给出 --select RULE（或 --profile NAME）</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>

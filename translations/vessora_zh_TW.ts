@@ -584,6 +584,34 @@
         <source>The output folder is a file: %1</source>
         <translation>輸出目錄是一個檔案: %1</translation>
     </message>
+    <message>
+        <source>There is no profile named %1 in %2 (see &apos;vessora-cli profiles&apos;)</source>
+        <translation>%2 中沒有名為 %1 的設定檔（見 &apos;vessora-cli profiles&apos;）</translation>
+    </message>
+    <message>
+        <source>The profile %1 cannot be used: %2</source>
+        <translation>無法使用設定檔 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 does not take the value &apos;%2&apos;</source>
+        <translation>%1 不接受值 &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>Profile %1 saved in %2</source>
+        <translation>設定檔 %1 已儲存到 %2</translation>
+    </message>
+    <message>
+        <source>The profile could not be saved in %1: %2</source>
+        <translation>無法將設定檔儲存到 %1：%2</translation>
+    </message>
+    <message>
+        <source>Not a profile name: &apos;%1&apos; (1 to 64 bytes, without [ ] = / \ or control characters, no blank at either end)</source>
+        <translation>不是有效的設定檔名稱：&apos;%1&apos;（1 到 64 位元組，不含 [ ] = / \ 或控制字元，首尾不能是空格）</translation>
+    </message>
+    <message>
+        <source>A profile keeps selection rules: give --select RULE (or --profile NAME)</source>
+        <translation>設定檔儲存的是選擇規則：請給出 --select RULE（或 --profile NAME）</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>

@@ -1,0 +1,40 @@
+#pragma once
+
+// The choices of `vessora-cli extract`, shared by the commands that run
+// extractions as it does (profiles, watch, hook).
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace vessora::cli {
+
+struct ExtractOptions {
+  std::vector<std::string> paths;
+  std::string file, outDir, items, nameTemplate;
+  std::vector<std::string> selects;
+  bool all = false, ogm = false, dryRun = false, overwrite = false, recursive = false;
+  bool skipExisting = false;
+  std::string container = "raw";  // "raw" or "mka"
+  bool noBom = false;
+  std::string subtitles = "keep";  // "keep", "srt" or "both"
+  // The profile the run is made under (recorded with it); empty: none.
+  std::string profile;
+  // One line per file on standard output and nothing else of a batch's
+  // own (no summary): the log of a watch or a hook.
+  bool fileLinesOnly = false;
+};
+
+// Extracts what `o.selects` takes from the files and folders `o.paths`,
+// one line per file on `out` (path, tab, outcome). Ctrl+C, SIGTERM and
+// SIGHUP abort the file in progress (Interrupted() then stays true).
+// Returns the exit status (kExitOk, kExitWarnings, kExitFailure).
+int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std::ostream& err);
+
+// Makes Ctrl+C, SIGTERM and SIGHUP set the flag Interrupted() reads
+// instead of ending the program.
+void CatchInterrupts();
+// Whether one of them has come since CatchInterrupts().
+bool Interrupted();
+
+}  // namespace vessora::cli
