@@ -34,6 +34,7 @@
 #include "extract_options.h"
 #include "history.h"
 #include "profiles.h"
+#include "watch.h"
 #include "list_json.h"
 
 namespace vessora::cli {
@@ -709,6 +710,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   profiles->add_flag("--json", profilesJson,
                      "One JSON array of the profiles with all their choices (see the README)");
 
+  WatchOptions w;
+  CLI::App* watch = AddWatchCommand(app, w);
+
   HistoryOptions h;
   CLI::App* history = app.add_subcommand(
       "history",
@@ -724,9 +728,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       ->check(CLI::PositiveNumber);
 
   if (!args.empty() && !args[0].empty() && args[0][0] != '-' && args[0] != "list" &&
-      args[0] != "extract" && args[0] != "history" && args[0] != "profiles") {
+      args[0] != "extract" && args[0] != "history" && args[0] != "profiles" &&
+      args[0] != "watch") {
     err << "vessora-cli: unknown command '" << args[0]
-        << "' (commands: list, extract, profiles, history)\n";
+        << "' (commands: list, extract, profiles, watch, history)\n";
     return kExitFailure;
   }
   try {
@@ -783,6 +788,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
            "or on PATH; install MKVToolNix.\n";
     return kExitFailure;
   }
+  if (watch->parsed()) return Watch(*watch, std::move(w), options.progress, out, err);
   if (list->parsed())
     return listJson ? ListJson(listFiles, out, err) : List(listFiles.front(), out, err);
   if (!x.selects.empty()) return ExtractBatch(x, options.progress, out, err);

@@ -417,4 +417,20 @@ std::string ProfileNeedsRules() {
   return translate("Texts", "A profile keeps selection rules: give --select RULE (or --profile NAME)");
 }
 
+std::string Watching(std::string_view path) {
+  return Fill(translate("Texts", "Watching %1 for Matroska files"), {path});
+}
+
+std::string CannotWatch(std::string_view path, std::string_view reason) {
+  return Fill(translate("Texts", "%1 cannot be watched: %2"), {path, reason});
+}
+
+std::string NotAFolder(std::string_view path) {
+  return Fill(translate("Texts", "%1 is not a folder"), {path});
+}
+
+std::string WatchNeedsRules() {
+  return translate("Texts", "Say which items to extract: --select RULE or --profile NAME");
+}
+
 }  // namespace vessora::cli::texts

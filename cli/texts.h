@@ -139,4 +139,13 @@ std::string NotAProfileName(std::string_view name);
 // A profile is saved from a command without selection rules.
 std::string ProfileNeedsRules();
 
+// The watch. It watches the folder `path` (with its subfolders).
+std::string Watching(std::string_view path);
+// The folder `path` cannot be watched, for `reason` (the system's).
+std::string CannotWatch(std::string_view path, std::string_view reason);
+// `path` was given as a folder to watch but is none.
+std::string NotAFolder(std::string_view path);
+// The watch was given no selection rules.
+std::string WatchNeedsRules();
+
 }  // namespace vessora::cli::texts

@@ -612,6 +612,22 @@
         <source>A profile keeps selection rules: give --select RULE (or --profile NAME)</source>
         <translation>配置保存的是选择规则：请给出 --select RULE（或 --profile NAME）</translation>
     </message>
+    <message>
+        <source>Watching %1 for Matroska files</source>
+        <translation>正在监视 %1 中的 Matroska 文件</translation>
+    </message>
+    <message>
+        <source>%1 cannot be watched: %2</source>
+        <translation>无法监视 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 不是文件夹</translation>
+    </message>
+    <message>
+        <source>Say which items to extract: --select RULE or --profile NAME</source>
+        <translation>请指定要提取的项目：--select RULE 或 --profile NAME</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>

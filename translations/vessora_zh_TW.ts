@@ -612,6 +612,22 @@
         <source>A profile keeps selection rules: give --select RULE (or --profile NAME)</source>
         <translation>設定檔儲存的是選擇規則：請給出 --select RULE（或 --profile NAME）</translation>
     </message>
+    <message>
+        <source>Watching %1 for Matroska files</source>
+        <translation>正在監視 %1 中的 Matroska 檔案</translation>
+    </message>
+    <message>
+        <source>%1 cannot be watched: %2</source>
+        <translation>無法監視 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 不是資料夾</translation>
+    </message>
+    <message>
+        <source>Say which items to extract: --select RULE or --profile NAME</source>
+        <translation>請指定要提取的項目：--select RULE 或 --profile NAME</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>
