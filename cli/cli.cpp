@@ -446,6 +446,7 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
   options.toolFolder = platform::FindToolFolder();
   options.program = "vessora-cli";
   options.profile = o.profile;
+  options.agreed = o.agreed;
   if (!o.outDir.empty()) {
     options.naming.outFolder = platform::AbsolutePath(o.outDir);
     if (const std::string problem =

@@ -4,8 +4,11 @@
 // extractions as it does (profiles, watch, hook).
 
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "vessora/platform/staging.h"
 
 namespace vessora::cli {
 
@@ -18,6 +21,9 @@ struct ExtractOptions {
   std::string container = "raw";  // "raw" or "mka"
   bool noBom = false;
   std::string subtitles = "keep";  // "keep", "srt" or "both"
+  // Existing files agreed to be replaced (BatchOptions::agreed), as they
+  // were when agreed; used when neither overwrite nor skipExisting is set.
+  std::map<std::string, platform::FileStamp> agreed;
   // The profile the run is made under (recorded with it); empty: none.
   std::string profile;
   // One line per file on standard output and nothing else of a batch's

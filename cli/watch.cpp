@@ -109,8 +109,12 @@ class Watcher {
     one.recursive = false;
     one.fileLinesOnly = true;
     // What the record holds as done is not done again; other files at the
-    // output names are kept unless the choices replace them.
-    one.skipExisting = !one.overwrite;
+    // output names are kept unless the choices replace them. A source
+    // replaced since its outputs were written has them written anew.
+    if (!FRecord) FRecord.emplace(DefaultRecordPath());
+    if (!one.overwrite && FRecord->GetState() == TRecord::State::Ready)
+      one.agreed = OutputsOfReplacedSource(*FRecord, path);
+    one.skipExisting = !one.overwrite && one.agreed.empty();
     ExtractBatch(one, FProgress, FOut, FErr);
     FOut.flush();
   }

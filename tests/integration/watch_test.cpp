@@ -4,6 +4,8 @@
 
 #include <signal.h>
 
+#include <nlohmann/json.hpp>
+
 #include "integration_util.h"
 
 namespace vessora::testing {
@@ -126,9 +128,25 @@ TEST(Watch, FilesAreExtractedOnceAndOnlyWhenComplete) {
   // Long enough for a second run of any of them (its own outputs among
   // them) to show.
   Pause(3 * std::stod(kSettleSeconds));
-  EXPECT_EQ(watch.Terminate(), 0) << watch.err();
   for (const char* name : {"early.mkv", "ep1.mkv", "ep2.mkv", "Season 2/s2e1.mkv"})
     EXPECT_EQ(watch.LinesFor(folder.path() / name), 1u) << name << "\n" << watch.out();
+
+  // A replacement (a better copy under the same name) is extracted again,
+  // once, though its outputs are complete.
+  fs::copy_file(Media("library/ep2.mkv"), folder.path() / "ep1.new");
+  fs::rename(folder.path() / "ep1.new", folder.path() / "ep1.mkv");
+  EXPECT_TRUE(WaitUntil([&] { return watch.LinesFor(folder.path() / "ep1.mkv") == 2; }, 60))
+      << watch.out();
+  Pause(3 * std::stod(kSettleSeconds));
+  EXPECT_EQ(watch.Terminate(), 0) << watch.err();
+  EXPECT_EQ(watch.LinesFor(folder.path() / "ep1.mkv"), 2u) << watch.out();
+  const nlohmann::json runs =
+      nlohmann::json::parse(CliStreams({"history", "--json", "--limit", "50"}).out);
+  const std::string source = (folder.path() / "ep1.mkv").string();
+  const auto newest = std::find_if(runs.begin(), runs.end(),
+                                   [&](const nlohmann::json& run) { return run["source"] == source; });
+  ASSERT_NE(newest, runs.end());
+  EXPECT_EQ((*newest)["outcome"], "succeeded");
   EXPECT_EQ(watch.out().find(".srt"), std::string::npos) << watch.out();
   EXPECT_EQ(watch.out().find(".part"), std::string::npos) << watch.out();
 

@@ -23,6 +23,21 @@ bool IsWatchedSourcePath(std::string_view path, char separator) {
   return true;
 }
 
+std::map<std::string, platform::FileStamp> OutputsOfReplacedSource(const TRecord& record,
+                                                                   const std::string& source) {
+  std::map<std::string, platform::FileStamp> replaceable;
+  const std::optional<RecordStamp> sourceNow = RecordStampOf(source);
+  if (!sourceNow) return replaceable;
+  for (const RecordedOutput& output : record.OutputsOf(source)) {
+    if (!output.complete || RecordStampOf(output.path) != output.stamp) continue;
+    const std::optional<RecordStamp> madeFrom = record.SourceStampOf(output.run);
+    if (!madeFrom || *madeFrom == *sourceNow) continue;
+    if (const std::optional<platform::FileStamp> stamp = platform::StampOf(output.path))
+      replaceable.emplace(output.path, *stamp);
+  }
+  return replaceable;
+}
+
 TSettleTracker::TSettleTracker(std::int64_t settleMs, bool needsClose)
     : FSettleMs(settleMs), FNeedsClose(needsClose) {}
 

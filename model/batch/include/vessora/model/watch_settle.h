@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vessora/model/record.h"
 #include "vessora/platform/staging.h"
 
 namespace vessora {
@@ -26,6 +27,16 @@ namespace vessora {
 // write their outputs before moving them into place. `separator` is the
 // OS's path separator ('/' is taken as one too).
 bool IsWatchedSourcePath(std::string_view path, char separator);
+
+// The outputs a new run of `source` may replace because the source itself
+// was replaced since they were written (a new download, an upgrade under
+// the same name): the complete outputs the record holds for `source` that
+// stand unchanged at their paths and were written by a run whose source
+// had another stamp than the file at `source` has now. Each with its stamp
+// now, as BatchOptions::agreed takes them. Empty when the source is the one
+// they were made from: a rerun then takes them as done.
+std::map<std::string, platform::FileStamp> OutputsOfReplacedSource(const TRecord& record,
+                                                                   const std::string& source);
 
 class TSettleTracker {
  public:
