@@ -33,6 +33,7 @@
 #include "vessora/version.h"
 #include "extract_options.h"
 #include "history.h"
+#include "hook.h"
 #include "profiles.h"
 #include "watch.h"
 #include "list_json.h"
@@ -711,6 +712,14 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   profiles->add_flag("--json", profilesJson,
                      "One JSON array of the profiles with all their choices (see the README)");
 
+  std::string hookProfile;
+  CLI::App* hook = app.add_subcommand(
+      "hook",
+      "The Custom Script of a Sonarr or Radarr connection: extracts the imported file with "
+      "the profile's choices (On Import and On Upgrade), answers Test; writes nothing to "
+      "standard output.");
+  hook->add_option("--profile", hookProfile, "The saved profile to extract with")->required();
+
   WatchOptions w;
   CLI::App* watch = AddWatchCommand(app, w);
 
@@ -730,9 +739,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
   if (!args.empty() && !args[0].empty() && args[0][0] != '-' && args[0] != "list" &&
       args[0] != "extract" && args[0] != "history" && args[0] != "profiles" &&
-      args[0] != "watch") {
+      args[0] != "watch" && args[0] != "hook") {
     err << "vessora-cli: unknown command '" << args[0]
-        << "' (commands: list, extract, profiles, watch, history)\n";
+        << "' (commands: list, extract, profiles, watch, hook, history)\n";
     return kExitFailure;
   }
   try {
@@ -789,6 +798,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
            "or on PATH; install MKVToolNix.\n";
     return kExitFailure;
   }
+  if (hook->parsed()) return Hook(hookProfile, false, err);
   if (watch->parsed()) return Watch(*watch, std::move(w), options.progress, out, err);
   if (list->parsed())
     return listJson ? ListJson(listFiles, out, err) : List(listFiles.front(), out, err);

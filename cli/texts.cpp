@@ -433,4 +433,14 @@ std::string WatchNeedsRules() {
   return translate("Texts", "Say which items to extract: --select RULE or --profile NAME");
 }
 
+std::string NotStartedByMediaManager() {
+  return translate("Texts",
+                   "Not started by Sonarr or Radarr: neither sonarr_eventtype nor "
+                   "radarr_eventtype is set");
+}
+
+std::string NoFileInEvent(std::string_view program) {
+  return Fill(translate("Texts", "%1 named no file to extract from"), {program});
+}
+
 }  // namespace vessora::cli::texts

@@ -148,4 +148,9 @@ std::string NotAFolder(std::string_view path);
 // The watch was given no selection rules.
 std::string WatchNeedsRules();
 
+// The hook. It was not started by Sonarr or Radarr (no event type).
+std::string NotStartedByMediaManager();
+// `program`'s import event named no file.
+std::string NoFileInEvent(std::string_view program);
+
 }  // namespace vessora::cli::texts

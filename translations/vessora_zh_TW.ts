@@ -628,6 +628,14 @@
         <source>Say which items to extract: --select RULE or --profile NAME</source>
         <translation>請指定要提取的項目：--select RULE 或 --profile NAME</translation>
     </message>
+    <message>
+        <source>Not started by Sonarr or Radarr: neither sonarr_eventtype nor radarr_eventtype is set</source>
+        <translation>不是由 Sonarr 或 Radarr 啟動的：sonarr_eventtype 和 radarr_eventtype 均未設定</translation>
+    </message>
+    <message>
+        <source>%1 named no file to extract from</source>
+        <translation>%1 沒有給出要提取的檔案</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>
