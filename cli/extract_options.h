@@ -24,6 +24,8 @@ struct ExtractOptions {
   // Existing files agreed to be replaced (BatchOptions::agreed), as they
   // were when agreed; used when neither overwrite nor skipExisting is set.
   std::map<std::string, platform::FileStamp> agreed;
+  // The folders a watch of a profile made from these choices looks at.
+  std::vector<std::string> watchFolders;
   // The profile the run is made under (recorded with it); empty: none.
   std::string profile;
   // One line per file on standard output and nothing else of a batch's

@@ -58,6 +58,7 @@ void ApplyProfile(const BatchProfile& profile, const GivenOption& given, Extract
     o.skipExisting = profile.existing == ExistingOutputPolicy::Skip;
   }
   if (!given("--subtitles")) o.subtitles = profile.subtitles;
+  o.watchFolders = profile.watchFolders;
 }
 
 std::optional<BatchProfile> ProfileOf(const ExtractOptions& o, std::ostream& err) {
@@ -93,6 +94,8 @@ std::optional<BatchProfile> ProfileOf(const ExtractOptions& o, std::ostream& err
                      : o.skipExisting ? ExistingOutputPolicy::Skip
                                       : ExistingOutputPolicy::Refuse;
   profile.subtitles = o.subtitles;
+  for (const std::string& folder : o.watchFolders)
+    profile.watchFolders.push_back(platform::AbsolutePath(folder));
   return profile;
 }
 
@@ -148,6 +151,7 @@ int Profiles(bool json, std::ostream& out) {
     entry["bom"] = !p.noBom;
     entry["existing"] = std::string(ExistingOutputPolicyWord(p.existing));
     entry["subtitles"] = p.subtitles;
+    entry["folders"] = p.watchFolders;
     document.push_back(std::move(entry));
   }
   if (json) out << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';

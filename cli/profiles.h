@@ -30,7 +30,7 @@ std::optional<BatchProfile> LoadProfile(const std::string& name, std::ostream& e
 // the rules unless --select, --all or --items was given; the template,
 // the output folder, --recursive, --ogm, --container, --no-bom, the
 // existing-outputs policy (unless --overwrite or --skip-existing) and the
-// subtitles' form likewise.
+// subtitles' form likewise; the watch folders always.
 void ApplyProfile(const BatchProfile& profile, const GivenOption& given, ExtractOptions& o);
 
 // The profile the choices `o` make; nullopt, with the reason on `err`, when
@@ -45,7 +45,8 @@ bool SaveProfile(const std::string& name, const BatchProfile& profile, std::ostr
 // tab, its rules in the --select form joined by " + ", or why it cannot be
 // used), or with `json` one array of objects: name, rules, template,
 // output (null: beside each source), recursive, chapters ("xml", "ogm"),
-// container ("raw", "mka"), bom, existing, subtitles; a profile that
+// container ("raw", "mka"), bom, existing, subtitles, folders (those a
+// watch looks at when given none); a profile that
 // cannot be used has only name and problem. Returns the exit status.
 int Profiles(bool json, std::ostream& out);
 

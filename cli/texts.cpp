@@ -429,6 +429,10 @@ std::string NotAFolder(std::string_view path) {
   return Fill(translate("Texts", "%1 is not a folder"), {path});
 }
 
+std::string NoFoldersToWatch() {
+  return translate("Texts", "Name the folders to watch (or save them in the profile with watch FOLDER... --save-profile NAME)");
+}
+
 std::string WatchNeedsRules() {
   return translate("Texts", "Say which items to extract: --select RULE or --profile NAME");
 }

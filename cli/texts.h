@@ -145,6 +145,8 @@ std::string Watching(std::string_view path);
 std::string CannotWatch(std::string_view path, std::string_view reason);
 // `path` was given as a folder to watch but is none.
 std::string NotAFolder(std::string_view path);
+// The watch was given no folder, and its profile names none.
+std::string NoFoldersToWatch();
 // The watch was given no selection rules.
 std::string WatchNeedsRules();
 

@@ -137,8 +137,12 @@ CLI::App* AddWatchCommand(CLI::App& app, WatchOptions& options) {
       "Extract every Matroska file that arrives in the folders (and their subfolders) or is "
       "replaced there, once it is complete: closed by its writer and unchanged for the settle "
       "time. Runs until Ctrl+C or SIGTERM; one line per file on standard output.");
-  watch->add_option("FOLDER", options.folders, "The folders to watch")->required();
-  watch->add_option("--profile", options.profile, "Take the choices of this saved profile");
+  watch->add_option("FOLDER", options.folders,
+                    "The folders to watch (none: those of the profile)");
+  watch->add_option("--profile", options.profile,
+                    "Take the choices of this saved profile (options given here win)");
+  watch->add_option("--save-profile", options.saveProfile,
+                    "Save the choices and the folders as a profile of this name and end");
   watch->add_option("--select", x.selects, "A selection rule, as for extract");
   watch->add_option("--name", x.nameTemplate, "Output name template, as for extract");
   watch->add_option("--out", x.outDir, "Output folder (default: each file's folder)");
@@ -171,6 +175,11 @@ int Watch(const CLI::App& command, WatchOptions options, bool progress, std::ost
     err << "vessora-cli: " << texts::WatchNeedsRules() << '\n';
     return kExitFailure;
   }
+  if (options.folders.empty()) options.folders = options.extract.watchFolders;
+  if (options.folders.empty()) {
+    err << "vessora-cli: " << texts::NoFoldersToWatch() << '\n';
+    return kExitFailure;
+  }
   for (std::string& folder : options.folders) {
     folder = platform::AbsolutePath(folder);
     if (platform::KindOfPath(folder) != platform::PathKind::Folder) {
@@ -182,6 +191,11 @@ int Watch(const CLI::App& command, WatchOptions options, bool progress, std::ost
   // made its folders absolute, and so the output folder.
   if (!options.extract.outDir.empty())
     options.extract.outDir = platform::AbsolutePath(options.extract.outDir);
+  if (!options.saveProfile.empty()) {
+    options.extract.watchFolders = options.folders;
+    const std::optional<BatchProfile> profile = ProfileOf(options.extract, err);
+    return profile && SaveProfile(options.saveProfile, *profile, err) ? kExitOk : kExitFailure;
+  }
   CatchInterrupts();
   Watcher watcher(options, progress, out, err);
   if (!watcher.Start()) return kExitFailure;

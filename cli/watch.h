@@ -4,9 +4,14 @@
 // extract's options, every Matroska file that arrives in folders or is
 // replaced there, once it is complete.
 //
-//   vessora-cli watch FOLDER... (--profile NAME | --select RULE...)
+//   vessora-cli watch [FOLDER...] (--profile NAME | --select RULE...)
 //                     [--name TEMPLATE] [--out DIR] [--ogm] [--container raw|mka]
 //                     [--no-bom] [--overwrite] [--settle-time SECONDS]
+//                     [--save-profile NAME]
+//
+// Without FOLDER the profile's watch folders are watched. --save-profile
+// stores the choices with the folders as a profile and ends (a service
+// then runs `watch --profile NAME`).
 //
 // The folders are watched with their subfolders; at the start they are
 // looked through once, so that what came while nothing watched is not
@@ -33,7 +38,7 @@ namespace vessora::cli {
 
 struct WatchOptions {
   std::vector<std::string> folders;
-  std::string profile;
+  std::string profile, saveProfile;
   double settleSeconds = 5;
   ExtractOptions extract;
 };

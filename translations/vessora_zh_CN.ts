@@ -636,6 +636,10 @@
         <source>%1 named no file to extract from</source>
         <translation>%1 没有给出要提取的文件</translation>
     </message>
+    <message>
+        <source>Name the folders to watch (or save them in the profile with watch FOLDER... --save-profile NAME)</source>
+        <translation>请指定要监视的文件夹（或用 watch FOLDER... --save-profile NAME 将其保存到配置中）</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>

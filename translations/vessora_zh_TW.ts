@@ -636,6 +636,10 @@
         <source>%1 named no file to extract from</source>
         <translation>%1 沒有給出要提取的檔案</translation>
     </message>
+    <message>
+        <source>Name the folders to watch (or save them in the profile with watch FOLDER... --save-profile NAME)</source>
+        <translation>請指定要監視的資料夾（或用 watch FOLDER... --save-profile NAME 將其儲存到設定檔中）</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>

@@ -40,6 +40,7 @@ TEST(BatchProfile, EveryChoiceIsReadBackAsStored) {
   everything.noBom = true;
   everything.existing = ExistingOutputPolicy::Skip;
   everything.subtitles = "both";
+  everything.watchFolders = {"/srv/tv", "/srv/films"};
   for (const BatchProfile& profile : {BatchProfile{}, everything}) {
     const ParsedProfile parsed = FromValues(ToValues(profile));
     ASSERT_TRUE(parsed.profile) << ToValues(profile).size();
@@ -89,6 +90,8 @@ TEST(BatchProfile, ValuesNobodyChoseAreRefused) {
       {{{"ChapterFormat", "3"}}, ProfileProblem::Code::BadValue, "ChapterFormat"},
       {{{"Existing", "ask"}}, ProfileProblem::Code::BadValue, "Existing"},
       {{{"Subtitles", "SRT"}}, ProfileProblem::Code::BadValue, "Subtitles"},
+      {{{"Folders", "1"}}, ProfileProblem::Code::BadValue, "Folder1"},
+      {{{"Folders", "x"}}, ProfileProblem::Code::BadValue, "Folders"},
   };
   for (const Case& c : cases) {
     const ParsedProfile parsed = FromValues(c.values);

@@ -58,6 +58,9 @@ std::vector<std::pair<std::string, std::string>> ProfileValues(const BatchProfil
   values.emplace_back("NoBom", Flag(profile.noBom));
   values.emplace_back("Existing", std::string(ExistingOutputPolicyWord(profile.existing)));
   values.emplace_back("Subtitles", profile.subtitles);
+  values.emplace_back("Folders", std::to_string(profile.watchFolders.size()));
+  for (std::size_t i = 0; i < profile.watchFolders.size(); ++i)
+    values.emplace_back("Folder" + std::to_string(i + 1), profile.watchFolders[i]);
   return values;
 }
 
@@ -80,13 +83,16 @@ ParsedProfile ProfileFromValues(
       failed = bad(key, *value);
   };
 
+  // A count key: missing is none, anything but a plain number is no count.
+  auto countOf = [](const std::optional<std::string>& text, std::size_t& count) {
+    count = 0;
+    if (!text) return true;
+    const char* end = text->data() + text->size();
+    const auto [stop, error] = std::from_chars(text->data(), end, count);
+    return !text->empty() && error == std::errc() && stop == end && count <= 1000;
+  };
   std::size_t count = 0;
-  if (const std::optional<std::string> rules = read("Rules")) {
-    const char* end = rules->data() + rules->size();
-    const auto [stop, error] = std::from_chars(rules->data(), end, count);
-    if (rules->empty() || error != std::errc() || stop != end || count > 1000)
-      return bad("Rules", *rules);
-  }
+  if (!countOf(read("Rules"), count)) return bad("Rules", *read("Rules"));
   for (std::size_t i = 1; i <= count; ++i) {
     const std::string key = "Rule" + std::to_string(i);
     const std::string text = read(key).value_or(std::string());
@@ -142,6 +148,15 @@ ParsedProfile ProfileFromValues(
     for (const std::string_view form : kSubtitleForms) known = known || *subtitles == form;
     if (!known) return bad("Subtitles", *subtitles);
     profile.subtitles = *subtitles;
+  }
+
+  std::size_t folders = 0;
+  if (!countOf(read("Folders"), folders)) return bad("Folders", *read("Folders"));
+  for (std::size_t i = 1; i <= folders; ++i) {
+    const std::string key = "Folder" + std::to_string(i);
+    std::string folder = read(key).value_or(std::string());
+    if (folder.empty()) return bad(key, folder);
+    profile.watchFolders.push_back(std::move(folder));
   }
 
   ParsedProfile result;

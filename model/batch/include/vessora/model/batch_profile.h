@@ -45,6 +45,9 @@ struct BatchProfile {
   bool noBom = false;        // text subtitles without the UTF-8 byte-order mark
   ExistingOutputPolicy existing = ExistingOutputPolicy::Refuse;
   std::string subtitles = "keep";  // one of kSubtitleForms
+  // The folders a watch of this profile looks at when it is given none
+  // (absolute paths); empty for a profile only extractions use.
+  std::vector<std::string> watchFolders;
 
   bool operator==(const BatchProfile&) const = default;
 };
@@ -65,7 +68,8 @@ std::optional<std::string> ProfileNameOfSection(std::string_view section);
 // Rules (how many), Rule1 ... RuleN (FormatRule), Template, ToSource (1
 // when outputs go beside their sources), Output, Recursive, ChapterFormat
 // (0 xml, 1 ogm), Matroska (1: one-track Matroska files), NoBom, Existing
-// (ExistingOutputPolicyWord), Subtitles. Booleans are "1"/"0".
+// (ExistingOutputPolicyWord), Subtitles, Folders (how many watch folders),
+// Folder1 ... FolderN. Booleans are "1"/"0".
 std::vector<std::pair<std::string, std::string>> ProfileValues(const BatchProfile& profile);
 
 // Why stored values make no profile.
