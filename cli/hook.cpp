@@ -9,6 +9,7 @@
 #include "vessora/model/record.h"
 #include "vessora/model/watch_settle.h"
 #include "vessora/platform/folders.h"
+#include "vessora/platform/priority.h"
 
 namespace vessora::cli {
 namespace {
@@ -72,6 +73,10 @@ int Hook(const std::string& profileName, bool progress, std::ostream& err) {
   o.profile = profileName;
   o.recursive = false;
   o.fileLinesOnly = true;
+  // Unattended: the tools give way to what the user does meanwhile. A
+  // system that refuses leaves the run at the priority it has, which
+  // changes nothing but its pace.
+  (void)platform::EnterBackgroundPriority();
   int worst = kExitOk;
   TRecord record;
   for (const std::string& file : event->files) {

@@ -13,6 +13,7 @@
 #include "vessora/model/record.h"
 #include "vessora/model/watch_settle.h"
 #include "vessora/platform/folder_watch.h"
+#include "vessora/platform/priority.h"
 #include "vessora/platform/staging.h"
 #include "vessora/platform/system.h"
 
@@ -196,6 +197,10 @@ int Watch(const CLI::App& command, WatchOptions options, bool progress, std::ost
     const std::optional<BatchProfile> profile = ProfileOf(options.extract, err);
     return profile && SaveProfile(options.saveProfile, *profile, err) ? kExitOk : kExitFailure;
   }
+  // Unattended: the tools give way to what the user does meanwhile. A
+  // system that refuses leaves the run at the priority it has, which
+  // changes nothing but its pace.
+  (void)platform::EnterBackgroundPriority();
   CatchInterrupts();
   Watcher watcher(options, progress, out, err);
   if (!watcher.Start()) return kExitFailure;
