@@ -1201,6 +1201,34 @@
         <source>Selection rules</source>
         <translation>选择规则</translation>
     </message>
+    <message>
+        <source>Save as profile…</source>
+        <translation>保存为配置…</translation>
+    </message>
+    <message>
+        <source>Keep these rules and output choices under a name, for vessora-cli extract --profile, watch and hook</source>
+        <translation>以一个名称保存这些规则和输出选项，供 vessora-cli extract --profile、watch 和 hook 使用</translation>
+    </message>
+    <message>
+        <source>Save as profile</source>
+        <translation>保存为配置</translation>
+    </message>
+    <message>
+        <source>Profile name:</source>
+        <translation>配置名称：</translation>
+    </message>
+    <message>
+        <source>This name cannot name a profile: 1 to 64 bytes, without [ ] = / \ or control characters, and no blank at either end.</source>
+        <translation>此名称不能用作配置名：1 到 64 字节，不含 [ ] = / \ 或控制字符，首尾不能是空格。</translation>
+    </message>
+    <message>
+        <source>A profile named %1 exists already. Replace it?</source>
+        <translation>名为 %1 的配置已存在。要替换它吗？</translation>
+    </message>
+    <message>
+        <source>Profile %1 saved.</source>
+        <translation>配置 %1 已保存。</translation>
+    </message>
 </context>
 <context>
     <name>TfrmEgg</name>

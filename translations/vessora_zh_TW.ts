@@ -1201,6 +1201,34 @@
         <source>Selection rules</source>
         <translation>選擇規則</translation>
     </message>
+    <message>
+        <source>Save as profile…</source>
+        <translation>儲存為設定檔…</translation>
+    </message>
+    <message>
+        <source>Keep these rules and output choices under a name, for vessora-cli extract --profile, watch and hook</source>
+        <translation>以一個名稱儲存這些規則和輸出選項，供 vessora-cli extract --profile、watch 和 hook 使用</translation>
+    </message>
+    <message>
+        <source>Save as profile</source>
+        <translation>儲存為設定檔</translation>
+    </message>
+    <message>
+        <source>Profile name:</source>
+        <translation>設定檔名稱：</translation>
+    </message>
+    <message>
+        <source>This name cannot name a profile: 1 to 64 bytes, without [ ] = / \ or control characters, and no blank at either end.</source>
+        <translation>此名稱不能用作設定檔名稱：1 到 64 位元組，不含 [ ] = / \ 或控制字元，首尾不能是空格。</translation>
+    </message>
+    <message>
+        <source>A profile named %1 exists already. Replace it?</source>
+        <translation>名為 %1 的設定檔已存在。要替換它嗎？</translation>
+    </message>
+    <message>
+        <source>Profile %1 saved.</source>
+        <translation>設定檔 %1 已儲存。</translation>
+    </message>
 </context>
 <context>
     <name>TfrmEgg</name>
