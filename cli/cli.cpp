@@ -68,19 +68,6 @@ bool Load(TMkvExtractor& extractor, const std::string& file, std::ostream& err) 
   return true;
 }
 
-std::vector<std::string> SplitKeys(const std::string& text) {
-  std::vector<std::string> keys;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t comma = text.find(',', start);
-    if (comma == std::string::npos) comma = text.size();
-    std::string key = text.substr(start, comma - start);
-    if (!key.empty()) keys.push_back(key);
-    start = comma + 1;
-  }
-  return keys;
-}
-
 int List(const std::string& file, std::ostream& out, std::ostream& err) {
   TMkvExtractor extractor;
   if (!Load(extractor, file, err)) return kExitFailure;
@@ -289,7 +276,7 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   } else {
     std::set<std::string> known(list.Keys.begin(), list.Keys.end());
     std::set<std::string> wanted;
-    for (const std::string& key : SplitKeys(o.items)) {
+    for (const std::string& key : SplitList(o.items, ',')) {
       if (!known.count(key)) {
         err << "vessora-cli: no item '" << key << "' in " << o.file
             << " (see 'vessora-cli list')\n";
@@ -416,6 +403,18 @@ int ExitStatusFor(int severity) {
 }
 
 }  // namespace
+
+std::vector<std::string> SplitList(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(separator, start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) parts.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
 
 void CatchInterrupts() { platform::OnTerminationRequest(OnInterrupt); }
 

@@ -39,6 +39,9 @@ struct ExtractOptions {
 // Returns the exit status (kExitOk, kExitWarnings, kExitFailure).
 int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std::ostream& err);
 
+// The non-empty parts of `text` between `separator`s ("a,,b" gives a, b).
+std::vector<std::string> SplitList(const std::string& text, char separator);
+
 // Makes Ctrl+C, SIGTERM and SIGHUP set the flag Interrupted() reads
 // instead of ending the program.
 void CatchInterrupts();

@@ -12,22 +12,6 @@
 #include "vessora/platform/priority.h"
 
 namespace vessora::cli {
-namespace {
-
-std::vector<std::string> SplitPaths(const std::string& text) {
-  std::vector<std::string> paths;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t bar = text.find('|', start);
-    if (bar == std::string::npos) bar = text.size();
-    if (bar > start) paths.push_back(text.substr(start, bar - start));
-    start = bar + 1;
-  }
-  return paths;
-}
-
-}  // namespace
-
 std::optional<HookEvent> ReadHookEvent(
     const std::function<std::string(const char* name)>& read) {
   HookEvent event;
@@ -35,7 +19,7 @@ std::optional<HookEvent> ReadHookEvent(
   if (type = read("sonarr_eventtype"); !type.empty()) {
     event.program = "Sonarr";
     const std::string one = read("sonarr_episodefile_path");
-    event.files = one.empty() ? SplitPaths(read("sonarr_episodefile_paths")) : std::vector{one};
+    event.files = one.empty() ? SplitList(read("sonarr_episodefile_paths"), '|') : std::vector{one};
   } else if (type = read("radarr_eventtype"); !type.empty()) {
     event.program = "Radarr";
     if (std::string one = read("radarr_moviefile_path"); !one.empty()) event.files = {one};
