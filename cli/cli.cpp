@@ -761,7 +761,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       if (x.paths.empty()) return kExitOk;
     }
     if (extract->parsed() && x.paths.empty())
-      throw CLI::ValidationError("extract: name the Matroska files or folders to extract from");
+      throw CLI::ValidationError("extract: FILE is required: the Matroska files or folders to extract from");
     if (extract->parsed() && x.selects.empty() && (!x.nameTemplate.empty() || x.recursive))
       throw CLI::ValidationError(
           std::string("extract: ") + (x.recursive ? "--recursive" : "--name") +
