@@ -658,7 +658,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       "--select 'audio:jpn;codec=A_AAC'; --select 'subs:eng;forced'");
   all->excludes(items);
   select->excludes(all)->excludes(items);
-  CLI::Option* name = extract->add_option(
+  extract->add_option(
       "--name", x.nameTemplate,
       "Output name template (with --select): {name} {track} {id} {lang} {bcp47} {type} {codec} "
       "{title} {forced} {default} {ext} {sdh} {commentary} {original} {delay} {lang2} {channels} "
@@ -669,10 +669,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       "chapters). Default: the single-file names ({name}_track{track}_{lang}.{ext}, "
       "attachments by their stored name, {name}_chapters.xml, {name}_tags.xml, "
       "{name}_track{track}_{lang}_timestamps.txt, {name}.cue)");
-  CLI::Option* recursive = extract->add_flag(
+  extract->add_flag(
       "--recursive", x.recursive, "With --select: take the Matroska files of subfolders too");
-  (void)name;
-  (void)recursive;
   extract->add_option("--out", x.outDir, "Output folder (default: each file's folder)");
   extract->add_flag("--ogm", x.ogm, "Chapters in the simple OGM form instead of XML");
   extract
