@@ -10,6 +10,18 @@ constexpr std::size_t kMaxNameBytes = 64;
 
 const char* Flag(bool value) { return value ? "1" : "0"; }
 
+// A parse that failed at `key`. Built member by member: an aggregate with
+// empty braces for the parts not used sets off GCC's maybe-uninitialized
+// at -O3.
+ParsedProfile Failure(ProfileProblem::Code code, const std::string& key, const std::string& value) {
+  ParsedProfile parsed;
+  parsed.problem.emplace();
+  parsed.problem->code = code;
+  parsed.problem->key = key;
+  parsed.problem->value = value;
+  return parsed;
+}
+
 }  // namespace
 
 std::string_view ExistingOutputPolicyWord(ExistingOutputPolicy policy) {
@@ -68,9 +80,7 @@ ParsedProfile ProfileFromValues(
     const std::function<std::optional<std::string>(const std::string& key)>& read) {
   BatchProfile profile;
   auto bad = [](const std::string& key, const std::string& value) {
-    ParsedProfile parsed;
-    parsed.problem = ProfileProblem{ProfileProblem::Code::BadValue, key, value, {}, {}};
-    return parsed;
+    return Failure(ProfileProblem::Code::BadValue, key, value);
   };
   // A flag is "1" or "0"; anything else is no choice anybody made.
   std::optional<ParsedProfile> failed;
@@ -98,8 +108,8 @@ ParsedProfile ProfileFromValues(
     const std::string text = read(key).value_or(std::string());
     ParsedRule parsed = ParseRule(text);
     if (!parsed.rule) {
-      ParsedProfile result;
-      result.problem = ProfileProblem{ProfileProblem::Code::BadRule, key, text, *parsed.problem, {}};
+      ParsedProfile result = Failure(ProfileProblem::Code::BadRule, key, text);
+      result.problem->rule = *parsed.problem;
       return result;
     }
     profile.rules.push_back(std::move(*parsed.rule));
@@ -107,9 +117,9 @@ ParsedProfile ProfileFromValues(
 
   profile.nameTemplate = read("Template").value_or(std::string());
   if (const auto problem = CheckNameTemplate(profile.nameTemplate)) {
-    ParsedProfile result;
-    result.problem = ProfileProblem{ProfileProblem::Code::BadTemplate, "Template",
-                                    profile.nameTemplate, {}, *problem};
+    ParsedProfile result =
+        Failure(ProfileProblem::Code::BadTemplate, "Template", profile.nameTemplate);
+    result.problem->nameTemplate = *problem;
     return result;
   }
 
