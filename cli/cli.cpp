@@ -32,7 +32,11 @@
 #include "vessora/model/output_files.h"
 #include "vessora/runner/run_outcome.h"
 #include "vessora/version.h"
+#include "extract_options.h"
 #include "history.h"
+#include "hook.h"
+#include "profiles.h"
+#include "watch.h"
 #include "list_json.h"
 
 namespace vessora::cli {
@@ -63,19 +67,6 @@ bool Load(TMkvExtractor& extractor, const std::string& file, std::ostream& err) 
   if (extractor.LoadResult().incomplete)
     err << "vessora-cli: " << shownName << ": " << texts::IncompleteFileNote() << '\n';
   return true;
-}
-
-std::vector<std::string> SplitKeys(const std::string& text) {
-  std::vector<std::string> keys;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t comma = text.find(',', start);
-    if (comma == std::string::npos) comma = text.size();
-    std::string key = text.substr(start, comma - start);
-    if (!key.empty()) keys.push_back(key);
-    start = comma + 1;
-  }
-  return keys;
 }
 
 int List(const std::string& file, std::ostream& out, std::ostream& err) {
@@ -235,17 +226,6 @@ void PrintRenamed(const std::vector<RenamedOutput>& renamed, std::ostream& err) 
         << "; written as " << EscapeControlCharacters(output.given) << " instead\n";
 }
 
-struct ExtractOptions {
-  std::vector<std::string> paths;
-  std::string file, outDir, items, nameTemplate;
-  std::vector<std::string> selects;
-  bool all = false, ogm = false, dryRun = false, overwrite = false, recursive = false;
-  bool skipExisting = false;
-  std::string container = "raw";  // "raw" or "mka"
-  std::string subtitles = "keep";  // "keep", "srt" or "both"
-  bool noBom = false;
-};
-
 BatchNaming::TrackContainer ContainerOf(const ExtractOptions& o) {
   return o.container == "mka" ? BatchNaming::TrackContainer::Matroska
                               : BatchNaming::TrackContainer::Raw;
@@ -304,7 +284,7 @@ int Extract(const ExtractOptions& o, bool progress, std::ostream& out, std::ostr
   } else {
     std::set<std::string> known(list.Keys.begin(), list.Keys.end());
     std::set<std::string> wanted;
-    for (const std::string& key : SplitKeys(o.items)) {
+    for (const std::string& key : SplitList(o.items, ',')) {
       if (!known.count(key)) {
         err << "vessora-cli: no item '" << key << "' in " << o.file
             << " (see 'vessora-cli list')\n";
@@ -438,6 +418,24 @@ int ExitStatusFor(int severity) {
   return severity == 0 ? kExitOk : severity == 1 ? kExitWarnings : kExitFailure;
 }
 
+}  // namespace
+
+std::vector<std::string> SplitList(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(separator, start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) parts.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+void CatchInterrupts() { platform::OnTerminationRequest(OnInterrupt); }
+
+bool Interrupted() { return gInterrupted; }
+
 // Many files: every item the rules take, one mkvextract call per file.
 int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std::ostream& err) {
   BatchOptions options;
@@ -466,6 +464,8 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
   options.skipExisting = o.skipExisting;
   options.toolFolder = platform::FindToolFolder();
   options.program = "vessora-cli";
+  options.profile = o.profile;
+  options.agreed = o.agreed;
   if (!o.outDir.empty()) {
     options.naming.outFolder = platform::AbsolutePath(o.outDir);
     if (const std::string problem =
@@ -613,11 +613,9 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
   report(last);
   line.End();
   last.failed += missing;
-  err << texts::BatchSummary(last) << '\n';
+  if (!o.fileLinesOnly) err << texts::BatchSummary(last) << '\n';
   return ExitStatusFor(worst);
 }
-
-}  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            const CliOptions& options) {
@@ -656,7 +654,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       "call per file; one line per file on standard output (path, tab, outcome); exit status 0 "
       "when every file succeeded, 1 when the worst was a warning (or no item matched), 2 when "
       "any failed.");
-  extract->add_option("FILE", x.paths, "Matroska files, or folders of them")->required();
+  extract->add_option("FILE", x.paths,
+                      "Matroska files, or folders of them (none: only --save-profile)");
   CLI::Option* all = extract->add_flag("--all", x.all, "Every item of the (one) file");
   CLI::Option* items = extract->add_option(
       "--items", x.items, "Item keys as 'list' prints them: tracks=N, attachments=N, chapters");
@@ -681,7 +680,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       "--select 'audio:jpn;codec=A_AAC'; --select 'subs:eng;forced'");
   all->excludes(items);
   select->excludes(all)->excludes(items);
-  CLI::Option* name = extract->add_option(
+  extract->add_option(
       "--name", x.nameTemplate,
       "Output name template (with --select): {name} {track} {id} {lang} {bcp47} {type} {codec} "
       "{title} {forced} {default} {ext} {sdh} {commentary} {original} {delay} {lang2} {channels} "
@@ -692,10 +691,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       "chapters). Default: the single-file names ({name}_track{track}_{lang}.{ext}, "
       "attachments by their stored name, {name}_chapters.xml, {name}_tags.xml, "
       "{name}_track{track}_{lang}_timestamps.txt, {name}.cue)");
-  CLI::Option* recursive = extract->add_flag(
+  extract->add_flag(
       "--recursive", x.recursive, "With --select: take the Matroska files of subfolders too");
-  name->needs(select);
-  recursive->needs(select);
   extract->add_option("--out", x.outDir, "Output folder (default: each file's folder)");
   extract->add_flag("--ogm", x.ogm, "Chapters in the simple OGM form instead of XML");
   extract
@@ -725,6 +722,31 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
                  "Take output files that exist already as done: extract only the items whose "
                  "outputs are missing, replace nothing (finishes an interrupted run)")
       ->excludes(overwrite);
+
+  std::string profileName, saveProfileName;
+  extract->add_option("--profile", profileName,
+                      "Take the choices of this saved profile (see 'vessora-cli profiles'); "
+                      "the options given here win over the profile's");
+  extract->add_option("--save-profile", saveProfileName,
+                      "Save the choices of this command (with --select) as a profile of this "
+                      "name in the settings file, replacing one of that name; without FILE "
+                      "nothing is extracted");
+  bool profilesJson = false;
+  CLI::App* profiles = app.add_subcommand(
+      "profiles", "List the saved profiles: name, tab, rules (or why one cannot be used).");
+  profiles->add_flag("--json", profilesJson,
+                     "One JSON array of the profiles with all their choices (see the README)");
+
+  std::string hookProfile;
+  CLI::App* hook = app.add_subcommand(
+      "hook",
+      "The Custom Script of a Sonarr or Radarr connection: extracts the imported file with "
+      "the profile's choices (On Import and On Upgrade), answers Test; writes nothing to "
+      "standard output.");
+  hook->add_option("--profile", hookProfile, "The saved profile to extract with")->required();
+
+  WatchOptions w;
+  CLI::App* watch = AddWatchCommand(app, w);
 
   HistoryOptions h;
   CLI::App* history = app.add_subcommand(
@@ -758,14 +780,35 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   convert->add_flag("--overwrite", c.overwrite, "Replace the SRT file if it exists");
 
   if (!args.empty() && !args[0].empty() && args[0][0] != '-' && args[0] != "list" &&
-      args[0] != "extract" && args[0] != "history" && args[0] != "convert") {
+      args[0] != "extract" && args[0] != "history" && args[0] != "convert" &&
+      args[0] != "profiles" && args[0] != "watch" && args[0] != "hook") {
     err << "vessora-cli: unknown command '" << args[0]
-        << "' (commands: list, extract, convert, history)\n";
+        << "' (commands: list, extract, convert, profiles, watch, hook, history)\n";
     return kExitFailure;
   }
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     app.parse(reversed);
+    if (extract->parsed() && !profileName.empty()) {
+      const std::optional<BatchProfile> profile = LoadProfile(profileName, err);
+      if (!profile) return kExitFailure;
+      ApplyProfile(*profile, [extract](const std::string& option) {
+        const CLI::Option* given = extract->get_option_no_throw(option);
+        return given != nullptr && given->count() > 0;
+      }, x);
+      x.profile = profileName;
+    }
+    if (extract->parsed() && !saveProfileName.empty()) {
+      const std::optional<BatchProfile> profile = ProfileOf(x, err);
+      if (!profile || !SaveProfile(saveProfileName, *profile, err)) return kExitFailure;
+      if (x.paths.empty()) return kExitOk;
+    }
+    if (extract->parsed() && x.paths.empty())
+      throw CLI::ValidationError("extract: FILE is required: the Matroska files or folders to extract from");
+    if (extract->parsed() && x.selects.empty() && (!x.nameTemplate.empty() || x.recursive))
+      throw CLI::ValidationError(
+          std::string("extract: ") + (x.recursive ? "--recursive" : "--name") +
+          " needs --select RULE (or a profile with rules)");
     if (extract->parsed() && !x.all && x.items.empty() && x.selects.empty())
       throw CLI::ValidationError(
           "extract: say which items to extract: --all or --items KEY[,KEY...] for one file, "
@@ -792,6 +835,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   // The record and the conversion need no tool.
   if (history->parsed()) return History(h, out, err);
   if (convert->parsed()) return Convert(c, out, err);
+  if (profiles->parsed()) return Profiles(profilesJson, out);
   if (!TMkvExtractor::IsMkvtoolnixHere()) {
     // Every place FindToolFolder looks, the Windows ones included.
     err << "vessora-cli: mkvinfo and mkvextract were not found beside vessora-cli, on PATH, "
@@ -799,6 +843,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
            "folder under Program Files; install MKVToolNix.\n";
     return kExitFailure;
   }
+  if (hook->parsed()) return Hook(hookProfile, false, err);
+  if (watch->parsed()) return Watch(*watch, std::move(w), options.progress, out, err);
   if (list->parsed())
     return listJson ? ListJson(listFiles, out, err) : List(listFiles.front(), out, err);
   if (!x.selects.empty()) return ExtractBatch(x, options.progress, out, err);

@@ -419,4 +419,74 @@ std::string ConvertNotInFormat(std::string_view path, std::string_view line) {
               {path, line});
 }
 
+std::string NoSuchProfile(std::string_view name, std::string_view path) {
+  return Fill(translate("Texts", "There is no profile named %1 in %2 (see 'vessora-cli profiles')"),
+              {name, path});
+}
+
+std::string ProfileUnusable(std::string_view name, std::string_view reason) {
+  return Fill(translate("Texts", "The profile %1 cannot be used: %2"), {name, reason});
+}
+
+std::string ProfileProblemText(const ProfileProblem& problem) {
+  switch (problem.code) {
+    case ProfileProblem::Code::BadRule:
+      return Fill("%1: %2", {problem.key, RuleProblem(problem.rule)});
+    case ProfileProblem::Code::BadTemplate:
+      return Fill("%1: %2", {problem.key, TemplateProblem(problem.nameTemplate)});
+    case ProfileProblem::Code::BadValue:
+      return Fill(translate("Texts", "%1 does not take the value '%2'"),
+                  {problem.key, EscapeControlCharacters(problem.value)});
+  }
+  return {};
+}
+
+std::string ProfileSaved(std::string_view name, std::string_view path) {
+  return Fill(translate("Texts", "Profile %1 saved in %2"), {name, path});
+}
+
+std::string ProfileNotSaved(std::string_view path, std::string_view reason) {
+  return Fill(translate("Texts", "The profile could not be saved in %1: %2"), {path, reason});
+}
+
+std::string NotAProfileName(std::string_view name) {
+  return Fill(translate("Texts", "Not a profile name: '%1' (1 to 64 bytes, without [ ] = / \\ "
+                                 "or control characters, no blank at either end)"),
+              {EscapeControlCharacters(name)});
+}
+
+std::string ProfileNeedsRules() {
+  return translate("Texts", "A profile keeps selection rules: give --select RULE (or --profile NAME)");
+}
+
+std::string Watching(std::string_view path) {
+  return Fill(translate("Texts", "Watching %1 for Matroska files"), {path});
+}
+
+std::string CannotWatch(std::string_view path, std::string_view reason) {
+  return Fill(translate("Texts", "%1 cannot be watched: %2"), {path, reason});
+}
+
+std::string NotAFolder(std::string_view path) {
+  return Fill(translate("Texts", "%1 is not a folder"), {path});
+}
+
+std::string NoFoldersToWatch() {
+  return translate("Texts", "Name the folders to watch (or save them in the profile with watch FOLDER... --save-profile NAME)");
+}
+
+std::string WatchNeedsRules() {
+  return translate("Texts", "Say which items to extract: --select RULE or --profile NAME");
+}
+
+std::string NotStartedByMediaManager() {
+  return translate("Texts",
+                   "Not started by Sonarr or Radarr: neither sonarr_eventtype nor "
+                   "radarr_eventtype is set");
+}
+
+std::string NoFileInEvent(std::string_view program) {
+  return Fill(translate("Texts", "%1 named no file to extract from"), {program});
+}
+
 }  // namespace vessora::cli::texts

@@ -17,6 +17,7 @@
 #include "vessora/model/batch_inputs.h"
 #include "vessora/model/batch_items.h"
 #include "vessora/model/batch_names.h"
+#include "vessora/model/batch_profile.h"
 #include "vessora/model/batch_rules.h"
 #include "vessora/model/batch_run.h"
 #include "vessora/model/item_list.h"
@@ -136,5 +137,35 @@ std::string ConvertNoLanguageData(std::string_view language, std::string_view pa
 std::string ConvertOcrFailed(std::string_view language);
 // `line`: the number of the first line that shows it (may be empty).
 std::string ConvertNotInFormat(std::string_view path, std::string_view line);
+// Profiles. There is no profile `name` in the settings file at `path`.
+std::string NoSuchProfile(std::string_view name, std::string_view path);
+// The profile `name` cannot be used for `reason` (ProfileProblemText).
+std::string ProfileUnusable(std::string_view name, std::string_view reason);
+// Why a profile's stored values make no profile: "Rule2: <why>", ...
+std::string ProfileProblemText(const ProfileProblem& problem);
+// The profile `name` was stored in the settings file at `path`.
+std::string ProfileSaved(std::string_view name, std::string_view path);
+// The profile could not be stored in the settings file at `path`.
+std::string ProfileNotSaved(std::string_view path, std::string_view reason);
+// `name` cannot name a profile (IsProfileName).
+std::string NotAProfileName(std::string_view name);
+// A profile is saved from a command without selection rules.
+std::string ProfileNeedsRules();
+
+// The watch. It watches the folder `path` (with its subfolders).
+std::string Watching(std::string_view path);
+// The folder `path` cannot be watched, for `reason` (the system's).
+std::string CannotWatch(std::string_view path, std::string_view reason);
+// `path` was given as a folder to watch but is none.
+std::string NotAFolder(std::string_view path);
+// The watch was given no folder, and its profile names none.
+std::string NoFoldersToWatch();
+// The watch was given no selection rules.
+std::string WatchNeedsRules();
+
+// The hook. It was not started by Sonarr or Radarr (no event type).
+std::string NotStartedByMediaManager();
+// `program`'s import event named no file.
+std::string NoFileInEvent(std::string_view program);
 
 }  // namespace vessora::cli::texts

@@ -1,7 +1,7 @@
 # Where `cmake --install` puts the program on a freedesktop system: both
 # executables, the sound module, the desktop entry, the icon theme files,
 # the AppStream description, the man pages, the bash completion, the
-# Dolphin service menu and the documents, all under the usual GNUInstallDirs
+# systemd user unit of the watch, the Dolphin service menu and the documents, all under the usual GNUInstallDirs
 # places.
 include(GNUInstallDirs)
 
@@ -76,6 +76,14 @@ endforeach()
 # Bash completion for vessora-cli, found by the command's name.
 install(FILES "${VESSORA_RESOURCES_DIR}/completion/vessora-cli"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+
+# The watch of a profile's folders as a systemd user service
+# (vessora-watch@PROFILE.service), where systemd looks for the units of
+# packages.
+configure_file("${VESSORA_RESOURCES_DIR}/systemd/vessora-watch@.service.in"
+  "${CMAKE_BINARY_DIR}/generated/systemd/vessora-watch@.service" @ONLY)
+install(FILES "${CMAKE_BINARY_DIR}/generated/systemd/vessora-watch@.service"
+  DESTINATION lib/systemd/user)
 
 # Dolphin's "Extract tracks with Vessora" for Matroska files.
 install(FILES "${VESSORA_RESOURCES_DIR}/kio/vessora-extract.desktop"

@@ -643,6 +643,62 @@
         <source>%1 is not in the subtitle format it was taken for (line %2).</source>
         <translation>%1 不是所认定的字幕格式（第 %2 行）。</translation>
     </message>
+    <message>
+        <source>There is no profile named %1 in %2 (see &apos;vessora-cli profiles&apos;)</source>
+        <translation>%2 中没有名为 %1 的配置（见 &apos;vessora-cli profiles&apos;）</translation>
+    </message>
+    <message>
+        <source>The profile %1 cannot be used: %2</source>
+        <translation>无法使用配置 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 does not take the value &apos;%2&apos;</source>
+        <translation>%1 不接受值 &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>Profile %1 saved in %2</source>
+        <translation>配置 %1 已保存到 %2</translation>
+    </message>
+    <message>
+        <source>The profile could not be saved in %1: %2</source>
+        <translation>无法将配置保存到 %1：%2</translation>
+    </message>
+    <message>
+        <source>Not a profile name: &apos;%1&apos; (1 to 64 bytes, without [ ] = / \ or control characters, no blank at either end)</source>
+        <translation>不是有效的配置名：&apos;%1&apos;（1 到 64 字节，不含 [ ] = / \ 或控制字符，首尾不能是空格）</translation>
+    </message>
+    <message>
+        <source>A profile keeps selection rules: give --select RULE (or --profile NAME)</source>
+        <translation>配置保存的是选择规则：请给出 --select RULE（或 --profile NAME）</translation>
+    </message>
+    <message>
+        <source>Watching %1 for Matroska files</source>
+        <translation>正在监视 %1 中的 Matroska 文件</translation>
+    </message>
+    <message>
+        <source>%1 cannot be watched: %2</source>
+        <translation>无法监视 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 不是文件夹</translation>
+    </message>
+    <message>
+        <source>Name the folders to watch (or save them in the profile with watch FOLDER... --save-profile NAME)</source>
+        <translation>请指定要监视的文件夹（或用 watch FOLDER... --save-profile NAME 将其保存到配置中）</translation>
+    </message>
+    <message>
+        <source>Say which items to extract: --select RULE or --profile NAME</source>
+        <translation>请指定要提取的项目：--select RULE 或 --profile NAME</translation>
+    </message>
+    <message>
+        <source>Not started by Sonarr or Radarr: neither sonarr_eventtype nor radarr_eventtype is set</source>
+        <translation>不是由 Sonarr 或 Radarr 启动的：sonarr_eventtype 和 radarr_eventtype 均未设置</translation>
+    </message>
+    <message>
+        <source>%1 named no file to extract from</source>
+        <translation>%1 没有给出要提取的文件</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>
@@ -1232,6 +1288,34 @@
     <message>
         <source>Converting subtitles of %1 to SRT: %2%</source>
         <translation>正在将 %1 的字幕转换为 SRT：%2%</translation>
+    </message>
+    <message>
+        <source>Save as profile…</source>
+        <translation>保存为配置…</translation>
+    </message>
+    <message>
+        <source>Keep these rules and output choices under a name, for vessora-cli extract --profile, watch and hook</source>
+        <translation>以一个名称保存这些规则和输出选项，供 vessora-cli extract --profile、watch 和 hook 使用</translation>
+    </message>
+    <message>
+        <source>Save as profile</source>
+        <translation>保存为配置</translation>
+    </message>
+    <message>
+        <source>Profile name:</source>
+        <translation>配置名称：</translation>
+    </message>
+    <message>
+        <source>This name cannot name a profile: 1 to 64 bytes, without [ ] = / \ or control characters, and no blank at either end.</source>
+        <translation>此名称不能用作配置名：1 到 64 字节，不含 [ ] = / \ 或控制字符，首尾不能是空格。</translation>
+    </message>
+    <message>
+        <source>A profile named %1 exists already. Replace it?</source>
+        <translation>名为 %1 的配置已存在。要替换它吗？</translation>
+    </message>
+    <message>
+        <source>Profile %1 saved.</source>
+        <translation>配置 %1 已保存。</translation>
     </message>
 </context>
 <context>

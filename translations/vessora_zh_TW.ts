@@ -643,6 +643,62 @@
         <source>%1 is not in the subtitle format it was taken for (line %2).</source>
         <translation>%1 不是所認定的字幕格式（第 %2 行）。</translation>
     </message>
+    <message>
+        <source>There is no profile named %1 in %2 (see &apos;vessora-cli profiles&apos;)</source>
+        <translation>%2 中沒有名為 %1 的設定檔（見 &apos;vessora-cli profiles&apos;）</translation>
+    </message>
+    <message>
+        <source>The profile %1 cannot be used: %2</source>
+        <translation>無法使用設定檔 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 does not take the value &apos;%2&apos;</source>
+        <translation>%1 不接受值 &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>Profile %1 saved in %2</source>
+        <translation>設定檔 %1 已儲存到 %2</translation>
+    </message>
+    <message>
+        <source>The profile could not be saved in %1: %2</source>
+        <translation>無法將設定檔儲存到 %1：%2</translation>
+    </message>
+    <message>
+        <source>Not a profile name: &apos;%1&apos; (1 to 64 bytes, without [ ] = / \ or control characters, no blank at either end)</source>
+        <translation>不是有效的設定檔名稱：&apos;%1&apos;（1 到 64 位元組，不含 [ ] = / \ 或控制字元，首尾不能是空格）</translation>
+    </message>
+    <message>
+        <source>A profile keeps selection rules: give --select RULE (or --profile NAME)</source>
+        <translation>設定檔儲存的是選擇規則：請給出 --select RULE（或 --profile NAME）</translation>
+    </message>
+    <message>
+        <source>Watching %1 for Matroska files</source>
+        <translation>正在監視 %1 中的 Matroska 檔案</translation>
+    </message>
+    <message>
+        <source>%1 cannot be watched: %2</source>
+        <translation>無法監視 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 不是資料夾</translation>
+    </message>
+    <message>
+        <source>Name the folders to watch (or save them in the profile with watch FOLDER... --save-profile NAME)</source>
+        <translation>請指定要監視的資料夾（或用 watch FOLDER... --save-profile NAME 將其儲存到設定檔中）</translation>
+    </message>
+    <message>
+        <source>Say which items to extract: --select RULE or --profile NAME</source>
+        <translation>請指定要擷取的項目：--select RULE 或 --profile NAME</translation>
+    </message>
+    <message>
+        <source>Not started by Sonarr or Radarr: neither sonarr_eventtype nor radarr_eventtype is set</source>
+        <translation>不是由 Sonarr 或 Radarr 啟動的：sonarr_eventtype 和 radarr_eventtype 均未設定</translation>
+    </message>
+    <message>
+        <source>%1 named no file to extract from</source>
+        <translation>%1 沒有給出要擷取的檔案</translation>
+    </message>
 </context>
 <context>
     <name>TfrmBatch</name>
@@ -1232,6 +1288,34 @@
     <message>
         <source>Converting subtitles of %1 to SRT: %2%</source>
         <translation>正在將 %1 的字幕轉換為 SRT：%2%</translation>
+    </message>
+    <message>
+        <source>Save as profile…</source>
+        <translation>儲存為設定檔…</translation>
+    </message>
+    <message>
+        <source>Keep these rules and output choices under a name, for vessora-cli extract --profile, watch and hook</source>
+        <translation>以一個名稱儲存這些規則和輸出選項，供 vessora-cli extract --profile、watch 和 hook 使用</translation>
+    </message>
+    <message>
+        <source>Save as profile</source>
+        <translation>儲存為設定檔</translation>
+    </message>
+    <message>
+        <source>Profile name:</source>
+        <translation>設定檔名稱：</translation>
+    </message>
+    <message>
+        <source>This name cannot name a profile: 1 to 64 bytes, without [ ] = / \ or control characters, and no blank at either end.</source>
+        <translation>此名稱不能用作設定檔名稱：1 到 64 位元組，不含 [ ] = / \ 或控制字元，首尾不能是空格。</translation>
+    </message>
+    <message>
+        <source>A profile named %1 exists already. Replace it?</source>
+        <translation>名為 %1 的設定檔已存在。要替換它嗎？</translation>
+    </message>
+    <message>
+        <source>Profile %1 saved.</source>
+        <translation>設定檔 %1 已儲存。</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QRadioButton>
@@ -26,6 +27,7 @@
 #include "common/texts.h"
 #include "common/window_keys.h"
 #include "ui_frmbatch.h"
+#include "vessora/app/profile_store.h"
 #include "vessora/i18n/qt_language.h"
 #include "vessora/model/languages.h"
 #include "vessora/platform/system.h"
@@ -99,6 +101,7 @@ TfrmBatch::TfrmBatch(TfrmBatchOptions options, QWidget* parent)
   connect(ui->btnPause, &QPushButton::clicked, this, &TfrmBatch::btnPauseClick);
   connect(ui->btnAbort, &QPushButton::clicked, this, &TfrmBatch::btnAbortClick);
   connect(ui->btnDetails, &QPushButton::clicked, this, &TfrmBatch::btnDetailsClick);
+  connect(ui->btnSaveProfile, &QPushButton::clicked, this, &TfrmBatch::btnSaveProfileClick);
   connect(ui->btnOutput, &QPushButton::clicked, this, &TfrmBatch::ChooseOutputFolder);
   connect(ui->btnDefaultTemplate, &QPushButton::clicked, this,
           [this] { ui->edTemplate->setText(FromUtf8(std::string(kDefaultNameTemplate))); });
@@ -991,6 +994,60 @@ void TfrmBatch::SaveSettings() {
   if (!current.Save(FOptions.settingsPath, FOptions.settingsFallbackPath))
     Message(QStringLiteral("Permission problems"),
              QCoreApplication::translate("TfrmBatch", "Sorry, the settings file could not be saved."), QMessageBox::Warning);
+}
+
+// --- profiles -------------------------------------------------------------------
+
+void TfrmBatch::btnSaveProfileClick() {
+  bool ok = false;
+  const QString name = QInputDialog::getText(
+      this, QCoreApplication::translate("TfrmBatch", "Save as profile"),
+      QCoreApplication::translate("TfrmBatch", "Profile name:"), QLineEdit::Normal, QString(), &ok);
+  if (ok && !name.isEmpty()) SaveAsProfile(name);
+}
+
+bool TfrmBatch::SaveAsProfile(const QString& name) {
+  const QString caption = QCoreApplication::translate("TfrmBatch", "Save as profile");
+  const std::string native = name.toStdString();
+  if (!IsProfileName(native)) {
+    Message(caption,
+            QCoreApplication::translate(
+                "TfrmBatch",
+                "This name cannot name a profile: 1 to 64 bytes, without [ ] = / \\ or control "
+                "characters, and no blank at either end."),
+            QMessageBox::Warning);
+    return false;
+  }
+  ProfileFile settings(FOptions.settingsPath, FOptions.settingsFallbackPath);
+  if (ReadProfile(settings, native) &&
+      Message(caption,
+              QCoreApplication::translate("TfrmBatch", "A profile named %1 exists already. Replace it?")
+                  .arg(name),
+              QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    return false;
+  const BatchNaming naming = Naming();
+  if (const auto problem = CheckNameTemplate(naming.nameTemplate)) {
+    Message(QCoreApplication::translate("TfrmBatch", "Naming template"),
+            texts::TemplateProblemMessage(*problem), QMessageBox::Warning);
+    return false;
+  }
+  BatchProfile profile;
+  profile.rules = FRules;
+  profile.nameTemplate = naming.nameTemplate;
+  profile.outFolder = naming.outFolder;
+  profile.recursive = ui->cbRecursive->isChecked();
+  profile.ogmChapters = naming.ogmChapters;
+  profile.container = naming.container;
+  profile.noBom = NoByteOrderMark();
+  WriteProfile(settings, native, profile);
+  if (!settings.Save()) {
+    Message(QStringLiteral("Permission problems"),
+            QCoreApplication::translate("TfrmBatch", "Sorry, the settings file could not be saved."),
+            QMessageBox::Warning);
+    return false;
+  }
+  SetSummary(QCoreApplication::translate("TfrmBatch", "Profile %1 saved.").arg(name));
+  return true;
 }
 
 }  // namespace vessora

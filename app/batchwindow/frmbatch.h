@@ -94,6 +94,16 @@ class TfrmBatch : public QWidget {
   // failed ones) in a message box with the command lines behind its details
   // button.
   void btnDetailsClick();
+  // Asks for a name and saves the rules and output choices as a profile
+  // (SaveAsProfile).
+  void btnSaveProfileClick();
+  // Saves the rules, the template, the output choice, "包含子文件夹", the
+  // chapter format, the one-track Matroska files and the byte-order mark
+  // choice as the profile `name` in the settings file, for vessora-cli;
+  // existing outputs are refused there unless the command says otherwise.
+  // A name that cannot name a profile is refused with a message, and a
+  // profile of that name is replaced only after asking. True when saved.
+  bool SaveAsProfile(const QString& name);
   void btnAddRuleClick();
   void btnRemoveRuleClick();
   // Polls the run: shows its snapshot, and its summary once it ended.

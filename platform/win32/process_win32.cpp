@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../common/option_file.h"
+#include "priority_win32.h"
 #include "text_win32.h"
 #include "vessora/platform/command_line.h"
 #include "vessora/platform/system.h"
@@ -311,7 +312,9 @@ StartResult ChildProcess::Start(const std::string& commandLine, Streams streams,
     si.StartupInfo.hStdError = merged ? outChild : errChild;
     if (haveList) si.lpAttributeList = list;
     // Suspended until it is in its job, so that nothing it starts escapes.
-    const DWORD flags = CREATE_NO_WINDOW | NORMAL_PRIORITY_CLASS | CREATE_SUSPENDED |
+    const DWORD priority =
+        win32::gToolsInBackground ? IDLE_PRIORITY_CLASS : NORMAL_PRIORITY_CLASS;
+    const DWORD flags = CREATE_NO_WINDOW | priority | CREATE_SUSPENDED |
                         CREATE_UNICODE_ENVIRONMENT |
                         (haveList ? EXTENDED_STARTUPINFO_PRESENT : 0);
     if (!CreateProcessW(wideProgram.c_str(), wideLine.data(), nullptr, nullptr, TRUE, flags,

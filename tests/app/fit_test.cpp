@@ -503,8 +503,7 @@ class FitTest : public QObject {
         "cmbTextDescriptions", "cmbSize",     "edTemplate",       "btnDefaultTemplate", "btnMediaTemplate",
         "memPreview",    "rbSource",          "rbFolder",         "edOutput",        "btnOutput",
         "cmbChapFormat", "cbMatroska",        "cbNoBom",          "cbSrt",           "btnStart",
-        "btnPause",
-        "btnAbort",      "btnDetails"};
+        "btnPause",      "btnAbort",          "btnDetails",       "btnSaveProfile"};
     for (const auto& [window, order] : {std::pair<QWidget*, QStringList>{h.form.get(), mainOrder},
                                         std::pair<QWidget*, QStringList>{batch, batchOrder}}) {
       // What Tab can reach now: shown, enabled, taking focus by Tab.

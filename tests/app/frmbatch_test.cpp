@@ -26,6 +26,7 @@
 
 #include "batchwindow/frmbatch.h"
 #include "frmmain_harness.h"
+#include "vessora/app/profile_store.h"
 #include "vessora/i18n/qt_language.h"
 
 using namespace vessora;
@@ -109,6 +110,7 @@ class FrmBatchTest : public QObject {
   void closingDuringARunAsksFirst_data();
   void closingDuringARunAsksFirst();
   void choicesAreKeptInTheSettings();
+  void aProfileSavedHereIsTheCommandLines();
   void enterInATextFieldStartsNoRun_data();
   void enterInATextFieldStartsNoRun();
 
@@ -925,6 +927,47 @@ void FrmBatchTest::choicesAreKeptInTheSettings() {
   batch = OpenAndRead(third, {});
   QVERIFY(batch);
   QVERIFY(batch->Rules().empty());
+}
+
+// "保存为配置…" stores the window's choices as a profile of the settings
+// file, as vessora-cli reads it; a bad name and an existing profile ask.
+void FrmBatchTest::aProfileSavedHereIsTheCommandLines() {
+  Harness h(Media("basic.mkv"));
+  TfrmBatch* batch = OpenAndRead(h, {});
+  QVERIFY(batch);
+  QVERIFY(Find<QPushButton>(batch, "btnSaveProfile"));
+  SelectionRule audio;
+  audio.kinds = {ItemKind::Audio};
+  audio.languages = {"jpn"};
+  batch->SetRules({audio});
+  Find<QLineEdit>(batch, "edTemplate")->setText(QStringLiteral("@media"));
+  Find<QRadioButton>(batch, "rbFolder")->setChecked(true);
+  Find<QLineEdit>(batch, "edOutput")->setText(QStringLiteral("/srv/分集"));
+  Find<QCheckBox>(batch, "cbMatroska")->setChecked(true);
+  QVERIFY(batch->SaveAsProfile(QStringLiteral("动画")));
+  QCOMPARE(h.rec.messages.size(), 0);
+
+  const std::optional<ParsedProfile> stored = ReadProfile(ProfileFile(h.ini.toStdString()), "动画");
+  QVERIFY(stored && stored->profile);
+  QCOMPARE(stored->profile->rules, std::vector<SelectionRule>{audio});
+  QCOMPARE(stored->profile->nameTemplate, std::string("@media"));
+  QCOMPARE(stored->profile->outFolder, std::string("/srv/分集"));
+  QVERIFY(stored->profile->container == BatchNaming::TrackContainer::Matroska);
+  QVERIFY(stored->profile->existing == ExistingOutputPolicy::Refuse);
+
+  // A name no profile can have is refused with a word why.
+  QVERIFY(!batch->SaveAsProfile(QStringLiteral("a/b")));
+  QCOMPARE(h.rec.messages.size(), 1);
+  // The same name again replaces only when the answer is yes.
+  batch->SetRules({});
+  h.rec.answer = QMessageBox::No;
+  QVERIFY(!batch->SaveAsProfile(QStringLiteral("动画")));
+  QCOMPARE(h.rec.messages.size(), 2);
+  QCOMPARE(ReadProfile(ProfileFile(h.ini.toStdString()), "动画")->profile->rules.size(),
+           std::size_t{1});
+  h.rec.answer = QMessageBox::Yes;
+  QVERIFY(batch->SaveAsProfile(QStringLiteral("动画")));
+  QVERIFY(ReadProfile(ProfileFile(h.ini.toStdString()), "动画")->profile->rules.empty());
 }
 
 // Enter in a text field confirms what was typed there and starts nothing;

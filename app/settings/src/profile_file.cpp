@@ -169,6 +169,18 @@ void ProfileFile::WriteString(const char* section, const char* key, const std::s
   impl_->ini.SetValue(section, key, line.c_str());
 }
 
+std::vector<std::string> ProfileFile::Sections() const {
+  CSimpleIniA::TNamesDepend names;
+  impl_->ini.GetAllSections(names);
+  // SimpleIni keeps the order of loading in each entry's nOrder.
+  names.sort(CSimpleIniA::Entry::LoadOrder());
+  std::vector<std::string> sections;
+  for (const CSimpleIniA::Entry& entry : names) sections.emplace_back(entry.pItem);
+  return sections;
+}
+
+void ProfileFile::RemoveSection(const char* section) { impl_->ini.Delete(section, nullptr); }
+
 bool ProfileFile::Save(std::string* error) {
   std::string ignored;
   std::string& reason = error != nullptr ? *error : ignored;

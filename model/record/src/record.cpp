@@ -476,6 +476,21 @@ std::vector<RecordedOutput> TRecord::OutputsOf(const std::string& source) const 
   return outputs;
 }
 
+std::optional<RecordStamp> TRecord::SourceStampOf(std::int64_t run) const {
+  Impl& d = *FImpl;
+  sqlite3_stmt* query = d.Statement(
+      "SELECT source_volume, source_file, source_size, source_modified FROM runs WHERE id = ?1");
+  if (query == nullptr) return std::nullopt;
+  sqlite3_bind_int64(query, 1, run);
+  std::optional<RecordStamp> stamp;
+  while (d.Next(query))
+    if (sqlite3_column_type(query, 3) != SQLITE_NULL)
+      stamp = RecordStamp{static_cast<std::uint64_t>(Integer(query, 0)),
+                          static_cast<std::uint64_t>(Integer(query, 1)),
+                          static_cast<std::uint64_t>(Integer(query, 2)), Integer(query, 3)};
+  return stamp;
+}
+
 std::vector<RecordedRun> TRecord::Runs(const RunQuery& query) const {
   Impl& d = *FImpl;
   std::vector<RecordedRun> runs;

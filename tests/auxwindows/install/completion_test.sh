@@ -38,12 +38,12 @@ check() {
 }
 
 # The commands and the program's own options.
-check 'vessora-cli ' '--help --language --version extract history list'
+check 'vessora-cli ' '--help --language --version extract history hook list profiles watch'
 check 'vessora-cli e' 'extract'
 check 'vessora-cli --v' '--version'
 check 'vessora-cli --language ' 'en zh_CN zh_TW'
 check 'vessora-cli --language zh_TW l' 'list'
-check 'vessora-cli h' 'history'
+check 'vessora-cli h' 'history hook'
 # Options of each command.
 check 'vessora-cli list -' '-- --help --json'
 check 'vessora-cli extract --o' '--ogm --out --overwrite'
@@ -52,7 +52,14 @@ check 'vessora-cli extract film.mkv --d' '--dry-run'
 check 'vessora-cli history ' '--failed --help --json --limit'
 check 'vessora-cli history --f' '--failed'
 check 'vessora-cli history --limit ' ''
-check 'vessora-cli extract film.mkv --s' '--select --skip-existing'
+# profiles and hook take no file; a watch takes folders and extract's choices.
+check 'vessora-cli profiles ' '--help --json'
+check 'vessora-cli hook --p' '--profile'
+check 'vessora-cli watch s' 'season'
+check 'vessora-cli watch season --se' '--select --settle-time'
+check 'vessora-cli watch season --container ' 'mka raw'
+check 'vessora-cli extract --save-profile ' ''
+check 'vessora-cli extract film.mkv --s' '--save-profile --select --skip-existing'
 check 'vessora-cli extract film.mkv --all --container ' 'mka raw'
 check 'vessora-cli extract film.mkv --all --n' '--name --no-bom'
 check 'vessora-cli extract season --select audio --name @' '@media'

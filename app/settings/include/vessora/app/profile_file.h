@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vessora {
 
@@ -42,6 +43,11 @@ class ProfileFile {
   // A line break cannot be stored in a profile line; the value is cut
   // before the first one.
   void WriteString(const char* section, const char* key, const std::string& value);
+
+  // The sections the file holds, in the file's order.
+  std::vector<std::string> Sections() const;
+  // Takes the section and all its keys out (nothing when there is none).
+  void RemoveSection(const char* section);
 
   // Writes the whole file atomically: a temporary file beside it, flushed,
   // then renamed over it, so a failed save leaves the old file untouched.

@@ -156,6 +156,10 @@ class TRecord {
   // The runs that match, newest first, each with its commands and outputs.
   std::vector<RecordedRun> Runs(const RunQuery& query) const;
 
+  // The stamp the source of the run `run` had when the run began; nullopt
+  // when the run is unknown or its source could not be stamped.
+  std::optional<RecordStamp> SourceStampOf(std::int64_t run) const;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> FImpl;
