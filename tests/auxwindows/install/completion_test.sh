@@ -38,7 +38,7 @@ check() {
 }
 
 # The commands and the program's own options.
-check 'vessora-cli ' '--help --language --version extract history hook list profiles watch'
+check 'vessora-cli ' '--help --language --version convert extract history hook list profiles watch'
 check 'vessora-cli e' 'extract'
 check 'vessora-cli --v' '--version'
 check 'vessora-cli --language ' 'en zh_CN zh_TW'
@@ -59,7 +59,10 @@ check 'vessora-cli watch s' 'season'
 check 'vessora-cli watch season --se' '--select --settle-time'
 check 'vessora-cli watch season --container ' 'mka raw'
 check 'vessora-cli extract --save-profile ' ''
-check 'vessora-cli extract film.mkv --s' '--save-profile --select --skip-existing'
+check 'vessora-cli extract film.mkv --s' '--save-profile --select --skip-existing --subtitles'
+check 'vessora-cli extract film.mkv --all --subtitles ' 'both keep srt'
+check 'vessora-cli convert film.sup --f' '--format'
+check 'vessora-cli convert film.sup --format w' 'webvtt'
 check 'vessora-cli extract film.mkv --all --container ' 'mka raw'
 check 'vessora-cli extract film.mkv --all --n' '--name --no-bom'
 check 'vessora-cli extract season --select audio --name @' '@media'
