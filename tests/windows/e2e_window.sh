@@ -58,13 +58,20 @@ pid=$!
 cleanup() { kill "$pid" "$wm" 2>/dev/null || true; }
 trap cleanup EXIT
 
-wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Vessora ' | head -n1)
-[ -n "$wid" ] || fail "no window"
-title=$(xdotool getwindowname "$wid")
-case "$title" in
-  "Vessora 汉化版-"*) ;;
-  *) fail "unexpected window title: $title" ;;
-esac
+# Wine may show a window and replace it while the program starts (a window
+# found a moment ago can be gone when it is asked for its name): the main
+# window is the visible one that still answers with its title.
+wid= title=
+main_window() {
+  local w t
+  for w in $(xdotool search --onlyvisible --name '^Vessora ' 2>/dev/null); do
+    t=$(xdotool getwindowname "$w" 2>/dev/null) || continue
+    title=$t
+    case "$t" in "Vessora 汉化版-"*) wid=$w; return 0 ;; esac
+  done
+  return 1
+}
+wait_for 60 "the main window, titled 'Vessora 汉化版-…'" main_window
 xdotool windowactivate --sync "$wid" 2>/dev/null || true
 active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$wid" ]; }
 wait_for 20 "the window to become active" active
