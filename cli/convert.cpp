@@ -89,14 +89,14 @@ int Convert(const ConvertOptions& options, std::ostream& out, std::ostream& err)
     switch (result->code) {
       case Code::Converted: cues = result->cues; break;
       case Code::Unreadable: return Fail(err, texts::ConvertUnreadable(input));
-      case Code::NoLanguageData:
-        return Fail(err, texts::ConvertNoLanguageData(subtitles::TesseractLanguage(
-                                                          options.trackLanguage),
-                                                      result->detail, result->file));
+      case Code::NoLanguageData: {
+        // "chi_tra.traineddata" is the data of "chi_tra".
+        const std::string& file = result->file;
+        return Fail(err, texts::ConvertNoLanguageData(file.substr(0, file.rfind('.')),
+                                                      result->detail, file));
+      }
       case Code::Stopped:
-      case Code::Failed:
-        return Fail(err, texts::ConvertOcrFailed(
-                             subtitles::TesseractLanguage(options.trackLanguage)));
+      case Code::Failed: return Fail(err, texts::ConvertOcrFailed(result->detail));
     }
   } else {
     const subtitles::TextFormat textFormat =
