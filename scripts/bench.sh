@@ -9,7 +9,10 @@
 #  3. peak memory (maximum resident set) of `vessora-cli list` and `extract`;
 #  4. opening a file (LoadFromFile, with mkvmerge's identification run side
 #     by side) against the mkvinfo run alone, medians of 20.
-# Builds in Release into build-bench/; media goes to build-bench/media.
+#  5. subtitles as SRT: the OCR against the plain tesseract route, and a
+#     --subtitles srt run against mkvextract and the converter run directly.
+# Builds in Release into build-bench/ (and build-bench-ocr/ for 5); media
+# goes to build-bench/media.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -91,3 +94,21 @@ rm -rf "$out"
 
 echo "== 4. opening a file"
 "$build/bin/vessora_bench_load" 20 "$big"
+
+echo "== 5. subtitles as SRT"
+# The OCR on the test set against the plain tesseract route (accuracy and
+# cues per second per core), then a whole run with --subtitles srt against
+# mkvextract and the converter run directly on the same track. The test set
+# needs the tests' tools, so this part builds in build-bench-ocr/.
+ocrbuild=build-bench-ocr
+cmake -S . -B "$ocrbuild" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESSORA_BUILD_GUI=OFF >/dev/null
+cmake --build "$ocrbuild" --target vessora_bench_ocr vessora-cli >/dev/null
+"$ocrbuild/bin/vessora_bench_ocr" 40 "$media/ocr"
+srtout="$media/srt-out"
+hyperfine --warmup 1 --runs 5 --style basic \
+  --prepare "rm -rf '$srtout' && mkdir -p '$srtout'" \
+  -n "vessora-cli --subtitles srt" \
+  "VESSORA_RECORD='$media/srt-record.sqlite' '$ocrbuild/bin/vessora-cli' extract '$media/ocr/en-pgs.mkv' --all --subtitles srt --out '$srtout' 2>/dev/null" \
+  -n "mkvextract + convert" \
+  "mkvextract '$media/ocr/en-pgs.mkv' tracks 0:'$srtout/t.sup' >/dev/null && '$ocrbuild/bin/vessora-cli' convert '$srtout/t.sup' --track-language eng >/dev/null"
+rm -rf "$srtout"
