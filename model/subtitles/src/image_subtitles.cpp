@@ -1,5 +1,6 @@
 #include "vessora/model/image_subtitles.h"
 
+#include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
 
 #include <algorithm>
@@ -240,6 +241,13 @@ OcrResult RecogniseImages(const std::vector<SubtitleImage>& images, const OcrOpt
     return result;
   }
   const bool cjk = IsCjk(language);
+  // Leptonica talks on standard error about what its build lacks: a note
+  // per line when Tesseract hands a line on as PNG and a build without
+  // libpng (ours for Windows) writes BMP instead, and errors about a debug
+  // font it cannot make without libtiff. None of it touches the result,
+  // and every failure that does comes back as our own code; the user of
+  // the command line is spared the noise.
+  setMsgSeverity(L_SEVERITY_NONE);
 
   int workers = options.workers > 0 ? options.workers
                                     : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
