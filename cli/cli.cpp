@@ -558,7 +558,7 @@ int ExtractBatch(const ExtractOptions& o, bool progress, std::ostream& out, std:
     if (file.state == BatchFileState::Reading && file.readingSizes)
       return counter + texts::ReadingSizesProgress(name, percent);
     // The steps that make subtitles SRT say so.
-    if (file.step == "ocr" || file.step == "srt")
+    if (file.step == kOcrStep || file.step == kSrtStep)
       return counter + name + ": " + texts::RunProgress(file.step, percent);
     return counter + name + ": " + std::to_string(percent) + "% ";
   };

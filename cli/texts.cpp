@@ -210,8 +210,8 @@ std::string RunStatus(const RunOutcome& outcome) {
 
 std::string RunProgress(std::string_view queueItem, int percent) {
   // The steps after the extraction that make subtitles SRT.
-  if (queueItem == "ocr") return Fill(translate("Texts", "OCR: %1% "), {Number(percent)});
-  if (queueItem == "srt")
+  if (queueItem == kOcrStep) return Fill(translate("Texts", "OCR: %1% "), {Number(percent)});
+  if (queueItem == kSrtStep)
     return Fill(translate("Texts", "Converting subtitles to SRT: %1% "), {Number(percent)});
   return Fill(translate("Texts", "Extracting %1: %2% "), {queueItem, Number(percent)});
 }

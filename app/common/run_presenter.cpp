@@ -7,6 +7,7 @@
 
 #include "common/qt_text.h"
 #include "common/texts.h"
+#include "vessora/model/batch_names.h"
 #include "vessora/runner/run_outcome.h"
 
 namespace vessora {
@@ -16,9 +17,9 @@ QString RunStatusText(const ExtractRunSnapshot& run) {
     const QString hint =
         run.paused ? QCoreApplication::translate("TfrmMain", "[click Resume to continue]") : QString();
     // The steps after the extraction that make subtitles SRT.
-    if (run.command == "ocr")
+    if (run.command == kOcrStep)
       return QCoreApplication::translate("TfrmMain", "OCR: %1% %2").arg(QString::number(run.percent), hint);
-    if (run.command == "srt")
+    if (run.command == kSrtStep)
       return QCoreApplication::translate("TfrmMain", "Converting subtitles to SRT: %1% %2")
           .arg(QString::number(run.percent), hint);
     return QCoreApplication::translate("TfrmMain", "Extracting %1: %2% %3")
@@ -54,11 +55,11 @@ QString BatchRunStatusText(const BatchSnapshot& run) {
                  ? QCoreApplication::translate("TfrmBatch", "Reading track sizes: %1 %2%")
                        .arg(FileNameOf(file.path))
                        .arg(file.progress)
-                 : file.step == "ocr"
+                 : file.step == kOcrStep
                        ? QCoreApplication::translate("TfrmBatch", "OCR %1: %2%")
                              .arg(FileNameOf(file.path))
                              .arg(file.progress)
-                 : file.step == "srt"
+                 : file.step == kSrtStep
                        ? QCoreApplication::translate("TfrmBatch", "Converting subtitles of %1 to SRT: %2%")
                              .arg(FileNameOf(file.path))
                              .arg(file.progress)

@@ -650,7 +650,7 @@ FilePlan TBatchNamer::PlanFile(const FileContents& contents,
   // file holds; the input follows "--", so no name is taken as an option.
   for (const Conversion& conversion : conversions) {
     PlannedCommand convert;
-    convert.Mode = subtitles::IsImageFormat(conversion.format) ? "ocr" : "srt";
+    convert.Mode = subtitles::IsImageFormat(conversion.format) ? kOcrStep : kSrtStep;
     convert.CommandLine = QuoteArgument(FNaming.converter);
     if (!FNaming.converterLanguage.empty())
       convert.CommandLine.append(" --language ").append(QuoteArgument(FNaming.converterLanguage));

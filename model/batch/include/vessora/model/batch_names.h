@@ -182,6 +182,12 @@ struct BatchNaming {
   NameRules rules = platform::NativeNameRules();
 };
 
+// The modes (PlannedCommand::Mode) of the commands that make a subtitle
+// track SRT after the extraction: OCR of an image track, conversion of a
+// text track. The front ends show them as steps of their own.
+inline constexpr std::string_view kOcrStep = "ocr";
+inline constexpr std::string_view kSrtStep = "srt";
+
 // The program that makes extracted subtitles SRT: vessora-cli in the
 // running program's folder (both programs are installed side by side).
 std::string ConverterProgram();
